@@ -1,0 +1,114 @@
+// Decoding and rendering one picture of each kind, beside a memset of the same 320 x 200
+// RGBA output as the floor of what writing the picture can cost.
+// Targets: bitmap pictures at most 150 microseconds, PETSCII at most 1 millisecond.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <glib/gstdio.h>
+
+#include "picture/c64pixbufs.h"
+#include "picture/hiresdecoder.h"
+
+namespace {
+
+constexpr gsize picture_bytes = 320 * 200 * 4;
+
+// One file of each kind in a temporary folder that lives as long as the program.
+class PictureFiles {
+public:
+    PictureFiles()
+    {
+        // Without a folder the files stay unwritten and the benchmarks report the error.
+        char *dir = g_dir_make_tmp("velmora-bench-XXXXXX", nullptr);
+        if (!dir)
+            return;
+        folder = dir;
+        g_free(dir);
+        hires = write("hires.aas", 0x2000, 9009);
+        multicolour = write("multicolour.kla", 0x6000, 10003);
+        petscii = write("petscii.pet", 0x1928, 2005);
+    }
+    ~PictureFiles()
+    {
+        if (folder.empty())
+            return;
+        for (const std::string &path : {hires, multicolour, petscii})
+            g_remove(path.c_str());
+        g_rmdir(folder.c_str());
+    }
+
+    std::string folder;
+    std::string hires;
+    std::string multicolour;
+    std::string petscii;
+
+private:
+    // Varied bytes, so that every cell has its own colours and pattern.
+    std::string write(const char *name, guint address, gsize size)
+    {
+        std::vector<char> bytes(size);
+        for (gsize i = 2; i < size; i++)
+            bytes[i] = static_cast<char>((static_cast<guint32>(i) * 2654435761u) >> 24);
+        bytes[0] = static_cast<char>(address & 0xff);
+        bytes[1] = static_cast<char>(address >> 8);
+        const std::string path = folder + "/" + name;
+        g_file_set_contents(path.c_str(), bytes.data(), static_cast<gssize>(size), nullptr);
+        return path;
+    }
+};
+
+const PictureFiles &picture_files()
+{
+    static const PictureFiles files;
+    return files;
+}
+
+void picture_decode(benchmark::State &state, const std::string &path)
+{
+    c64pixbufs_module_init();
+    PictureData record{};
+    for (auto _ : state) {
+        GdkPixbuf *pixbuf = nullptr;
+        if (!hiresdecoder_decode_hires_screen_file(path.c_str(), 0, &pixbuf, &record, nullptr)) {
+            state.SkipWithError("the picture did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(pixbuf);
+        g_object_unref(pixbuf);
+    }
+}
+
+void BM_picture_memset_320x200x4(benchmark::State &state)
+{
+    std::vector<guint8> buffer(picture_bytes);
+    guint8 value = 0;
+    for (auto _ : state) {
+        std::memset(buffer.data(), value++, buffer.size());
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_picture_decode_hires(benchmark::State &state)
+{
+    picture_decode(state, picture_files().hires);
+}
+
+void BM_picture_decode_multicolour(benchmark::State &state)
+{
+    picture_decode(state, picture_files().multicolour);
+}
+
+void BM_picture_decode_petscii(benchmark::State &state)
+{
+    picture_decode(state, picture_files().petscii);
+}
+
+}  // namespace
+
+BENCHMARK(BM_picture_memset_320x200x4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_decode_hires)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_decode_multicolour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_decode_petscii)->Unit(benchmark::kMicrosecond);

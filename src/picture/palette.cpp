@@ -1,0 +1,131 @@
+// The four C64 palettes and their lookups; `options_palette` selects the palette at
+// every call, so a change shows with the next drawing.
+#include "picture/palette.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "shell/options.h"
+
+constexpr PaletteRgb palette_rgb = {{
+    {0, 0, 0},       {255, 255, 255}, {104, 55, 43},   {112, 164, 178},
+    {111, 61, 134},  {88, 141, 67},   {53, 40, 121},   {184, 199, 111},
+    {111, 79, 37},   {67, 57, 0},     {154, 103, 89},  {68, 68, 68},
+    {108, 108, 108}, {154, 210, 132}, {108, 94, 181},  {149, 149, 149},
+}};
+
+constexpr PaletteRgb palette_hc_rgb = {{
+    {0, 0, 0},       {255, 255, 255}, {134, 0, 0},     {112, 211, 255},
+    {198, 0, 158},   {0, 178, 0},     {0, 0, 185},     {255, 235, 114},
+    {151, 60, 0},    {101, 67, 0},    {199, 86, 78},   {61, 61, 61},
+    {108, 108, 108}, {64, 255, 104},  {44, 131, 255},  {176, 176, 176},
+}};
+
+constexpr PaletteRgb palette_pixcen_rgb = {{
+    {0, 0, 0},       {255, 255, 255}, {137, 64, 54},   {122, 191, 199},
+    {138, 70, 174},  {104, 169, 65},  {62, 49, 162},   {208, 220, 113},
+    {144, 95, 37},   {92, 71, 0},     {187, 119, 109}, {85, 85, 85},
+    {128, 128, 128}, {172, 234, 136}, {124, 112, 218}, {171, 171, 171},
+}};
+
+constexpr PaletteRgb palette_ccs64_rgb = {{
+    {16, 16, 16},    {255, 255, 255}, {224, 64, 64},   {96, 255, 255},
+    {224, 96, 224},  {64, 224, 64},   {64, 64, 224},   {255, 255, 64},
+    {224, 160, 64},  {156, 116, 72},  {255, 160, 160}, {84, 84, 84},
+    {136, 136, 136}, {160, 255, 160}, {160, 160, 255}, {192, 192, 192},
+}};
+
+// byte / 255 rounded to ten decimal places, as the double nearest that decimal (the
+// same double the literal with those ten places gives). No byte lies on a tie.
+static constexpr double palette_component_double(guint8 byte)
+{
+    constexpr std::int64_t scale = 10'000'000'000;
+    const std::int64_t places = (2 * byte * scale + 255) / 510;
+    return static_cast<double>(places) / static_cast<double>(scale);
+}
+
+// The double form is derived from the byte form, so the two cannot disagree.
+static constexpr PaletteRgbDouble palette_doubles_from_bytes(const PaletteRgb &bytes)
+{
+    PaletteRgbDouble doubles{};
+    for (std::size_t n = 0; n < bytes.size(); n++)
+        for (std::size_t c = 0; c < 3; c++)
+            doubles[n][c] = palette_component_double(bytes[n][c]);
+    return doubles;
+}
+
+constexpr PaletteRgbDouble palette_rgb_double = palette_doubles_from_bytes(palette_rgb);
+constexpr PaletteRgbDouble palette_hc_rgb_double = palette_doubles_from_bytes(palette_hc_rgb);
+constexpr PaletteRgbDouble palette_pixcen_rgb_double =
+    palette_doubles_from_bytes(palette_pixcen_rgb);
+constexpr PaletteRgbDouble palette_ccs64_rgb_double =
+    palette_doubles_from_bytes(palette_ccs64_rgb);
+
+static_assert(palette_rgb_double[2][0] == 0.4078431373);
+static_assert(palette_ccs64_rgb_double[0][0] == 0.0627450980);
+
+// The reverse lookup names a rendered pixel's colour only if no two colours share bytes.
+static constexpr bool palette_colours_distinct(const PaletteRgb &bytes)
+{
+    for (std::size_t a = 0; a < bytes.size(); a++)
+        for (std::size_t b = a + 1; b < bytes.size(); b++)
+            if (bytes[a] == bytes[b])
+                return false;
+    return true;
+}
+
+static_assert(palette_colours_distinct(palette_rgb));
+static_assert(palette_colours_distinct(palette_hc_rgb));
+static_assert(palette_colours_distinct(palette_pixcen_rgb));
+static_assert(palette_colours_distinct(palette_ccs64_rgb));
+
+struct PaletteForms {
+    const PaletteRgb *bytes;
+    const PaletteRgbDouble *doubles;
+};
+
+// In the order of the `options_palette` values.
+static constexpr std::array<PaletteForms, 4> palette_table = {{
+    {&palette_rgb, &palette_rgb_double},
+    {&palette_hc_rgb, &palette_hc_rgb_double},
+    {&palette_pixcen_rgb, &palette_pixcen_rgb_double},
+    {&palette_ccs64_rgb, &palette_ccs64_rgb_double},
+}};
+
+// The settings keep the value 0..3; anything else reads Pepto rather than past the table.
+static const PaletteForms &palette_selected()
+{
+    const auto selection = static_cast<unsigned>(options_palette);
+    return selection < palette_table.size() ? palette_table[selection] : palette_table[0];
+}
+
+// Callers pass colour bytes or numbers, never negatives, so the low four bits are the
+// index modulo 16; masking also keeps any other value inside the table.
+static constexpr std::size_t palette_colour_number(int index)
+{
+    return static_cast<std::size_t>(index & 15);
+}
+
+void palette_get_rgb_at_index(int index, guint8 rgb[3])
+{
+    std::ranges::copy((*palette_selected().bytes)[palette_colour_number(index)], rgb);
+}
+
+void palette_get_rgb_double_at_index(int index, double rgb[3])
+{
+    std::ranges::copy((*palette_selected().doubles)[palette_colour_number(index)], rgb);
+}
+
+void palette_get_pepto_rgb_at_index(int index, guint8 rgb[3])
+{
+    std::ranges::copy(palette_rgb[palette_colour_number(index)], rgb);
+}
+
+int palette_get_index_for_rgb(const guint8 rgb[3])
+{
+    const PaletteRgb &bytes = *palette_selected().bytes;
+    for (std::size_t n = 0; n < bytes.size(); n++)
+        if (std::equal(bytes[n].begin(), bytes[n].end(), rgb))
+            return static_cast<int>(n);
+    return 0;
+}

@@ -1,0 +1,30 @@
+// The four C64 palettes in byte and in double form, the lookups of the selected palette
+// and the reverse lookup of a rendered pixel.
+#pragma once
+
+#include <array>
+
+#include <gtk/gtk.h>
+
+// Sixteen colours, R, G, B each: bytes for pixel buffers, doubles 0..1 for cairo.
+using PaletteRgb = std::array<std::array<guint8, 3>, 16>;
+using PaletteRgbDouble = std::array<std::array<double, 3>, 16>;
+
+extern const PaletteRgb palette_rgb;         // Pepto
+extern const PaletteRgb palette_hc_rgb;      // high contrast
+extern const PaletteRgb palette_pixcen_rgb;  // Pixcen
+extern const PaletteRgb palette_ccs64_rgb;   // CCS64
+
+// The same colours, each byte / 255 rounded to ten decimal places.
+extern const PaletteRgbDouble palette_rgb_double;
+extern const PaletteRgbDouble palette_hc_rgb_double;
+extern const PaletteRgbDouble palette_pixcen_rgb_double;
+extern const PaletteRgbDouble palette_ccs64_rgb_double;
+
+// Each lookup reduces the index modulo 16.
+void palette_get_rgb_at_index(int index, guint8 rgb[3]);
+void palette_get_rgb_double_at_index(int index, double rgb[3]);
+void palette_get_pepto_rgb_at_index(int index, guint8 rgb[3]);
+
+// The lowest colour of the selected palette with exactly these bytes; 0 when none has.
+int palette_get_index_for_rgb(const guint8 rgb[3]);

@@ -1,0 +1,96 @@
+// Compact input mode: one colour per raster line for each side border, the per-side line
+// selection, keyboard and mouse editing, drawing and the automatic extension. It also owns
+// the shapes of a side strip (bands, gutter, marker) that the bar lists draw with too.
+// Side arguments are 1 for the left border and 0 for the right border.
+#pragma once
+
+#include <array>
+
+#include <gtk/gtk.h>
+
+#include "raster/geometry.h"
+
+// An entry 0..15 is a bar of that colour on the line; any negative entry means no bar.
+inline constexpr int raster_no_bar = -1;
+inline constexpr int side_left = 1;
+inline constexpr int side_right = 0;
+
+using RasterLineColors = std::array<gint32, raster_lines>;
+
+// Indexed by raster line; only lines 51..250 are ever edited, the rest stay raster_no_bar.
+extern RasterLineColors colors_left, colors_right;
+
+extern int selection_start_left, selection_end_left, selection_active_left;
+extern int selection_start_right, selection_end_right, selection_active_right;
+
+// The three selection fields of one side, so that one code path serves both.
+struct RasterSelection {
+    int &start;
+    int &end;
+    int &active;
+};
+
+// Inclusive range of raster lines.
+struct RasterLineRange {
+    int first;
+    int last;
+};
+
+RasterLineColors &rasterarray_colors(int side);
+RasterSelection rasterarray_selection(int side);
+// The lines a paint or the marker covers: the block when one is active, else the cursor.
+RasterLineRange rasterarray_selected_lines(int side);
+
+// The index is taken modulo 312.
+int rasterarray_get_color_at_index(int side, int index);
+void rasterarray_set_color_at_index(int side, int index, int value);
+void rasterarray_delete_all_bars();
+
+// Fills the 200-byte export table, one colour per raster line 51..250, the base colour
+// where a line has no bar.
+void rasterarray_get_bars_left(guint8 *table, int base_color);
+void rasterarray_get_bars_right(guint8 *table, int base_color);
+
+// `row` is the picture row under the pointer (0 = raster line 51), `state` the event's
+// unmasked modifiers.
+void rasterarray_button_press_left(int row, guint state, int double_click);
+void rasterarray_button_press_right(int row, guint state, int double_click);
+
+// Selection movements of the key table; 1 when handled, 0 when refused (nothing changed).
+int move_up(int side, int extend, int step);
+int move_down(int side, int extend, int collapse, int step);
+int move_home(int side, int extend);
+int move_end(int side, int extend);
+// Repeats the selected block down to line 250; 0 without a block.
+int rasterarray_expand_selection(int side);
+
+// The colour a key of the number row ("1".."8": 0..7) or of the letter row below it
+// ("q".."i": 8..15) paints in either input mode, whatever the modifiers; -1 for other keys.
+int rasterarray_color_of_key(guint keyval);
+
+// Key handling; `state` is the event's modifiers masked with Shift, Control and Mod1.
+// Returns 1 when the strip must be redrawn.
+int rasterarray_key_press(int side, guint keyval, guint state);
+int rasterarray_key_press_left(guint keyval, guint state);
+int rasterarray_key_press_right(guint keyval, guint state);
+
+// Draw onto a strip already painted in the base colour, scaled by options_expansion.
+void rasterarray_render_lines_left(cairo_t *cr, int mark);
+void rasterarray_render_lines_right(cairo_t *cr, int mark);
+void rasterarray_mark_selection(int side, cairo_t *cr);
+
+// The strip's shapes, shared with the bar lists: `count` lines from raster line `first`
+// as a band of a colour, as the marker in the gutter, and the gutter itself. Colours are
+// taken modulo 16, so no value reaches the palette as a negative index.
+void rasterarray_fill_band(cairo_t *cr, int side, int first, int count, int color);
+void rasterarray_fill_marker(cairo_t *cr, int side, int first, int count);
+void rasterarray_fill_gutter(cairo_t *cr, int side);
+
+// The red, green and blue of the pixel a side continues into its border: the first
+// pixel of a picture row for the left side, the last one for the right side.
+std::array<guint8, 3> rasterarray_edge_pixel(GdkPixbuf *picture, int side, int row);
+// The picture rows that lie on editable raster lines: at most 200.
+int rasterarray_edge_rows(GdkPixbuf *picture);
+
+// Rewrites lines 51..250 of both arrays from the picture's edge columns.
+void rasterarray_expand_picture(GdkPixbuf *picture, int base_color);

@@ -1,0 +1,95 @@
+// Extended input mode: the two sorted bar lists with their tree views, their editing and
+// drawing, and the conversion to and from the line arrays of compact input mode.
+#pragma once
+
+#include <vector>
+
+#include <gtk/gtk.h>
+
+// One row of a bar list, in column order.
+struct RasterBar {
+    gint32 start;   // first raster line
+    gint32 height;  // number of lines
+    gint32 color;   // C64 colour 0..15
+};
+
+enum { RASTERBAR_COLUMN_LINE, RASTERBAR_COLUMN_HEIGHT, RASTERBAR_COLUMN_COLOR, RASTERBAR_COLUMNS };
+
+extern GtkListStore *model_rasters_left;
+extern GtkListStore *model_rasters_right;
+
+// Looks up both tree views in window_main and gives each its sorted list and columns.
+void rastermodel_module_init();
+void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview);
+// Orders rows by start line only; rows with the same start line compare equal.
+gint rastermodel_sort_iter_compare_func(GtkTreeModel *model, GtkTreeIter *a, GtkTreeIter *b,
+                                        gpointer user_data);
+
+// The tree view that shows `list`: the left one for model_rasters_left, else the right one.
+GtkTreeView *rastermodel_treeview_of(GtkListStore *list);
+// The selected row of `treeview`; FALSE unless exactly one row is selected.
+gboolean rastermodel_get_selected_iter(GtkTreeView *treeview, GtkTreeIter *iter);
+RasterBar rastermodel_get_bar(GtkTreeModel *model, GtkTreeIter *iter);
+// All bars of `list` in list order.
+std::vector<RasterBar> rastermodel_get_all_bars(GtkListStore *list);
+// Inserts a row at its sorted place.
+void rastermodel_append_bar(GtkListStore *list, const RasterBar &bar);
+// Empties `list` while it is detached from its view, so the view is not updated row by row.
+void rastermodel_clear_list(GtkListStore *list);
+// Removes the selected bar of `treeview`; the following bar, if any, becomes the selected one.
+// FALSE when not exactly one bar was selected.
+gboolean rastermodel_remove_selected_bar(GtkTreeView *treeview);
+
+void rastermodel_add_bar_left();
+void rastermodel_add_bar_right();
+void rastermodel_remove_bar_left();
+void rastermodel_remove_bar_right();
+void rastermodel_delete_all_bars();
+
+// Fills the 200-byte export table, one colour per raster line 51..250: the colour of the
+// last bar in list order that covers the line, else the default colour.
+void rastermodel_get_bars_left(guint8 *table, int default_color);
+void rastermodel_get_bars_right(guint8 *table, int default_color);
+
+// List visitors; FALSE goes on, TRUE stops the walk.
+gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *model, GtkTreePath *path,
+                                                 GtkTreeIter *iter, gpointer last_line);
+gboolean rastermodel_foreach_find_first_unused_line(GtkTreeModel *model, GtkTreePath *path,
+                                                    GtkTreeIter *iter, gpointer first_line);
+gboolean rastermodel_foreach_render_lines(GtkTreeModel *model, GtkTreePath *path,
+                                          GtkTreeIter *iter, gpointer cr);
+
+// The toolkit in use lacks this call for list models; the program supplies it.
+gboolean gtk_tree_model_iter_previous(GtkTreeModel *model, GtkTreeIter *iter);
+// Makes the row the view's cursor row, which selects it.
+void rastermodel_move_cursor(GtkTreeView *treeview, GtkTreeModel *model, GtkTreeIter *iter);
+
+// The "edited" handler of every cell of both views; the renderer carries its column number
+// under the data key "column".
+void rastermodel_on_cell_edited(GtkCellRendererText *renderer, gchar *path, gchar *new_text,
+                                gpointer treeview);
+// `state` is the event's modifiers masked with Shift, Control and Mod1; 1 asks for a redraw.
+int rastermodel_key_press_left(guint keyval, guint state);
+int rastermodel_key_press_right(guint keyval, guint state);
+// `row` is the picture row under the pointer (0 = raster line 51).
+void rastermodel_button_press_left(int row);
+void rastermodel_button_press_right(int row);
+
+// Draw onto a border area already painted in the base colour, scaled by options_expansion.
+void rastermodel_render_lines_left(cairo_t *cr, int mark);
+void rastermodel_render_lines_right(cairo_t *cr, int mark);
+void rastermodel_mark_selection(GtkTreeView *treeview, GtkTreeModel *model, cairo_t *cr);
+
+// Rebuilds both bar lists from the line arrays, one bar per run of equal entries.
+void rastermodel_fill_models_from_arrays();
+void rastermodel_fill_models_from_arrays_inner(GtkListStore *list);
+// Rebuilds both line arrays from the bar lists; lines in the base colour get no bar.
+void rastermodel_fill_arrays_from_models(int base_color);
+void rastermodel_fill_arrays_from_models_inner(GtkListStore *list, int base_color);
+
+// Appends one bar per run of equal edge pixels not in the base colour, to both lists.
+void rastermodel_expand_picture(GdkPixbuf *picture, int base_color);
+void rastermodel_expand_picture_inner(GtkListStore *list, GdkPixbuf *picture, int base_color);
+
+// Queues a redraw of both side borders after a cell was edited.
+void rastermodel_update_post_editing();

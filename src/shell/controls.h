@@ -1,0 +1,27 @@
+// How the editor speaks to the user: status bar, message and confirmation dialogs, window
+// title, icon and about box; and bringing the main window in line with the settings.
+#pragma once
+
+#include <string>
+
+#include <gtk/gtk.h>
+
+// Replaces the one message of the status bar (context 0) with `text`.
+void controls_update_main_statusbar(const char *text);
+// Shows `text` literally in a modal dialog of the given GtkMessageType; returns at once.
+void controls_show_message_dialog(const char *text, int kind);
+// Asks a yes/no question given in markup; TRUE only for Yes.
+gboolean controls_get_user_confirmation(const char *markup);
+// Titles the main window "Velmora - <basename>"; a null `basename` restores the start title.
+void controls_update_main_window_title(const char *basename);
+// Gives `window` the start title (product name and maker's notice); for building the
+// main window before `window_main` is set.
+void controls_set_start_window_title(GtkWidget *window);
+void controls_attach_icon_to_window(GtkWidget *window);
+// The 64 x 64 icon of horizontal raster bars, new and owned by the caller; none on failure.
+GdkPixbuf *controls_new_icon_pixbuf();
+GtkWidget *create_dialog_yes_no_confirmation();
+void controls_adjust_from_options();
+
+// The compiler's build date "Mmm dd yyyy" (day padded with a blank) as "Mmm d yyyy".
+std::string controls_format_build_date(const char *compiler_date);

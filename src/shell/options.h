@@ -1,0 +1,27 @@
+// The user's preferences and the settings file velmora/user.ini (in the user's
+// configuration folder) that keeps them between runs.
+#pragma once
+
+#include <gtk/gtk.h>
+
+extern char *options_picture_dir_string;     // pictures and projects; none when unset
+extern char *options_export_png_dir_string;
+extern char *options_export_dir_string;
+extern int options_input_mode;       // 1 extended, 0 compact
+extern int options_palette;          // 0 Pepto, 1 high contrast, 2 Pixcen, 3 CCS64
+extern int options_expansion;        // zoom factor 1..4
+extern int options_reencode_graphics;
+extern int *options_window_position;  // two ints (x, y) or none; read only at start
+extern char *utf8_path_configfile;
+
+// Finds (or makes) the settings folder, then reads the file, or writes one with the
+// defaults when there is none. The working directory stands in for a folder that cannot
+// be made.
+void options_module_init();
+
+// Writes every setting and the main window's current position; 1 when the file was
+// written. A failed write is silent.
+int options_save_to_file();
+
+// Takes over the settings of a loaded file, replacing every value that is out of range.
+void set_options_from_config(GKeyFile *key_file);

@@ -1,0 +1,49 @@
+// Start-up in a fixed order: program folder, locale and toolkit, main window, icon,
+// glyphs, bar lists, settings, and the settings applied to the window.
+#include "shell/startup.h"
+
+#include <clocale>
+
+#include <glib/gi18n.h>
+#include <gtk/gtk.h>
+
+#include "picture/c64pixbufs.h"
+#include "raster/rastermodel.h"
+#include "shell/controls.h"
+#include "shell/interface.h"
+#include "shell/options.h"
+#include "shell/state.h"
+
+char *startup_find_app_folder(const char *argv0)
+{
+    // The folder of the executable as the kernel reports it: a program found through PATH
+    // must never look for its helpers in the working directory, where anyone may plant one.
+    if (char *exe = g_file_read_link("/proc/self/exe", nullptr)) {
+        char *folder = g_path_get_dirname(exe);
+        g_free(exe);
+        return folder;
+    }
+    return g_path_get_dirname(argv0 ? argv0 : ".");
+}
+
+void startup_run(int *argc, char ***argv)
+{
+    app_folder = startup_find_app_folder(*argc > 0 ? (*argv)[0] : nullptr);
+
+    setlocale(LC_ALL, "");
+    bindtextdomain(GETTEXT_PACKAGE, VELMORA_LOCALEDIR);
+    bind_textdomain_codeset(GETTEXT_PACKAGE, "UTF-8");
+    textdomain(GETTEXT_PACKAGE);
+    gtk_init(argc, argv);
+
+    window_main = create_window_main();
+    controls_update_main_window_title(nullptr);
+    gtk_widget_show(window_main);
+    g_signal_connect(window_main, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    controls_attach_icon_to_window(window_main);
+
+    c64pixbufs_module_init();
+    rastermodel_module_init();
+    options_module_init();
+    controls_adjust_from_options();
+}

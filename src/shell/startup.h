@@ -1,0 +1,9 @@
+// Start-up of the editor: program folder, locale and toolkit, main window and modules.
+#pragma once
+
+// Runs every start-up step up to the main loop: the program calls it, then gtk_main; the
+// in-process tests call it to get the very window a user sees.
+void startup_run(int *argc, char ***argv);
+
+// The folder of the running program as the kernel reports it, else of argv0; newly allocated.
+char *startup_find_app_folder(const char *argv0);

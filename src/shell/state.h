@@ -1,0 +1,30 @@
+// The editor's global state: the main window, the loaded picture with its paths, the
+// base colour, the input mode and the handles of the six drawing areas.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "picture/hiresdecoder.h"
+
+extern GtkWidget *window_main;
+extern char *app_folder;
+
+extern int picture_loaded;
+extern GdkPixbuf *pixbuf_picture;
+extern PictureData picture_data;
+extern char *utf8_path_and_filename_picture;
+extern char *utf8_path_and_filename_project;
+
+extern int border_color_index;
+extern int interface_extended;
+
+extern GtkWidget *drawingarea_upper_border;
+extern GtkWidget *drawingarea_lower_border;
+extern GtkWidget *drawingarea_left_border;
+extern GtkWidget *drawingarea_right_border;
+extern GtkWidget *drawingarea_picture;
+extern GtkWidget *drawingarea_border_color;
+
+// The product name and version as the about box and the files it writes show them.
+inline constexpr const char product_name[] = "Velmora";
+inline constexpr const char product_name_and_version[] = "Velmora 1.4.2";

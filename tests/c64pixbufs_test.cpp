@@ -1,0 +1,235 @@
+// The character-set glyphs: their pixel format and colours, shapes checked against the
+// character ROM's bytes, the relations between the two sets, index wrapping and the
+// selection of the set.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "c64charsets.h"
+#include "picture/c64pixbufs.h"
+
+namespace {
+
+using Rows = std::array<std::uint8_t, 8>;  // one byte per pixel row, bit 7 leftmost
+using Getter = GdkPixbuf *(*)(int);
+
+constexpr std::array<guint8, 3> paper = {53, 40, 121};  // Pepto colour 6
+constexpr std::array<guint8, 3> ink = {108, 94, 181};   // Pepto colour 14
+
+struct NamedSet {
+    const char *name;
+    Getter glyph;
+};
+constexpr std::array<NamedSet, 2> both_sets = {{
+    {"upper-case", c64pixbufs_get_uppercase_char_at_index},
+    {"lower-case", c64pixbufs_get_lowercase_char_at_index},
+}};
+
+std::array<guint8, 3> pixel_at(GdkPixbuf *glyph, int x, int y)
+{
+    const guchar *p = gdk_pixbuf_get_pixels(glyph) + y * gdk_pixbuf_get_rowstride(glyph) +
+                      x * gdk_pixbuf_get_n_channels(glyph);
+    return {p[0], p[1], p[2]};
+}
+
+// The glyph read back as ROM-style bytes; any pixel that is neither paper nor ink fails.
+Rows glyph_rows(GdkPixbuf *glyph)
+{
+    Rows rows{};
+    for (int y = 0; y < 8; y++) {
+        for (int x = 0; x < 8; x++) {
+            const auto rgb = pixel_at(glyph, x, y);
+            EXPECT_TRUE(rgb == paper || rgb == ink) << "pixel (" << x << ", " << y << ")";
+            if (rgb == ink)
+                rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
+        }
+    }
+    return rows;
+}
+
+std::string hex(const Rows &rows)
+{
+    std::string text;
+    for (std::uint8_t row : rows) {
+        char byte[4];
+        g_snprintf(byte, sizeof byte, "%02X ", row);
+        text += byte;
+    }
+    return text;
+}
+
+GdkPixbuf *glyph_selected_before_any_test;
+
+class C64PixbufsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        c64pixbufs_module_init();
+        glyph_selected_before_any_test = c64pixbufs_get_char_at_index(1);
+    }
+    void TearDown() override { c64pixbuf_set_case(1); }
+};
+
+TEST_F(C64PixbufsTest, EveryGlyphIsAnOpaqueRgbBufferOf8By8)
+{
+    for (const NamedSet &set : both_sets) {
+        for (int code = 0; code < 256; code++) {
+            SCOPED_TRACE(testing::Message() << set.name << " code " << code);
+            GdkPixbuf *glyph = set.glyph(code);
+            ASSERT_NE(glyph, nullptr);
+            EXPECT_EQ(gdk_pixbuf_get_width(glyph), 8);
+            EXPECT_EQ(gdk_pixbuf_get_height(glyph), 8);
+            EXPECT_EQ(gdk_pixbuf_get_colorspace(glyph), GDK_COLORSPACE_RGB);
+            EXPECT_EQ(gdk_pixbuf_get_bits_per_sample(glyph), 8);
+            EXPECT_FALSE(gdk_pixbuf_get_has_alpha(glyph));
+            EXPECT_EQ(gdk_pixbuf_get_n_channels(glyph), 3);
+        }
+    }
+}
+
+// The renderer keys on these exact bytes, so space must be pure paper and its inverse pure ink.
+TEST_F(C64PixbufsTest, SpaceIsAllPaperAndItsInverseAllInk)
+{
+    for (const NamedSet &set : both_sets) {
+        SCOPED_TRACE(set.name);
+        for (int y = 0; y < 8; y++) {
+            for (int x = 0; x < 8; x++) {
+                EXPECT_EQ(pixel_at(set.glyph(32), x, y), paper);
+                EXPECT_EQ(pixel_at(set.glyph(160), x, y), ink);
+            }
+        }
+    }
+}
+
+struct RomGlyph {
+    const char *what;
+    Getter glyph;
+    int code;
+    Rows rows;
+};
+
+TEST_F(C64PixbufsTest, GlyphsMatchTheCharacterRom)
+{
+    const Getter upper = c64pixbufs_get_uppercase_char_at_index;
+    const Getter lower = c64pixbufs_get_lowercase_char_at_index;
+    const RomGlyph cases[] = {
+        {"@", upper, 0, {0x3C, 0x66, 0x6E, 0x6E, 0x60, 0x62, 0x3C, 0x00}},
+        {"A", upper, 1, {0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00}},
+        {"M", upper, 13, {0x63, 0x77, 0x7F, 0x6B, 0x63, 0x63, 0x63, 0x00}},
+        {"pound sign", upper, 28, {0x0C, 0x12, 0x30, 0x7C, 0x30, 0x62, 0xFC, 0x00}},
+        {"digit 4", lower, 52, {0x06, 0x0E, 0x1E, 0x66, 0x7F, 0x06, 0x06, 0x00}},
+        {"spade", upper, 65, {0x08, 0x1C, 0x3E, 0x7F, 0x7F, 0x1C, 0x3E, 0x00}},
+        {"heart", upper, 83, {0x36, 0x7F, 0x7F, 0x7F, 0x3E, 0x1C, 0x08, 0x00}},
+        {"crossing lines", upper, 91, {0x18, 0x18, 0x18, 0xFF, 0xFF, 0x18, 0x18, 0x18}},
+        {"checkerboard", upper, 102, {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33}},
+        {"quadrants", upper, 127, {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F}},
+        {"inverse A", upper, 129, {0xE7, 0xC3, 0x99, 0x81, 0x99, 0x99, 0x99, 0xFF}},
+        {"a", lower, 1, {0x00, 0x00, 0x3C, 0x06, 0x3E, 0x66, 0x3E, 0x00}},
+        {"g", lower, 7, {0x00, 0x00, 0x3E, 0x66, 0x66, 0x3E, 0x06, 0x7C}},
+        {"capital A", lower, 65, {0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00}},
+        {"check mark", lower, 122, {0x01, 0x03, 0x06, 0x6C, 0x78, 0x70, 0x60, 0x00}},
+        {"inverse quadrants", lower, 255, {0x0F, 0x0F, 0x0F, 0x0F, 0xF0, 0xF0, 0xF0, 0xF0}},
+    };
+    for (const RomGlyph &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hex(glyph_rows(c.glyph(c.code))), hex(c.rows));
+    }
+}
+
+TEST_F(C64PixbufsTest, UpperHalfIsTheInverseOfTheLowerHalf)
+{
+    for (const NamedSet &set : both_sets) {
+        for (int code = 0; code < 128; code++) {
+            SCOPED_TRACE(testing::Message() << set.name << " code " << code);
+            Rows inverse = glyph_rows(set.glyph(code));
+            for (std::uint8_t &row : inverse)
+                row = static_cast<std::uint8_t>(~row);
+            EXPECT_EQ(hex(glyph_rows(set.glyph(code + 128))), hex(inverse));
+        }
+    }
+}
+
+TEST_F(C64PixbufsTest, PunctuationAndDigitsAreSharedByBothSets)
+{
+    for (int code = 32; code < 64; code++) {
+        SCOPED_TRACE(testing::Message() << "code " << code);
+        EXPECT_EQ(hex(glyph_rows(c64pixbufs_get_uppercase_char_at_index(code))),
+                  hex(glyph_rows(c64pixbufs_get_lowercase_char_at_index(code))));
+    }
+}
+
+// The lower-case set has small letters at 1 to 26 and moves the capitals to 65 to 90,
+// where the upper-case set has graphics.
+TEST_F(C64PixbufsTest, LettersDifferBetweenTheSets)
+{
+    for (int letter = 1; letter <= 26; letter++) {
+        SCOPED_TRACE(testing::Message() << "letter " << letter);
+        const std::string capital = hex(glyph_rows(c64pixbufs_get_uppercase_char_at_index(letter)));
+        EXPECT_NE(hex(glyph_rows(c64pixbufs_get_lowercase_char_at_index(letter))), capital);
+        EXPECT_NE(hex(glyph_rows(c64pixbufs_get_uppercase_char_at_index(letter + 64))), capital);
+        EXPECT_EQ(hex(glyph_rows(c64pixbufs_get_lowercase_char_at_index(letter + 64))), capital);
+    }
+}
+
+TEST_F(C64PixbufsTest, IndexCountsByItsLowEightBits)
+{
+    const struct {
+        int index;
+        int code;
+    } cases[] = {{256 + 65, 65}, {-1, 255}, {-256, 0}, {1023, 255}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "index " << c.index);
+        EXPECT_EQ(c64pixbufs_get_char_at_index(c.index), c64pixbufs_get_char_at_index(c.code));
+        for (const NamedSet &set : both_sets)
+            EXPECT_EQ(set.glyph(c.index), set.glyph(c.code)) << set.name;
+    }
+}
+
+TEST_F(C64PixbufsTest, SelectionStartsAtTheUpperCaseSet)
+{
+    EXPECT_EQ(glyph_selected_before_any_test, c64pixbufs_get_uppercase_char_at_index(1));
+}
+
+TEST_F(C64PixbufsTest, OnlyCaseOneSelectsTheUpperCaseSet)
+{
+    const struct {
+        int selection;
+        Getter expected;
+    } cases[] = {
+        {0, c64pixbufs_get_lowercase_char_at_index},
+        {1, c64pixbufs_get_uppercase_char_at_index},
+        {2, c64pixbufs_get_lowercase_char_at_index},
+        {-1, c64pixbufs_get_lowercase_char_at_index},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "selection " << c.selection);
+        c64pixbuf_set_case(c.selection);
+        for (int code : {1, 65, 200})
+            EXPECT_EQ(c64pixbufs_get_char_at_index(code), c.expected(code)) << "code " << code;
+    }
+}
+
+TEST_F(C64PixbufsTest, SecondInitKeepsTheGlyphsHandedOut)
+{
+    GdkPixbuf *before = c64pixbufs_get_uppercase_char_at_index(1);
+    c64pixbufs_module_init();
+    EXPECT_EQ(c64pixbufs_get_uppercase_char_at_index(1), before);
+}
+
+TEST(C64CharsetXpm, ImagesHaveTheFixedHeaderAndSize)
+{
+    for (const char *const *xpm : {c64_upp_xpm, c64_low_xpm}) {
+        EXPECT_STREQ(xpm[0], "256 64 2 1");
+        EXPECT_STREQ(xpm[1], " \tc #352879");
+        EXPECT_STREQ(xpm[2], ".\tc #6c5eb5");
+        for (int line = 3; line < c64_charset_xpm_lines; line++) {
+            const std::string pixels = xpm[line];
+            EXPECT_EQ(pixels.size(), 256u) << "line " << line;
+            EXPECT_EQ(pixels.find_first_not_of(" ."), std::string::npos) << "line " << line;
+        }
+    }
+}
+
+}  // namespace

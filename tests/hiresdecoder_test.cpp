@@ -1,0 +1,390 @@
+// The picture decoder: the ten formats with the fields each one writes, detection and the
+// demanded-format checks with their messages, the reader's own errors, the glyph-set
+// selection of PETSCII files, and the refusal of non-regular and oversized files.
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "picture/c64pixbufs.h"
+#include "picture/hiresdecoder.h"
+#include "picture/pixbufs.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr int absent = -1;
+constexpr char unknown_format[] = "Unknown picture format";
+
+// A format as the file layout tables give it: offsets count the two load-address bytes.
+struct FormatCase {
+    const char *name;
+    guint number;
+    guint address;
+    gsize size;
+    int bitmap;
+    int screen;
+    int color;
+    int background;
+    int border;
+    int charset;
+};
+
+const FormatCase format_cases[] = {
+    {"Tessaline", 1, 0x1928, 2005, absent, 5, 1005, 3, 2, 4},
+    {"Art Studio 1.x", 2, 0x2000, 9009, 2, 8002, absent, absent, 9002, absent},
+    {"Interpaint Hires", 3, 0x4000, 9002, 2, 8002, absent, absent, absent, absent},
+    {"Image System", 4, 0x4000, 9194, 2, 8194, absent, absent, absent, absent},
+    {"Doodle of 9217 bytes", 5, 0x5C00, 9217, 1026, 2, absent, absent, absent, absent},
+    {"Doodle of 9218 bytes", 5, 0x5C00, 9218, 1026, 2, absent, absent, absent, absent},
+    {"Vidcom 64", 6, 0x5800, 10050, 2050, 1026, 2, 2026, absent, absent},
+    {"Koala Painter at $6000", 7, 0x6000, 10003, 2, 8002, 9002, 10002, absent, absent},
+    {"Koala Painter at $2000", 7, 0x2000, 10003, 2, 8002, 9002, 10002, absent, absent},
+    {"Koala Painter at $4000", 7, 0x4000, 10003, 2, 8002, 9002, 10002, absent, absent},
+    {"Wigmore Artist 64", 8, 0x4000, 10242, 2, 8194, 9218, 10241, absent, absent},
+    {"Advanced Art Studio 2.0", 9, 0x2000, 10018, 2, 8002, 9018, 9003, 9002, absent},
+    {"Blazing Paddles", 10, 0xA000, 10242, 2, 8194, 9218, 8066, absent, absent},
+};
+
+// A file of `size` bytes behind the load address whose every byte depends on its offset,
+// so a block read from a wrong offset or stored in the wrong field shows.
+std::vector<guint8> picture_bytes(guint address, gsize size)
+{
+    std::vector<guint8> bytes(size);
+    for (gsize i = 2; i < size; i++)
+        bytes[i] = static_cast<guint8>((static_cast<guint32>(i) * 2654435761u) >> 24);
+    if (size > 0)
+        bytes[0] = static_cast<guint8>(address & 0xff);
+    if (size > 1)
+        bytes[1] = static_cast<guint8>(address >> 8);
+    return bytes;
+}
+
+// A record whose every field holds a value no decoder writes by chance.
+PictureData sentinel_record()
+{
+    PictureData record;
+    record.bitmap.fill(0xA5);
+    record.screen_ram.fill(0x5A);
+    record.color_ram.fill(0xC3);
+    record.background_color = 0x3C;
+    record.lowercase_charset = 0x96;
+    record.border_color = 0x7E57;
+    record.format = 99;
+    return record;
+}
+
+void expect_record_eq(const PictureData &actual, const PictureData &expected)
+{
+    EXPECT_TRUE(actual.bitmap == expected.bitmap) << "bitmap";
+    EXPECT_TRUE(actual.screen_ram == expected.screen_ram) << "screen_ram";
+    EXPECT_TRUE(actual.color_ram == expected.color_ram) << "color_ram";
+    EXPECT_EQ(actual.background_color, expected.background_color) << "background_color";
+    EXPECT_EQ(actual.lowercase_charset, expected.lowercase_charset) << "lowercase_charset";
+    EXPECT_EQ(actual.border_color, expected.border_color) << "border_color";
+    EXPECT_EQ(actual.format, expected.format) << "format";
+}
+
+struct PixbufUnref {
+    void operator()(GdkPixbuf *pixbuf) const { g_object_unref(pixbuf); }
+};
+using Pixbuf = std::unique_ptr<GdkPixbuf, PixbufUnref>;
+
+struct ErrorFree {
+    void operator()(GError *error) const { g_error_free(error); }
+};
+using Error = std::unique_ptr<GError, ErrorFree>;
+
+bool pixels_equal(GdkPixbuf *a, GdkPixbuf *b)
+{
+    const int width = gdk_pixbuf_get_width(a);
+    const int height = gdk_pixbuf_get_height(a);
+    if (width != gdk_pixbuf_get_width(b) || height != gdk_pixbuf_get_height(b) ||
+        gdk_pixbuf_get_n_channels(a) != 4 || gdk_pixbuf_get_n_channels(b) != 4)
+        return false;
+    for (int y = 0; y < height; y++)
+        if (!std::equal(gdk_pixbuf_get_pixels(a) + y * gdk_pixbuf_get_rowstride(a),
+                        gdk_pixbuf_get_pixels(a) + y * gdk_pixbuf_get_rowstride(a) + 4 * width,
+                        gdk_pixbuf_get_pixels(b) + y * gdk_pixbuf_get_rowstride(b)))
+            return false;
+    return true;
+}
+
+bool uppercase_selected()
+{
+    return c64pixbufs_get_char_at_index(1) == c64pixbufs_get_uppercase_char_at_index(1);
+}
+
+// One decoder call with the slot primed to something other than none.
+struct Decoded {
+    gboolean result;
+    Pixbuf pixbuf;
+    Error error;
+};
+
+Decoded decode(const std::string &path, guint format, PictureData *record)
+{
+    GdkPixbuf *slot = reinterpret_cast<GdkPixbuf *>(&slot);
+    GError *error = nullptr;
+    const gboolean result =
+        hiresdecoder_decode_hires_screen_file(path.c_str(), format, &slot, record, &error);
+    if (!result) {
+        EXPECT_EQ(slot, nullptr) << "the pixel-buffer slot after a failure";
+        slot = nullptr;
+    }
+    return {result, Pixbuf(slot), Error(error)};
+}
+
+class HiresDecoderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { c64pixbufs_module_init(); }
+
+    void SetUp() override
+    {
+        GError *error = nullptr;
+        char *dir = g_dir_make_tmp("velmora-decoder-XXXXXX", &error);
+        ASSERT_NE(dir, nullptr) << error->message;
+        folder = dir;
+        g_free(dir);
+        c64pixbuf_set_case(1);
+    }
+
+    void TearDown() override
+    {
+        if (GDir *dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+            while (const char *name = g_dir_read_name(dir))
+                g_remove((folder + "/" + name).c_str());
+            g_dir_close(dir);
+        }
+        g_rmdir(folder.c_str());
+        c64pixbuf_set_case(1);
+    }
+
+    std::string write_file(const char *name, const std::vector<guint8> &bytes)
+    {
+        const std::string path = folder + "/" + name;
+        GError *error = nullptr;
+        EXPECT_TRUE(g_file_set_contents(path.c_str(), reinterpret_cast<const char *>(bytes.data()),
+                                        static_cast<gssize>(bytes.size()), &error));
+        if (error)
+            g_error_free(error);
+        return path;
+    }
+
+    // Decodes a file the caller expects to be refused, and checks that nothing changed.
+    void expect_refused(const std::string &path, guint format, const char *message)
+    {
+        PictureData record = sentinel_record();
+        const bool uppercase = uppercase_selected();
+        const Decoded decoded = decode(path, format, &record);
+        EXPECT_FALSE(decoded.result);
+        ASSERT_TRUE(decoded.error);
+        EXPECT_EQ(decoded.error->domain, G_FILE_ERROR);
+        EXPECT_EQ(decoded.error->code, 24);
+        EXPECT_STREQ(decoded.error->message, message);
+        expect_record_eq(record, sentinel_record());
+        EXPECT_EQ(uppercase_selected(), uppercase);
+    }
+
+    std::string folder;
+};
+
+TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
+{
+    for (const FormatCase &format : format_cases) {
+        SCOPED_TRACE(format.name);
+        const std::vector<guint8> bytes = picture_bytes(format.address, format.size);
+        const std::string path = write_file("picture", bytes);
+
+        PictureData expected = sentinel_record();
+        const auto copy_block = [&](int offset, auto &field) {
+            if (offset != absent)
+                std::copy_n(bytes.begin() + offset, field.size(), field.begin());
+        };
+        copy_block(format.bitmap, expected.bitmap);
+        copy_block(format.screen, expected.screen_ram);
+        copy_block(format.color, expected.color_ram);
+        if (format.background != absent)
+            expected.background_color = bytes[format.background];
+        if (format.charset != absent)
+            expected.lowercase_charset = bytes[format.charset];
+        if (format.border != absent)
+            expected.border_color = bytes[format.border];
+        expected.format = static_cast<gint32>(format.number);
+
+        const bool uppercase = format.charset == absent || bytes[format.charset] == 0;
+        const auto block = [&](int offset) {
+            return offset == absent ? nullptr : bytes.data() + offset;
+        };
+        for (guint demanded : {0u, format.number}) {
+            for (bool with_record : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "format " << demanded << " record "
+                                                << with_record);
+                c64pixbuf_set_case(uppercase ? 0 : 1);
+                PictureData record = sentinel_record();
+                const Decoded decoded = decode(path, demanded, with_record ? &record : nullptr);
+                ASSERT_TRUE(decoded.result) << decoded.error->message;
+                ASSERT_TRUE(decoded.pixbuf);
+                expect_record_eq(record, with_record ? expected : sentinel_record());
+                // Bitmaps leave the selection as it was.
+                EXPECT_EQ(uppercase_selected(), format.charset != absent ? uppercase : false);
+
+                const Pixbuf rendered(pixbufs_new_from_hires_opaque(
+                    block(format.bitmap), block(format.screen), block(format.color),
+                    format.background == absent ? 0 : bytes[format.background], 40, 25));
+                ASSERT_TRUE(rendered);
+                EXPECT_TRUE(pixels_equal(decoded.pixbuf.get(), rendered.get()));
+            }
+        }
+    }
+}
+
+struct ErrorCase {
+    const char *what;
+    guint address;
+    gsize size;
+    guint format;
+    const char *message;
+};
+
+const ErrorCase error_cases[] = {
+    {"empty file", 0x6000, 0, 0, unknown_format},
+    {"empty file as Koala", 0x6000, 0, 7, unknown_format},
+    {"one-byte file", 0x1928, 1, 0, unknown_format},
+    {"one-byte file as Tessaline", 0x1928, 1, 1, unknown_format},
+    {"Koala size at $E000", 0xE000, 10003, 0, unknown_format},
+    {"Koala address with 10004 bytes", 0x6000, 10004, 0, unknown_format},
+    {"Art Studio size at $4000", 0x4000, 9009, 0, unknown_format},
+    {"Doodle of 9216 bytes", 0x5C00, 9216, 0, unknown_format},
+    {"one byte past the largest format", 0x4000, 10243, 0, unknown_format},
+    {"1 MB at the Koala address", 0x6000, 1 << 20, 0, unknown_format},
+    {"valid Koala as format 11", 0x6000, 10003, 11, unknown_format},
+    {"valid Tessaline as the largest format number", 0x1928, 2005, G_MAXUINT, unknown_format},
+    {"Koala of 10004 bytes as Koala", 0x6000, 10004, 7,
+     "Wrong file size\nExpected: 10003\nActual: 10004"},
+    {"Koala at $8000 as Koala", 0x8000, 10003, 7,
+     "Wrong load address\nExpected: $6000\nActual: $8000"},
+    {"Doodle of 9216 bytes as Doodle", 0x5C00, 9216, 5,
+     "Wrong file size\nExpected: 9218\nActual: 9216"},
+    {"Doodle at $ABCD as Doodle", 0xABCD, 9218, 5,
+     "Wrong load address\nExpected: $5C00\nActual: $ABCD"},
+    {"Koala as Art Studio: the address is checked first", 0x6000, 10003, 2,
+     "Wrong load address\nExpected: $2000\nActual: $6000"},
+    {"Blazing Paddles as Wigmore", 0xA000, 10242, 8,
+     "Wrong load address\nExpected: $4000\nActual: $A000"},
+    {"Tessaline of 2004 bytes as Tessaline", 0x1928, 2004, 1,
+     "Wrong file size\nExpected: 2005\nActual: 2004"},
+    {"one byte past the largest format as Wigmore", 0x4000, 10243, 8,
+     "Wrong file size\nExpected: 10242\nActual: 10243"},
+    {"1 MB as Koala names the whole size", 0x6000, 1 << 20, 7,
+     "Wrong file size\nExpected: 10003\nActual: 1048576"},
+};
+
+TEST_F(HiresDecoderTest, RefusedFilesNameTheFaultAndChangeNothing)
+{
+    for (const ErrorCase &error_case : error_cases) {
+        SCOPED_TRACE(error_case.what);
+        const std::string path =
+            write_file("picture", picture_bytes(error_case.address, error_case.size));
+        expect_refused(path, error_case.format, error_case.message);
+        c64pixbuf_set_case(0);
+        expect_refused(path, error_case.format, error_case.message);
+        c64pixbuf_set_case(1);
+    }
+}
+
+// A file that cannot be read answers exactly as GLib's whole-file reader would.
+TEST_F(HiresDecoderTest, UnreadableFilesGiveTheReadersOwnError)
+{
+    const std::string regular = write_file("regular", picture_bytes(0x6000, 10003));
+    const std::string missing = folder + "/missing.kla";
+    for (const std::string &path : {missing, regular + "/under-a-file.kla"}) {
+        SCOPED_TRACE(path);
+        char *contents = nullptr;
+        GError *reader_error = nullptr;
+        ASSERT_FALSE(g_file_get_contents(path.c_str(), &contents, nullptr, &reader_error));
+        const Error expected(reader_error);
+
+        PictureData record = sentinel_record();
+        const Decoded decoded = decode(path, 0, &record);
+        EXPECT_FALSE(decoded.result);
+        ASSERT_TRUE(decoded.error);
+        EXPECT_EQ(decoded.error->domain, expected->domain);
+        EXPECT_EQ(decoded.error->code, expected->code);
+        EXPECT_STREQ(decoded.error->message, expected->message);
+        expect_record_eq(record, sentinel_record());
+    }
+
+    const Decoded decoded = decode(missing, 7, nullptr);
+    ASSERT_TRUE(decoded.error);
+    EXPECT_EQ(decoded.error->domain, G_FILE_ERROR);
+    EXPECT_EQ(decoded.error->code, G_FILE_ERROR_NOENT);
+    EXPECT_EQ(decoded.error->message,
+              "Failed to open file “" + missing + "”: No such file or directory");
+}
+
+// The chooser's preview decodes whatever its cursor touches: a FIFO must not block.
+TEST_F(HiresDecoderTest, NonRegularFilesAreRefusedWithoutWaiting)
+{
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto refused = std::async(std::launch::async, [&] { expect_refused(fifo, 0, unknown_format); });
+    if (refused.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Give a blocked reader its end of file so that the test can end.
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        ADD_FAILURE() << "the decoder waited on a FIFO";
+    }
+    refused.get();
+
+    expect_refused(folder, 0, unknown_format);
+    expect_refused(folder, 7, unknown_format);
+}
+
+TEST_F(HiresDecoderTest, TessalineStoresItsBorderByteUnchanged)
+{
+    std::vector<guint8> bytes = picture_bytes(0x1928, 2005);
+    bytes[2] = 255;
+    PictureData record = sentinel_record();
+    const Decoded decoded = decode(write_file("border.pet", bytes), 0, &record);
+    ASSERT_TRUE(decoded.result);
+    EXPECT_EQ(record.border_color, 255);
+}
+
+TEST_F(HiresDecoderTest, TessalineCaseByteSelectsTheGlyphSetAlsoForThePreview)
+{
+    const struct {
+        guint8 case_byte;
+        bool uppercase;
+    } cases[] = {{0, true}, {1, false}, {0x80, false}};
+    const PictureData before = picture_data;
+    for (const auto &charset : cases) {
+        for (bool with_record : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "case byte " << int(charset.case_byte)
+                                            << " record " << with_record);
+            std::vector<guint8> bytes = picture_bytes(0x1928, 2005);
+            bytes[4] = charset.case_byte;
+            c64pixbuf_set_case(charset.uppercase ? 0 : 1);
+            PictureData record = sentinel_record();
+            const Decoded decoded =
+                decode(write_file("case.pet", bytes), 1, with_record ? &record : nullptr);
+            ASSERT_TRUE(decoded.result);
+            EXPECT_EQ(uppercase_selected(), charset.uppercase);
+            if (with_record) {
+                EXPECT_EQ(record.lowercase_charset, charset.case_byte);
+            }
+        }
+    }
+    expect_record_eq(picture_data, before);
+}
+
+}  // namespace

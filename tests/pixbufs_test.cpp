@@ -1,0 +1,243 @@
+// The picture renderer: buffer shape, the nibble and bit-pair order of the bitmap modes,
+// the PETSCII paper key, and the independence of colour numbers from the palette.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "picture/c64pixbufs.h"
+#include "picture/palette.h"
+#include "picture/pixbufs.h"
+#include "shell/options.h"
+
+namespace {
+
+constexpr int columns = 40;
+constexpr int rows = 25;
+constexpr int width = 320;
+constexpr int height = 200;
+
+struct PixbufUnref {
+    void operator()(GdkPixbuf *pixbuf) const { g_object_unref(pixbuf); }
+};
+using Pixbuf = std::unique_ptr<GdkPixbuf, PixbufUnref>;
+
+struct Blocks {
+    std::array<guint8, 8000> bitmap{};
+    std::array<guint8, 1000> screen{};
+    std::array<guint8, 1000> colour{};
+};
+
+enum class Mode { hires, multicolour, petscii };
+
+Pixbuf render(const Blocks &blocks, Mode mode, guint8 background)
+{
+    switch (mode) {
+    case Mode::hires:
+        return Pixbuf(pixbufs_new_from_hires_opaque(blocks.bitmap.data(), blocks.screen.data(),
+                                                    nullptr, 0, columns, rows));
+    case Mode::multicolour:
+        return Pixbuf(pixbufs_new_from_hires_opaque(blocks.bitmap.data(), blocks.screen.data(),
+                                                    blocks.colour.data(), background, columns,
+                                                    rows));
+    case Mode::petscii:
+        break;
+    }
+    return Pixbuf(pixbufs_new_from_hires_opaque(nullptr, blocks.screen.data(),
+                                                blocks.colour.data(), background, columns, rows));
+}
+
+const guint8 *pixel_at(GdkPixbuf *pixbuf, int x, int y)
+{
+    return gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) + 4 * x;
+}
+
+// The colour number an opaque pixel shows exactly in the selected palette; -1 otherwise.
+int colour_at(GdkPixbuf *pixbuf, int x, int y)
+{
+    const guint8 *pixel = pixel_at(pixbuf, x, y);
+    if (pixel[3] != 255)
+        return -1;
+    for (int n = 0; n < 16; n++) {
+        guint8 rgb[3];
+        palette_get_rgb_at_index(n, rgb);
+        if (std::equal(rgb, rgb + 3, pixel))
+            return n;
+    }
+    return -1;
+}
+
+// The colour numbers of one cell's 8 x 8 pixels.
+std::vector<int> cell_colours(GdkPixbuf *pixbuf, int column, int row)
+{
+    std::vector<int> colours;
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            colours.push_back(colour_at(pixbuf, 8 * column + x, 8 * row + y));
+    return colours;
+}
+
+int cell_index(int column, int row)
+{
+    return row * columns + column;
+}
+
+class PixbufsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { c64pixbufs_module_init(); }
+    void TearDown() override
+    {
+        options_palette = 0;
+        c64pixbuf_set_case(1);
+    }
+};
+
+TEST_F(PixbufsTest, EveryModeGivesAnOpaqueRgbaBufferOfEightPixelsPerCell)
+{
+    Blocks blocks;
+    for (std::size_t i = 0; i < blocks.bitmap.size(); i++)
+        blocks.bitmap[i] = static_cast<guint8>(i * 37);
+    for (std::size_t i = 0; i < blocks.screen.size(); i++) {
+        blocks.screen[i] = static_cast<guint8>(i * 11);
+        blocks.colour[i] = static_cast<guint8>(i * 5);
+    }
+    for (Mode mode : {Mode::hires, Mode::multicolour, Mode::petscii}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const Pixbuf pixbuf = render(blocks, mode, 0x36);
+        ASSERT_TRUE(pixbuf);
+        EXPECT_EQ(gdk_pixbuf_get_width(pixbuf.get()), width);
+        EXPECT_EQ(gdk_pixbuf_get_height(pixbuf.get()), height);
+        EXPECT_EQ(gdk_pixbuf_get_colorspace(pixbuf.get()), GDK_COLORSPACE_RGB);
+        EXPECT_TRUE(gdk_pixbuf_get_has_alpha(pixbuf.get()));
+        EXPECT_EQ(gdk_pixbuf_get_bits_per_sample(pixbuf.get()), 8);
+        int foreign = 0;
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                foreign += colour_at(pixbuf.get(), x, y) < 0;
+        EXPECT_EQ(foreign, 0) << "pixels not opaque or not in the palette";
+    }
+}
+
+TEST_F(PixbufsTest, HiresBitOneTakesTheHighNibble)
+{
+    Blocks blocks;
+    blocks.screen[0] = 0x1E;
+    blocks.bitmap[0] = 0x80;
+    // A cell away from the origin, on its sixth pixel line, catches cell addressing.
+    const int cell = cell_index(7, 3);
+    blocks.screen[cell] = 0x52;
+    blocks.bitmap[8 * cell + 5] = 0x01;
+    const Pixbuf pixbuf = render(blocks, Mode::hires, 0);
+    ASSERT_TRUE(pixbuf);
+
+    EXPECT_EQ(colour_at(pixbuf.get(), 0, 0), 1);
+    for (int x = 1; x < 8; x++)
+        EXPECT_EQ(colour_at(pixbuf.get(), x, 0), 14) << x;
+    EXPECT_EQ(colour_at(pixbuf.get(), 0, 1), 14);
+
+    const std::vector<int> colours = cell_colours(pixbuf.get(), 7, 3);
+    for (int i = 0; i < 64; i++)
+        EXPECT_EQ(colours[i], i == 5 * 8 + 7 ? 5 : 2) << "pixel " << i % 8 << ", " << i / 8;
+}
+
+TEST_F(PixbufsTest, MulticolourPairsRunFromTheHighBits)
+{
+    Blocks blocks;
+    const int cell = cell_index(39, 24);
+    blocks.bitmap[8 * cell + 2] = 0x1B;  // pairs 00, 01, 10, 11
+    blocks.screen[cell] = 0x5A;
+    blocks.colour[cell] = 0xF3;
+    const Pixbuf pixbuf = render(blocks, Mode::multicolour, 0x12);
+    ASSERT_TRUE(pixbuf);
+
+    const std::array<int, 8> line = {2, 2, 5, 5, 10, 10, 3, 3};
+    for (int x = 0; x < 8; x++)
+        EXPECT_EQ(colour_at(pixbuf.get(), 8 * 39 + x, 8 * 24 + 2), line[x]) << x;
+    EXPECT_EQ(colour_at(pixbuf.get(), 8 * 39 + 6, 8 * 24 + 1), 2);
+    EXPECT_EQ(colour_at(pixbuf.get(), 0, 0), 2);
+}
+
+TEST_F(PixbufsTest, PetsciiBlankAndFullBlockShowPaperAndInk)
+{
+    for (int setting : {0, 1, 3}) {
+        SCOPED_TRACE(setting);
+        options_palette = setting;
+        Blocks blocks;
+        blocks.screen.fill(0x20);
+        blocks.colour.fill(1);
+        const int cell = cell_index(5, 2);
+        blocks.screen[cell] = 0xA0;
+        blocks.colour[cell] = 0x17;
+        for (int uppercase : {1, 0}) {
+            c64pixbuf_set_case(uppercase);
+            const Pixbuf pixbuf = render(blocks, Mode::petscii, 0x10);
+            ASSERT_TRUE(pixbuf);
+            EXPECT_EQ(cell_colours(pixbuf.get(), 0, 0), std::vector<int>(64, 0));
+            EXPECT_EQ(cell_colours(pixbuf.get(), 5, 2), std::vector<int>(64, 7));
+            EXPECT_EQ(cell_colours(pixbuf.get(), 39, 24), std::vector<int>(64, 0));
+        }
+    }
+}
+
+// The glyph images draw paper in Pepto colour 6 whatever palette is selected, so the
+// high-contrast palette must still tell paper from ink.
+TEST_F(PixbufsTest, PetsciiGlyphsFollowTheSelectedSetInAnyPalette)
+{
+    constexpr int letter_a = 1;  // differs between the two sets
+    Blocks blocks;
+    const int cell = cell_index(12, 9);
+    blocks.screen[cell] = letter_a;
+    blocks.colour[cell] = 0x0D;
+    for (int setting : {0, 1}) {
+        options_palette = setting;
+        for (int uppercase : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "palette " << setting << " case " << uppercase);
+            c64pixbuf_set_case(uppercase);
+            GdkPixbuf *glyph = uppercase ? c64pixbufs_get_uppercase_char_at_index(letter_a)
+                                         : c64pixbufs_get_lowercase_char_at_index(letter_a);
+            std::vector<int> expected;
+            for (int y = 0; y < 8; y++)
+                for (int x = 0; x < 8; x++) {
+                    const guint8 *pixel = gdk_pixbuf_get_pixels(glyph) +
+                                          y * gdk_pixbuf_get_rowstride(glyph) +
+                                          x * gdk_pixbuf_get_n_channels(glyph);
+                    expected.push_back(pixel[0] == 53 ? 6 : 13);
+                }
+            ASSERT_NE(std::count(expected.begin(), expected.end(), 13), 0);
+            const Pixbuf pixbuf = render(blocks, Mode::petscii, 0x06);
+            ASSERT_TRUE(pixbuf);
+            EXPECT_EQ(cell_colours(pixbuf.get(), 12, 9), expected);
+        }
+    }
+}
+
+TEST_F(PixbufsTest, PalettesChangeOnlyTheRgbOfAPicture)
+{
+    Blocks blocks;
+    for (std::size_t i = 0; i < blocks.bitmap.size(); i++)
+        blocks.bitmap[i] = static_cast<guint8>((i * 2654435761u) >> 24);
+    for (std::size_t i = 0; i < blocks.screen.size(); i++) {
+        blocks.screen[i] = static_cast<guint8>((i * 40503u) >> 3);
+        blocks.colour[i] = static_cast<guint8>(i * 7);
+    }
+    for (Mode mode : {Mode::hires, Mode::multicolour}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        std::vector<std::vector<int>> numbers;
+        for (int setting = 0; setting < 4; setting++) {
+            options_palette = setting;
+            const Pixbuf pixbuf = render(blocks, mode, 0x0B);
+            ASSERT_TRUE(pixbuf);
+            std::vector<int> picture;
+            for (int y = 0; y < height; y++)
+                for (int x = 0; x < width; x++)
+                    picture.push_back(colour_at(pixbuf.get(), x, y));
+            numbers.push_back(std::move(picture));
+        }
+        for (int setting = 1; setting < 4; setting++)
+            EXPECT_TRUE(numbers[setting] == numbers[0]) << "palette " << setting;
+    }
+}
+
+}  // namespace

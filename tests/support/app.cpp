@@ -1,0 +1,108 @@
+// The editor started in-process, and the helpers that drive it like a user.
+#include "support/app.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "shell/startup.h"
+#include "shell/state.h"
+
+const std::string &test_config_home()
+{
+    static const std::string home = [] {
+        char *dir = g_dir_make_tmp("velmora-test-XXXXXX", nullptr);
+        std::string path = dir ? dir : "/tmp";
+        g_free(dir);
+        return path;
+    }();
+    return home;
+}
+
+void test_app_start()
+{
+    if (!window_main) {
+        setenv("XDG_CONFIG_HOME", test_config_home().c_str(), 1);
+        static char name[] = "velmora";
+        static char *args[] = {name, nullptr};
+        int argc = 1;
+        char **argv = args;
+        startup_run(&argc, &argv);
+    }
+    test_process_events();
+}
+
+void test_process_events()
+{
+    // Showing and resizing produce configure and expose events in several rounds.
+    for (int round = 0; round < 3; ++round) {
+        gdk_flush();
+        while (gtk_events_pending())
+            gtk_main_iteration_do(FALSE);
+        gdk_window_process_all_updates();
+        g_usleep(2000);
+    }
+}
+
+GdkPixbuf *test_read_widget_pixels(GtkWidget *widget)
+{
+    test_process_events();
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    return gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(widget), nullptr,
+                                        0, 0, 0, 0, allocation.width, allocation.height);
+}
+
+guint32 test_pixel(GdkPixbuf *pixbuf, int x, int y)
+{
+    const guchar *p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
+                      x * gdk_pixbuf_get_n_channels(pixbuf);
+    return (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
+}
+
+GtkWindow *test_find_window(const char *title)
+{
+    GtkWindow *found = nullptr;
+    GList *toplevels = gtk_window_list_toplevels();
+    for (GList *l = toplevels; l && !found; l = l->next) {
+        GtkWindow *window = GTK_WINDOW(l->data);
+        const char *t = gtk_window_get_title(window);
+        if (t && g_str_equal(t, title) && gtk_widget_get_visible(GTK_WIDGET(window)))
+            found = window;
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
+namespace {
+
+struct PendingAnswer {
+    std::string title;
+    std::function<void(GtkWindow *)> action;
+    gint64 deadline;
+};
+
+gboolean answer_when_shown(gpointer data)
+{
+    auto *pending = static_cast<PendingAnswer *>(data);
+    if (GtkWindow *window = test_find_window(pending->title.c_str())) {
+        pending->action(window);
+        delete pending;
+        return FALSE;
+    }
+    if (g_get_monotonic_time() > pending->deadline) {
+        ADD_FAILURE() << "No window titled \"" << pending->title << "\" appeared";
+        delete pending;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void test_when_window(const char *title, std::function<void(GtkWindow *)> action, int timeout_ms)
+{
+    auto *pending = new PendingAnswer{title, std::move(action),
+                                      g_get_monotonic_time() + gint64(timeout_ms) * 1000};
+    g_timeout_add(20, answer_when_shown, pending);
+}

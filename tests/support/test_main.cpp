@@ -1,0 +1,14 @@
+// Test entry point: the toolkit is initialised once, on the virtual X server the test
+// command provides, before GoogleTest runs the cases.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+int main(int argc, char **argv)
+{
+    if (!gtk_init_check(&argc, &argv)) {
+        fprintf(stderr, "No X display: run the tests under xvfb-run\n");
+        return 1;
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
