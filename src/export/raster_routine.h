@@ -1,0 +1,28 @@
+// The raster display routine that every exported C64 program carries: one image of C64
+// memory $0801-$0AFF per picture kind, assembled from raster_routine.asm at build time,
+// and the addresses at which the routine finds its inputs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include <glib.h>
+
+// The images: the BASIC line 10 SYS 2061 at $0801, then the routine.
+constexpr guint16 raster_routine_address = 0x0801;
+constexpr std::size_t raster_routine_size = 767;
+
+// Inputs: the per-line colour tables (the entry of raster line L at table + L - 50) and
+// the base colour.
+constexpr guint16 raster_routine_left_table = 0x0B00;
+constexpr guint16 raster_routine_right_table = 0x0C00;
+constexpr guint16 raster_routine_base_color = 0x0D00;
+
+// PETSCII: the operand of the load that sets the VIC-II memory pointer. The image holds
+// $15 (upper-case and graphics set); $17 selects the lower-case set.
+constexpr guint16 raster_routine_charset_operand = 0x0988;
+constexpr guint8 raster_routine_charset_lowercase = 0x17;
+
+extern const std::array<guint8, raster_routine_size> code_raster_hires;
+extern const std::array<guint8, raster_routine_size> code_raster_mc;
+extern const std::array<guint8, raster_routine_size> code_raster_petscii;

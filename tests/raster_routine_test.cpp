@@ -1,0 +1,609 @@
+// Runs the three raster routine images in the C64 model, laid out in memory as the
+// exporter writes them, on the four machine types: the cycle of every border colour store
+// frame after frame, the timing detection, the fade, the display set-up, the zero-page use
+// and the disabled RESTORE key; and the fixed points of the images themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "c64/c64.h"
+#include "export/raster_routine.h"
+
+namespace {
+
+using Image = std::array<guint8, raster_routine_size>;
+
+constexpr uint16_t entry_point = 0x080D;
+constexpr uint16_t stage_1 = 0x0A00;
+constexpr uint16_t stage_2 = 0x0A1C;
+constexpr uint16_t nmi_handler = 0x0AC9;
+constexpr uint16_t switchable_store = 0x0A53;
+constexpr std::array<uint16_t, 6> delay_addresses = {0x0A23, 0x0A36, 0x0A56,
+                                                     0x0A64, 0x0A85, 0x0AAA};
+constexpr uint8_t opcode_sty_abs = 0x8C;
+constexpr uint8_t opcode_bit_abs = 0x2C;
+constexpr uint16_t fade_table = 0x0921;
+constexpr std::array<uint8_t, 16> fade_darker = {0, 15, 9, 5, 6, 9, 0, 13,
+                                                 2, 0, 8, 0, 11, 3, 4, 12};
+
+constexpr int first_bar_line = 51;
+constexpr int last_bar_line = 250;
+constexpr int bar_lines = last_bar_line - first_bar_line + 1;
+constexpr int right_store_cycle = 56;
+
+struct Machine {
+    const char *name;
+    C64Timing timing;
+    int cycles_per_line;
+    uint8_t delay_opcode;  // what the timing detection makes of the six delays
+};
+
+constexpr Machine machines[] = {
+    {"pal", C64Timing::pal, 63, 0xC5},
+    {"ntsc", C64Timing::ntsc, 65, 0xD1},
+    {"ntsc_old", C64Timing::ntsc_old, 64, 0xD5},
+    {"pal_n", C64Timing::pal_n, 65, 0xD1},
+};
+
+struct Kind {
+    const char *name;
+    const Image &image;
+    bool lowercase;          // PETSCII: the exporter's byte at $0988 selects the lower case
+    uint16_t data_start;     // the picture data the exporter writes, [start, end)
+    uint16_t data_end;
+    uint16_t screen_source;  // copied to the screen matrix
+    uint16_t color_source;   // copied to colour RAM; 0 for none
+    uint16_t background;     // copied to $D021; 0 for none
+    uint8_t d011, d018, d016;
+};
+
+const Kind kinds[] = {
+    {"hires", code_raster_hires, false, 0x2000, 0x4328, 0x3F40, 0, 0, 0x3B, 0x18, 0xC8},
+    {"multicolour", code_raster_mc, false, 0x2000, 0x4711, 0x3F40, 0x4328, 0x4710, 0x3B,
+     0x18, 0xD8},
+    {"petscii", code_raster_petscii, false, 0x1000, 0x17D1, 0x1000, 0x13E8, 0x17D0, 0x1B,
+     0x15, 0xC8},
+    {"petscii_lowercase", code_raster_petscii, true, 0x1000, 0x17D1, 0x1000, 0x13E8,
+     0x17D0, 0x1B, 0x17, 0xC8},
+};
+constexpr size_t kinds_without_case = 3;  // the character set changes no timing
+
+// The colours of one export: table entry i is raster line 51 + i.
+struct Scene {
+    std::array<uint8_t, bar_lines> left{};
+    std::array<uint8_t, bar_lines> right{};
+    uint8_t base = 0;
+};
+
+// Table bytes with random high nibbles: the routine stores them unchanged.
+Scene random_scene(std::mt19937 &random)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    Scene scene;
+    for (int i = 0; i < bar_lines; ++i) {
+        scene.left[i] = static_cast<uint8_t>(byte(random));
+        scene.right[i] = static_cast<uint8_t>(byte(random));
+    }
+    scene.base = static_cast<uint8_t>(byte(random) & 15);
+    return scene;
+}
+
+Scene plain_scene(uint8_t base)
+{
+    Scene scene;
+    scene.left.fill(base);
+    scene.right.fill(base);
+    scene.base = base;
+    return scene;
+}
+
+struct MachineFree {
+    void operator()(C64 *machine) const { c64_free(machine); }
+};
+using MachinePtr = std::unique_ptr<C64, MachineFree>;
+
+// C64 memory from $0801 to the end of the picture data, as the exporter writes it; the
+// picture data are random bytes.
+std::vector<uint8_t> program_memory(const Kind &kind, const Scene &scene, std::mt19937 &random)
+{
+    std::vector<uint8_t> memory(kind.data_end - raster_routine_address, 0);
+    auto at = [&memory](unsigned address) -> uint8_t & {
+        return memory.at(address - raster_routine_address);
+    };
+    std::copy(kind.image.begin(), kind.image.end(), memory.begin());
+    if (kind.lowercase)
+        at(raster_routine_charset_operand) = raster_routine_charset_lowercase;
+    for (int i = 0; i < bar_lines; ++i) {
+        at(raster_routine_left_table + 1 + i) = scene.left[i];
+        at(raster_routine_right_table + 1 + i) = scene.right[i];
+    }
+    at(raster_routine_base_color) = scene.base;
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (unsigned address = kind.data_start; address < kind.data_end; ++address)
+        at(address) = static_cast<uint8_t>(byte(random));
+    if (kind.background != 0)
+        at(kind.background) &= 15;
+    return memory;
+}
+
+MachinePtr load_program(const Machine &machine, const Kind &kind, const Scene &scene,
+                        std::mt19937 &random)
+{
+    MachinePtr m(c64_new(machine.timing));
+    c64_load(m.get(), raster_routine_address, program_memory(kind, scene, random));
+    return m;
+}
+
+// Runs until the first frame in which the raster interrupt has run; returns its number.
+uint64_t run_start_up(C64 *m)
+{
+    for (int frames = 0; frames < 100; ++frames) {
+        const uint64_t frame = c64_frame(m);
+        c64_run_frames(m, 1);
+        if (c64_irq_count(m) > 0)
+            return frame;
+    }
+    ADD_FAILURE() << "the raster interrupt never ran";
+    return 0;
+}
+
+// Runs until the raster position `line`, `cycle` of `frame` is the next to run.
+void run_to(C64 *m, uint64_t frame, int line, int cycle)
+{
+    const int cycles = c64_cycles_per_line(m);
+    const int64_t now = (static_cast<int64_t>(c64_frame(m)) * c64_lines_per_frame(m) +
+                         c64_raster_line(m)) * cycles + c64_raster_cycle(m);
+    const int64_t then = (static_cast<int64_t>(frame) * c64_lines_per_frame(m) + line) *
+                         cycles + cycle;
+    ASSERT_GE(then, now);
+    c64_run_cycles(m, static_cast<uint64_t>(then - now));
+}
+
+// The $D020 stores of one frame: the left colour of line 51 in the last cycle of line 50,
+// then for every line its right colour in cycle 56 and the next line's left colour (after
+// line 250 the base colour) in its last cycle.
+std::vector<C64BorderWrite> expected_writes(uint64_t frame, const Scene &scene, int cycles)
+{
+    std::vector<C64BorderWrite> writes;
+    writes.push_back({frame, first_bar_line - 1, cycles, scene.left[0]});
+    for (int i = 0; i < bar_lines; ++i) {
+        const int line = first_bar_line + i;
+        writes.push_back({frame, line, right_store_cycle, scene.right[i]});
+        writes.push_back(
+            {frame, line, cycles, i + 1 < bar_lines ? scene.left[i + 1] : scene.base});
+    }
+    return writes;
+}
+
+std::vector<C64BorderWrite> writes_in_frame(const C64 *m, uint64_t frame)
+{
+    std::vector<C64BorderWrite> writes;
+    for (const C64BorderWrite &write : c64_border_writes(m))
+        if (write.frame == frame)
+            writes.push_back(write);
+    return writes;
+}
+
+std::string describe(const C64BorderWrite &write)
+{
+    std::ostringstream text;
+    text << "frame " << write.frame << " line " << write.line << " cycle " << write.cycle
+         << " value " << static_cast<int>(write.value);
+    return text.str();
+}
+
+// Empty when both lists are equal, otherwise their first difference.
+std::string first_difference(const std::vector<C64BorderWrite> &actual,
+                             const std::vector<C64BorderWrite> &expected)
+{
+    const size_t common = std::min(actual.size(), expected.size());
+    for (size_t i = 0; i < common; ++i) {
+        const C64BorderWrite &a = actual[i], &e = expected[i];
+        if (a.frame != e.frame || a.line != e.line || a.cycle != e.cycle ||
+            a.value != e.value)
+            return "store " + std::to_string(i) + ": " + describe(a) + ", expected " +
+                   describe(e);
+    }
+    if (actual.size() > common)
+        return "extra store " + describe(actual[common]);
+    if (expected.size() > common)
+        return "missing store " + describe(expected[common]);
+    return "";
+}
+
+// Checks the stores of `frames` frames from `first` on, and that the border shows the base
+// colour from the end of line 250 of each frame to the end of line 50 of the next.
+void expect_bar_frames(const C64 *m, const Scene &scene, uint64_t first, int frames)
+{
+    const int cycles = c64_cycles_per_line(m);
+    const int lines = c64_lines_per_frame(m);
+    for (uint64_t frame = first; frame < first + frames; ++frame) {
+        EXPECT_EQ(first_difference(writes_in_frame(m, frame),
+                                   expected_writes(frame, scene, cycles)),
+                  "");
+        if (frame + 1 == first + frames)
+            break;
+        for (int line = last_bar_line + 1; line < lines; ++line)
+            EXPECT_EQ(c64_border_color_at(m, frame, line, 1), scene.base)
+                << "frame " << frame << " line " << line;
+        for (int line = 0; line < first_bar_line; ++line)
+            EXPECT_EQ(c64_border_color_at(m, frame + 1, line, cycles), scene.base)
+                << "frame " << frame + 1 << " line " << line;
+    }
+}
+
+// The cycle of line 47 in which the first instruction of stage 1 starts; it depends on
+// where in the idle loop's jump the interrupt arrives.
+int stage_1_start_cycle(C64 *m, uint64_t frame)
+{
+    run_to(m, frame, 47, 1);
+    for (int cycle = 1; cycle < 40; ++cycle) {
+        if (c64_pc(m) == stage_1)
+            return c64_raster_cycle(m);
+        c64_run_cycles(m, 1);
+    }
+    ADD_FAILURE() << "stage 1 did not start in line 47 of frame " << frame;
+    return 0;
+}
+
+// The idle loop is entered in the same cycle of every frame (at the end of the raster
+// interrupt), so the next interrupt meets its 3-cycle jump in the same cycle every frame.
+// A detour taken once after the bars moves that by 9 + 2 * `nops` cycles, 0, 2 or 1 modulo
+// 3, for the next frame: the test turns "jmp idle" into "jmp $c059" by its high byte only
+// (so the processor never sees half of the change); the detour puts the byte back, waits
+// and returns into the loop.
+constexpr uint16_t idle_loop = 0x0859;  // jmp idle
+constexpr uint16_t detour = 0xC059;
+
+void detour_idle_loop(C64 *m, int nops)
+{
+    constexpr uint16_t jump_high = idle_loop + 2;
+    std::vector<uint8_t> code = {0xA9, idle_loop >> 8,                    // lda #>idle
+                                 0x8D, jump_high & 0xFF, jump_high >> 8}; // sta jump_high
+    code.insert(code.end(), nops, 0xEA);                                  // nop
+    code.insert(code.end(), {0x4C, idle_loop & 0xFF, idle_loop >> 8});    // jmp idle
+    c64_load(m, detour, code);
+    const uint8_t high = detour >> 8;
+    c64_load(m, jump_high, std::span(&high, 1));
+}
+
+// --- the stores of every frame --------------------------------------------------------
+
+struct BarCase {
+    size_t kind;
+    size_t machine;
+    bool plain;  // all table entries equal to the base colour
+};
+
+std::string bar_case_name(const testing::TestParamInfo<BarCase> &info)
+{
+    return std::string(kinds[info.param.kind].name) + "_" +
+           machines[info.param.machine].name + (info.param.plain ? "_plain" : "_random");
+}
+
+std::vector<BarCase> bar_cases()
+{
+    std::vector<BarCase> cases;
+    for (size_t kind = 0; kind < kinds_without_case; ++kind)
+        for (size_t machine = 0; machine < std::size(machines); ++machine)
+            for (bool plain : {false, true})
+                cases.push_back({kind, machine, plain});
+    return cases;
+}
+
+class RasterBars : public testing::TestWithParam<BarCase> {};
+
+// With the interrupt meeting the idle loop's jump in each of its three cycles.
+TEST_P(RasterBars, EveryLineGetsItsColoursInItsCycles)
+{
+    const Kind &kind = kinds[GetParam().kind];
+    const Machine &machine = machines[GetParam().machine];
+    std::mt19937 random(static_cast<unsigned>(GetParam().kind * 16 + GetParam().machine));
+    const Scene scene = GetParam().plain ? plain_scene(static_cast<uint8_t>(random() & 15))
+                                         : random_scene(random);
+    MachinePtr m = load_program(machine, kind, scene, random);
+    c64_start(m.get(), entry_point);
+    uint64_t frame = run_start_up(m.get());  // the first frame with bars
+    std::vector<int> start_cycles;
+    for (int nops = 0; nops < 3; ++nops) {
+        SCOPED_TRACE("idle loop detour with " + std::to_string(nops) + " no-ops");
+        run_to(m.get(), frame + 1, 255, 1);
+        detour_idle_loop(m.get(), nops);
+        start_cycles.push_back(stage_1_start_cycle(m.get(), frame + 2));
+        run_to(m.get(), frame + 4, 0, 1);
+        expect_bar_frames(m.get(), scene, frame, 4);
+        frame += 3;
+    }
+    std::sort(start_cycles.begin(), start_cycles.end());
+    start_cycles.erase(std::unique(start_cycles.begin(), start_cycles.end()),
+                       start_cycles.end());
+    EXPECT_EQ(start_cycles.size(), 3u) << "the detours did not move the interrupt through "
+                                          "all three cycles of the jump";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKindsAndMachines, RasterBars, testing::ValuesIn(bar_cases()),
+                         bar_case_name);
+
+// --- timing detection, memory use, RESTORE -------------------------------------------
+
+class RasterMachine : public testing::TestWithParam<size_t> {};
+
+std::string machine_name(const testing::TestParamInfo<size_t> &info)
+{
+    return machines[info.param].name;
+}
+
+TEST_P(RasterMachine, DetectionPatchesTheDelaysAndNothingElse)
+{
+    const Machine &machine = machines[GetParam()];
+    std::mt19937 random(7);
+    const Kind &kind = kinds[0];
+    const Scene scene = random_scene(random);
+    MachinePtr m = load_program(machine, kind, scene, random);
+    // Zero page from $04 on holds bytes the routine must leave alone.
+    std::vector<uint8_t> zero_page(0x100 - 4);
+    for (uint8_t &byte : zero_page)
+        byte = static_cast<uint8_t>(random());
+    c64_load(m.get(), 4, zero_page);
+    c64_start(m.get(), entry_point);
+    const uint64_t first = run_start_up(m.get());
+    auto word = [&m](uint16_t address) {
+        return c64_peek_ram(m.get(), address) | c64_peek_ram(m.get(), address + 1) << 8;
+    };
+
+    // Inside the bar loop: the right-colour store before each bad line is armed.
+    run_to(m.get(), first + 1, 150, 1);
+    EXPECT_EQ(c64_peek_ram(m.get(), switchable_store), opcode_sty_abs);
+    EXPECT_EQ(word(0xFFFE), stage_2);
+
+    // Between frames everything is as loaded, apart from the patched delays.
+
+    run_to(m.get(), first + 2, 0, 1);
+    for (unsigned address = raster_routine_address;
+         address < raster_routine_address + raster_routine_size; ++address) {
+        const bool delay = std::find(delay_addresses.begin(), delay_addresses.end(),
+                                     address) != delay_addresses.end();
+        EXPECT_EQ(c64_peek_ram(m.get(), address),
+                  delay ? machine.delay_opcode : kind.image[address - raster_routine_address])
+            << "at " << address;
+    }
+    EXPECT_EQ(word(0xFFFE), stage_1);
+    EXPECT_EQ(word(0xFFFA), nmi_handler);
+    EXPECT_EQ(word(0x0318), nmi_handler);
+
+    EXPECT_EQ(c64_peek_ram(m.get(), 2), scene.right[bar_lines - 8]);  // line 243's
+    EXPECT_EQ(c64_peek_ram(m.get(), 3), 0);
+    for (unsigned address = 4; address < 0x100; ++address)
+        EXPECT_EQ(c64_peek_ram(m.get(), address), zero_page[address - 4]) << "at " << address;
+}
+
+TEST_P(RasterMachine, RestoreAfterStartUpRunsNothing)
+{
+    const Machine &machine = machines[GetParam()];
+    std::mt19937 random(11);
+    const Scene scene = random_scene(random);
+    MachinePtr m = load_program(machine, kinds[1], scene, random);
+    c64_start(m.get(), entry_point);
+    const uint64_t first = run_start_up(m.get());
+    const uint64_t nmis = c64_nmi_count(m.get());
+    EXPECT_EQ(nmis, 1u) << "the CIA 2 timer's NMI";
+
+    run_to(m.get(), first + 1, 120, 30);  // in the bar loop
+    c64_press_restore(m.get());
+    run_to(m.get(), first + 1, 255, 1);  // in the idle loop
+    c64_press_restore(m.get());
+    run_to(m.get(), first + 4, 0, 1);
+
+    EXPECT_EQ(c64_nmi_count(m.get()), nmis);
+    expect_bar_frames(m.get(), scene, first + 1, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllMachines, RasterMachine,
+                         testing::Range<size_t>(0, std::size(machines)), machine_name);
+
+// --- fade and display set-up ---------------------------------------------------------
+
+// Runs before the routine: gives the border, the background, colour RAM and the display
+// registers known values ($C100-$C4FF are copied to colour RAM), sprites on, then jumps to
+// the entry point.
+std::vector<uint8_t> prelude(uint8_t border, uint8_t background)
+{
+    return {
+        0xA2, 0x00,              //        ldx #0
+        0xBD, 0x00, 0xC1,        // copy   lda $c100,x
+        0x9D, 0x00, 0xD8,        //        sta $d800,x
+        0xBD, 0x00, 0xC2,        //        lda $c200,x
+        0x9D, 0x00, 0xD9,        //        sta $d900,x
+        0xBD, 0x00, 0xC3,        //        lda $c300,x
+        0x9D, 0x00, 0xDA,        //        sta $da00,x
+        0xBD, 0x00, 0xC4,        //        lda $c400,x
+        0x9D, 0x00, 0xDB,        //        sta $db00,x
+        0xE8,                    //        inx
+        0xD0, 0xE5,              //        bne copy
+        0xA9, background,        //        lda #background
+        0x8D, 0x21, 0xD0,        //        sta $d021
+        0xA9, border,            //        lda #border
+        0x8D, 0x20, 0xD0,        //        sta $d020
+        0xA9, 0x00,              //        lda #0
+        0x8D, 0x16, 0xD0,        //        sta $d016
+        0x8D, 0x18, 0xD0,        //        sta $d018
+        0xA9, 0xFF,              //        lda #$ff
+        0x8D, 0x15, 0xD0,        //        sta $d015
+        0x4C, 0x0D, 0x08,        //        jmp $080d
+    };
+}
+constexpr uint16_t prelude_address = 0xC000;
+constexpr uint16_t prelude_colors = 0xC100;
+
+class RasterKind : public testing::TestWithParam<size_t> {};
+
+std::string kind_name(const testing::TestParamInfo<size_t> &info)
+{
+    return kinds[info.param].name;
+}
+
+// In each of the 16 steps the border, the background and every colour RAM byte turn one
+// colour darker, one frame apart at least.
+TEST_P(RasterKind, FadeStepsFollowTheTable)
+{
+    const Kind &kind = kinds[GetParam()];
+    std::mt19937 random(3);
+    MachinePtr m = load_program(machines[0], kind, random_scene(random), random);
+    std::vector<uint8_t> colors(0x400);
+    for (uint8_t &color : colors)
+        color = static_cast<uint8_t>(random());
+    uint8_t border = 7, background = 14;
+    c64_load(m.get(), prelude_colors, colors);
+    c64_load(m.get(), prelude_address, prelude(border, background));
+    c64_start(m.get(), prelude_address);
+
+    // Each step begins with its border store; the step before is complete by then.
+    const std::vector<C64BorderWrite> &writes = c64_border_writes(m.get());
+    auto run_to_store = [&m, &writes](size_t count) {
+        while (writes.size() < count && c64_frame(m.get()) < 100)
+            c64_run_cycles(m.get(), 1);
+        ASSERT_EQ(writes.size(), count);
+    };
+    auto expect_colors = [&m, &colors, &background]() {
+        EXPECT_EQ(c64_peek(m.get(), 0xD021) & 15, background);
+        for (unsigned i = 0; i < colors.size(); ++i)
+            ASSERT_EQ(c64_peek(m.get(), 0xD800 + i) & 15, colors[i] & 15) << "at " << i;
+    };
+    run_to_store(1);  // the prelude's
+    expect_colors();
+    for (size_t step = 1; step <= 16; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        run_to_store(step + 1);
+        expect_colors();
+        border = fade_darker[border & 15];
+        EXPECT_EQ(writes[step].value, border);
+        if (step > 1) {
+            EXPECT_GT(writes[step].frame, writes[step - 1].frame);
+        }
+        background = fade_darker[background & 15];
+        for (uint8_t &color : colors)
+            color = fade_darker[color & 15];
+    }
+    // Complete once the screen is blanked for the copy.
+    while ((c64_peek(m.get(), 0xD011) & 0x10) != 0 && c64_frame(m.get()) < 100)
+        c64_run_cycles(m.get(), 1);
+    expect_colors();
+    EXPECT_EQ(writes.size(), 17u);
+}
+
+// The screen is blanked, the data copied, then $D011, $D018 and $D016 get the kind's values
+// in this order and the sprites go off.
+TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
+{
+    const Kind &kind = kinds[GetParam()];
+    std::mt19937 random(5);
+    const std::vector<uint8_t> memory = program_memory(kind, random_scene(random), random);
+    MachinePtr m(c64_new(C64Timing::pal));
+    c64_load(m.get(), raster_routine_address, memory);
+    c64_load(m.get(), prelude_colors, std::vector<uint8_t>(0x400, 1));
+    c64_load(m.get(), prelude_address, prelude(1, 1));
+    c64_start(m.get(), prelude_address);
+
+    // Every change of the four registers up to the first raster interrupt, in order.
+    struct Register {
+        uint16_t address;
+        uint8_t mask;  // the bits that exist ($D011: without the raster line's bit 8)
+    };
+    constexpr std::array<Register, 4> registers = {
+        {{0xD011, 0x7F}, {0xD018, 0xFE}, {0xD016, 0x1F}, {0xD015, 0xFF}}};
+    std::array<int, 4> value{};
+    auto read = [&m](const Register &reg) { return c64_peek(m.get(), reg.address) & reg.mask; };
+    auto source = [&memory](unsigned address) {
+        return memory.at(address - raster_routine_address);
+    };
+    auto screen_copied = [&m, &kind, &source]() {
+        for (unsigned i = 0; i < 1000; ++i)
+            if (c64_peek_ram(m.get(), 0x0400 + i) != source(kind.screen_source + i))
+                return false;
+        return true;
+    };
+    while (c64_pc(m.get()) != entry_point && c64_frame(m.get()) < 10)
+        c64_run_cycles(m.get(), 1);
+    for (size_t r = 0; r < registers.size(); ++r)
+        value[r] = read(registers[r]);
+    ASSERT_EQ(value[3], 0xFF);
+    std::vector<std::pair<uint16_t, int>> changes;
+    bool copied_while_blank = false;
+    while (c64_irq_count(m.get()) == 0 && c64_frame(m.get()) < 100) {
+        c64_run_cycles(m.get(), 1);
+        for (size_t r = 0; r < registers.size(); ++r) {
+            if (read(registers[r]) != value[r]) {
+                value[r] = read(registers[r]);
+                changes.emplace_back(registers[r].address, value[r]);
+                if (registers[r].address == 0xD011 && value[r] == kind.d011)
+                    copied_while_blank = screen_copied();
+            }
+        }
+    }
+    const std::vector<std::pair<uint16_t, int>> expected = {
+        {0xD011, 0x1B & 0xE0},
+        {0xD011, kind.d011},
+        {0xD018, kind.d018 & 0xFE},
+        {0xD016, kind.d016 & 0x1F},
+        {0xD015, 0},
+    };
+    EXPECT_EQ(changes, expected);
+    EXPECT_TRUE(copied_while_blank) << "the display came on before the screen data";
+
+    if (kind.color_source != 0) {
+        for (unsigned i = 0; i < 1000; ++i)
+            ASSERT_EQ(c64_peek(m.get(), 0xD800 + i) & 15, source(kind.color_source + i) & 15)
+                << "colour RAM at " << i;
+    }
+    if (kind.background != 0) {
+        EXPECT_EQ(c64_peek(m.get(), 0xD021) & 15, source(kind.background));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, RasterKind, testing::Range<size_t>(0, std::size(kinds)),
+                         kind_name);
+
+// --- the images ----------------------------------------------------------------------
+
+TEST(RasterImages, ShareEverythingButTheScreenSetUp)
+{
+    const std::array<uint8_t, 12> basic_line = {0x0B, 0x08, 0x0A, 0x00, 0x9E, '2',
+                                                '0',  '6',  '1',  0x00, 0x00, 0x00};
+    // The copy routine at $093D, the display mode routine after it, and the operand of the
+    // call of the latter.
+    constexpr unsigned set_up_start = 0x093D, set_up_end = 0x0A00;
+    constexpr unsigned display_mode_call = 0x0822;
+    for (const Image *image : {&code_raster_hires, &code_raster_mc, &code_raster_petscii}) {
+        auto at = [image](unsigned address) { return (*image)[address - raster_routine_address]; };
+        EXPECT_TRUE(std::equal(basic_line.begin(), basic_line.end(), image->begin()));
+        for (uint16_t address : delay_addresses) {
+            EXPECT_EQ(at(address), 0xC5) << "at " << address;
+            EXPECT_EQ(at(address + 1), 0x03) << "at " << address;
+        }
+        EXPECT_EQ(at(switchable_store), opcode_bit_abs);
+        EXPECT_EQ(at(switchable_store + 1) | at(switchable_store + 2) << 8, 0xD020);
+        EXPECT_EQ(at(nmi_handler), 0x40);
+        EXPECT_TRUE(std::equal(fade_darker.begin(), fade_darker.end(),
+                               image->begin() + (fade_table - raster_routine_address)));
+        for (unsigned address = raster_routine_address;
+             address < raster_routine_address + raster_routine_size; ++address) {
+            if ((address < set_up_start || address >= set_up_end) &&
+                address != display_mode_call && address != display_mode_call + 1) {
+                ASSERT_EQ(at(address), code_raster_hires[address - raster_routine_address])
+                    << "at " << address;
+            }
+        }
+    }
+    EXPECT_EQ(code_raster_petscii[raster_routine_charset_operand - raster_routine_address],
+              0x15);
+}
+
+}  // namespace
