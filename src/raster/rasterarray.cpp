@@ -1,33 +1,210 @@
-// Placeholder until the module is written.
+// The two line arrays and the two line selections, and the operations on them that the
+// mouse, the keys and the exports share: entry access, the export table, the mouse
+// selection, the selection movements and the block repetition.
 #include "raster/rasterarray.h"
 
-RasterLineColors colors_left, colors_right;
-int selection_start_left = 51, selection_end_left = 51, selection_active_left = 0;
-int selection_start_right = 51, selection_end_right = 51, selection_active_right = 0;
+#include <algorithm>
 
-RasterSelection rasterarray_selection(int) { return {selection_start_left, selection_end_left, selection_active_left}; }
-RasterLineRange rasterarray_selected_lines(int) { return {}; }
-int rasterarray_get_color_at_index(int, int) { return 0; }
-void rasterarray_set_color_at_index(int, int, int) {}
-void rasterarray_delete_all_bars() {}
-void rasterarray_get_bars_left(guint8 *, int) {}
-void rasterarray_get_bars_right(guint8 *, int) {}
-void rasterarray_button_press_left(int, guint, int) {}
-void rasterarray_button_press_right(int, guint, int) {}
-int move_up(int, int, int) { return 0; }
-int move_down(int, int, int, int) { return 0; }
-int move_home(int, int) { return 0; }
-int move_end(int, int) { return 0; }
-int rasterarray_expand_selection(int) { return 0; }
-int rasterarray_color_of_key(guint) { return 0; }
-int rasterarray_key_press(int, guint, guint) { return 0; }
-int rasterarray_key_press_left(guint, guint) { return 0; }
-int rasterarray_key_press_right(guint, guint) { return 0; }
-void rasterarray_render_lines_left(cairo_t *, int) {}
-void rasterarray_render_lines_right(cairo_t *, int) {}
-void rasterarray_mark_selection(int, cairo_t *) {}
-void rasterarray_fill_band(cairo_t *, int, int, int, int) {}
-void rasterarray_fill_marker(cairo_t *, int, int, int) {}
-void rasterarray_fill_gutter(cairo_t *, int) {}
-int rasterarray_edge_rows(GdkPixbuf *) { return 0; }
-void rasterarray_expand_picture(GdkPixbuf *, int) {}
+static constexpr RasterLineColors rasterarray_empty_colors()
+{
+    RasterLineColors colors{};
+    colors.fill(raster_no_bar);
+    return colors;
+}
+
+RasterLineColors colors_left = rasterarray_empty_colors();
+RasterLineColors colors_right = rasterarray_empty_colors();
+
+int selection_start_left = first_editable_line, selection_end_left = first_editable_line,
+    selection_active_left = 0;
+int selection_start_right = first_editable_line, selection_end_right = first_editable_line,
+    selection_active_right = 0;
+
+RasterLineColors &rasterarray_colors(int side)
+{
+    return side == side_left ? colors_left : colors_right;
+}
+
+RasterSelection rasterarray_selection(int side)
+{
+    if (side == side_left)
+        return {selection_start_left, selection_end_left, selection_active_left};
+    return {selection_start_right, selection_end_right, selection_active_right};
+}
+
+RasterLineRange rasterarray_selected_lines(int side)
+{
+    const RasterSelection selection = rasterarray_selection(side);
+    if (!selection.active)
+        return {selection.start, selection.start};
+    return {std::min(selection.start, selection.end), std::max(selection.start, selection.end)};
+}
+
+// A negative index would otherwise stay negative under %.
+static int rasterarray_wrap_index(int index)
+{
+    return (index % raster_lines + raster_lines) % raster_lines;
+}
+
+int rasterarray_get_color_at_index(int side, int index)
+{
+    return rasterarray_colors(side)[rasterarray_wrap_index(index)];
+}
+
+void rasterarray_set_color_at_index(int side, int index, int value)
+{
+    rasterarray_colors(side)[rasterarray_wrap_index(index)] = value;
+}
+
+void rasterarray_delete_all_bars()
+{
+    colors_left.fill(raster_no_bar);
+    colors_right.fill(raster_no_bar);
+}
+
+// Lines without a bar carry the base colour; every byte is a colour number 0..15.
+static void rasterarray_get_bars(int side, guint8 *table, int base_color)
+{
+    const RasterLineColors &colors = rasterarray_colors(side);
+    for (int k = 0; k < picture_height; k++) {
+        const int entry = colors[first_editable_line + k];
+        table[k] = static_cast<guint8>((entry >= 0 ? entry : base_color) & 15);
+    }
+}
+
+void rasterarray_get_bars_left(guint8 *table, int base_color)
+{
+    rasterarray_get_bars(side_left, table, base_color);
+}
+
+void rasterarray_get_bars_right(guint8 *table, int base_color)
+{
+    rasterarray_get_bars(side_right, table, base_color);
+}
+
+// Every negative entry is the same "no bar", whatever value a project file gave it.
+static int rasterarray_normalised(int entry)
+{
+    return entry >= 0 ? entry : raster_no_bar;
+}
+
+static void rasterarray_button_press(int side, int row, guint state, int double_click)
+{
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(picture_height))
+        return;
+    const int line = first_editable_line + row;
+    RasterSelection selection = rasterarray_selection(side);
+
+    if (state == GDK_SHIFT_MASK) {
+        selection.end = line;
+        selection.active = 1;
+    } else if (!double_click) {
+        selection.start = selection.end = line;
+        selection.active = 0;
+    } else {
+        // The first press of the double click has put start and end on the pressed line.
+        const RasterLineColors &colors = rasterarray_colors(side);
+        const int run_color = rasterarray_normalised(colors[selection.start]);
+        while (selection.start > first_editable_line &&
+               rasterarray_normalised(colors[selection.start - 1]) == run_color)
+            selection.start--;
+        while (selection.end < last_editable_line &&
+               rasterarray_normalised(colors[selection.end + 1]) == run_color)
+            selection.end++;
+        selection.active = 1;
+    }
+}
+
+void rasterarray_button_press_left(int row, guint state, int double_click)
+{
+    rasterarray_button_press(side_left, row, state, double_click);
+}
+
+void rasterarray_button_press_right(int row, guint state, int double_click)
+{
+    rasterarray_button_press(side_right, row, state, double_click);
+}
+
+// Without extend the cursor never clamps: a step that would leave the editable lines
+// keeps it where it is. With extend such a step is refused.
+int move_up(int side, int extend, int step)
+{
+    RasterSelection selection = rasterarray_selection(side);
+    if (extend) {
+        if (selection.end - step < first_editable_line)
+            return 0;
+        selection.end -= step;
+        selection.active = 1;
+        return 1;
+    }
+    if (selection.active && selection.end < selection.start)
+        selection.start = selection.end;
+    if (selection.start - step >= first_editable_line)
+        selection.start -= step;
+    selection.end = selection.start;
+    selection.active = 0;
+    return 1;
+}
+
+// `collapse` lets the arrow key leave a block from its bottom line; the page key moves
+// on from the anchor.
+int move_down(int side, int extend, int collapse, int step)
+{
+    RasterSelection selection = rasterarray_selection(side);
+    if (extend) {
+        if (selection.end + step > last_editable_line)
+            return 0;
+        selection.end += step;
+        selection.active = 1;
+        return 1;
+    }
+    if (selection.active && collapse && selection.end > selection.start)
+        selection.start = selection.end;
+    if (selection.start + step <= last_editable_line)
+        selection.start += step;
+    selection.end = selection.start;
+    selection.active = 0;
+    return 1;
+}
+
+// Leaving a block that was extended upwards stops at its top line first.
+int move_home(int side, int extend)
+{
+    RasterSelection selection = rasterarray_selection(side);
+    if (extend) {
+        selection.end = first_editable_line;
+        selection.active = 1;
+        return 1;
+    }
+    if (selection.active && selection.end < selection.start)
+        selection.start = selection.end;
+    else
+        selection.start = first_editable_line;
+    selection.end = selection.start;
+    selection.active = 0;
+    return 1;
+}
+
+int move_end(int side, int extend)
+{
+    RasterSelection selection = rasterarray_selection(side);
+    selection.end = last_editable_line;
+    selection.active = 1;
+    if (!extend) {
+        selection.start = last_editable_line;
+        selection.active = 0;
+    }
+    return 1;
+}
+
+int rasterarray_expand_selection(int side)
+{
+    if (!rasterarray_selection(side).active)
+        return 0;
+    const RasterLineRange block = rasterarray_selected_lines(side);
+    const int length = block.last - block.first + 1;
+    RasterLineColors &colors = rasterarray_colors(side);
+    for (int line = block.last + 1; line <= last_editable_line; line++)
+        colors[line] = colors[block.first + (line - block.last - 1) % length];
+    return 1;
+}

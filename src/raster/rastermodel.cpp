@@ -1,43 +1,265 @@
-// Placeholder until the module is written.
+// The two bar lists and their tree views: set-up, sort order, row access, adding with the
+// gap search, removing, deleting all, the export table and the list visitors.
 #include "raster/rastermodel.h"
+
+#include <memory>
+
+#include <glib/gi18n.h>
+
+#include "raster/geometry.h"
+#include "shell/state.h"
+#include "shell/support.h"
 
 GtkListStore *model_rasters_left = nullptr;
 GtkListStore *model_rasters_right = nullptr;
 
-void rastermodel_module_init() {}
-void rastermodel_insert_bar_treeview_columns(GtkTreeView *) {}
-gint rastermodel_sort_iter_compare_func(GtkTreeModel *, GtkTreeIter *, GtkTreeIter *, gpointer) { return 0; }
-GtkTreeView * rastermodel_treeview_of(GtkListStore *) { return nullptr; }
-gboolean rastermodel_get_selected_iter(GtkTreeView *, GtkTreeIter *) { return 0; }
-RasterBar rastermodel_get_bar(GtkTreeModel *, GtkTreeIter *) { return {}; }
-std::vector<RasterBar> rastermodel_get_all_bars(GtkListStore *) { return {}; }
-void rastermodel_append_bar(GtkListStore *, const RasterBar &) {}
-void rastermodel_clear_list(GtkListStore *) {}
-gboolean rastermodel_remove_selected_bar(GtkTreeView *) { return 0; }
-void rastermodel_add_bar_left() {}
-void rastermodel_add_bar_right() {}
-void rastermodel_remove_bar_left() {}
-void rastermodel_remove_bar_right() {}
-void rastermodel_delete_all_bars() {}
-void rastermodel_get_bars_left(guint8 *, int) {}
-void rastermodel_get_bars_right(guint8 *, int) {}
-gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *, GtkTreePath *, GtkTreeIter *, gpointer) { return 0; }
-gboolean rastermodel_foreach_find_first_unused_line(GtkTreeModel *, GtkTreePath *, GtkTreeIter *, gpointer) { return 0; }
-gboolean rastermodel_foreach_render_lines(GtkTreeModel *, GtkTreePath *, GtkTreeIter *, gpointer) { return 0; }
-gboolean gtk_tree_model_iter_previous(GtkTreeModel *, GtkTreeIter *) { return 0; }
-void rastermodel_move_cursor(GtkTreeView *, GtkTreeModel *, GtkTreeIter *) {}
-void rastermodel_on_cell_edited(GtkCellRendererText *, gchar *, gchar *, gpointer) {}
-int rastermodel_key_press_left(guint, guint) { return 0; }
-int rastermodel_key_press_right(guint, guint) { return 0; }
-void rastermodel_button_press_left(int) {}
-void rastermodel_button_press_right(int) {}
-void rastermodel_render_lines_left(cairo_t *, int) {}
-void rastermodel_render_lines_right(cairo_t *, int) {}
-void rastermodel_mark_selection(GtkTreeView *, GtkTreeModel *, cairo_t *) {}
-void rastermodel_fill_models_from_arrays() {}
-void rastermodel_fill_models_from_arrays_inner(GtkListStore *) {}
-void rastermodel_fill_arrays_from_models(int) {}
-void rastermodel_fill_arrays_from_models_inner(GtkListStore *, int) {}
-void rastermodel_expand_picture(GdkPixbuf *, int) {}
-void rastermodel_expand_picture_inner(GtkListStore *, GdkPixbuf *, int) {}
-void rastermodel_update_post_editing() {}
+static GtkTreeView *treeview_rasters_left = nullptr;
+static GtkTreeView *treeview_rasters_right = nullptr;
+
+namespace {
+
+struct TreePathFree {
+    void operator()(GtkTreePath *path) const { gtk_tree_path_free(path); }
+};
+using TreePathHolder = std::unique_ptr<GtkTreePath, TreePathFree>;
+
+// Colour of a new bar: white, which shows on most base colours.
+constexpr int new_bar_color = 1;
+
+}  // namespace
+
+gint rastermodel_sort_iter_compare_func(GtkTreeModel *model, GtkTreeIter *a, GtkTreeIter *b,
+                                        gpointer)
+{
+    const int start_a = rastermodel_get_bar(model, a).start;
+    const int start_b = rastermodel_get_bar(model, b).start;
+    if (start_a == start_b)
+        return 0;
+    return start_a < start_b ? -1 : 1;
+}
+
+static GtkListStore *rastermodel_new_list()
+{
+    GtkListStore *list = gtk_list_store_new(RASTERBAR_COLUMNS, G_TYPE_INT, G_TYPE_INT, G_TYPE_INT);
+    GtkTreeSortable *sortable = GTK_TREE_SORTABLE(list);
+    gtk_tree_sortable_set_sort_func(sortable, RASTERBAR_COLUMN_LINE,
+                                    rastermodel_sort_iter_compare_func, nullptr, nullptr);
+    gtk_tree_sortable_set_sort_column_id(sortable, RASTERBAR_COLUMN_LINE, GTK_SORT_ASCENDING);
+    return list;
+}
+
+void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview)
+{
+    const char *titles[RASTERBAR_COLUMNS] = {_("Line"), _("Height"), _("Color")};
+    for (int column = 0; column < RASTERBAR_COLUMNS; column++) {
+        GtkCellRenderer *renderer = gtk_cell_renderer_text_new();
+        g_object_set(renderer, "xalign", 0.0, "editable", TRUE, nullptr);
+        g_object_set_data(G_OBJECT(renderer), "column", GINT_TO_POINTER(column));
+        g_signal_connect(renderer, "edited", G_CALLBACK(rastermodel_on_cell_edited), treeview);
+        gtk_tree_view_insert_column_with_attributes(treeview, -1, titles[column], renderer,
+                                                    "text", column, nullptr);
+    }
+}
+
+// The view holds the only lasting reference to its list.
+static GtkTreeView *rastermodel_attach_new_list(const char *treeview_name, GtkListStore **list)
+{
+    auto *treeview = GTK_TREE_VIEW(lookup_widget(window_main, treeview_name));
+    *list = rastermodel_new_list();
+    rastermodel_insert_bar_treeview_columns(treeview);
+    gtk_tree_view_set_model(treeview, GTK_TREE_MODEL(*list));
+    g_object_unref(*list);
+    return treeview;
+}
+
+void rastermodel_module_init()
+{
+    treeview_rasters_left =
+        rastermodel_attach_new_list("treeview_rasters_left", &model_rasters_left);
+    treeview_rasters_right =
+        rastermodel_attach_new_list("treeview_rasters_right", &model_rasters_right);
+}
+
+GtkTreeView *rastermodel_treeview_of(GtkListStore *list)
+{
+    return list == model_rasters_left ? treeview_rasters_left : treeview_rasters_right;
+}
+
+gboolean rastermodel_get_selected_iter(GtkTreeView *treeview, GtkTreeIter *iter)
+{
+    GtkTreeSelection *selection = gtk_tree_view_get_selection(treeview);
+    if (gtk_tree_selection_count_selected_rows(selection) != 1)
+        return FALSE;
+    GtkTreeModel *model = nullptr;
+    GList *rows = gtk_tree_selection_get_selected_rows(selection, &model);
+    const gboolean found =
+        rows && gtk_tree_model_get_iter(model, iter, static_cast<GtkTreePath *>(rows->data));
+    g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+    return found;
+}
+
+RasterBar rastermodel_get_bar(GtkTreeModel *model, GtkTreeIter *iter)
+{
+    RasterBar bar{};
+    gtk_tree_model_get(model, iter, RASTERBAR_COLUMN_LINE, &bar.start, RASTERBAR_COLUMN_HEIGHT,
+                       &bar.height, RASTERBAR_COLUMN_COLOR, &bar.color, -1);
+    return bar;
+}
+
+std::vector<RasterBar> rastermodel_get_all_bars(GtkListStore *list)
+{
+    std::vector<RasterBar> bars;
+    GtkTreeModel *model = GTK_TREE_MODEL(list);
+    GtkTreeIter iter;
+    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
+         valid = gtk_tree_model_iter_next(model, &iter))
+        bars.push_back(rastermodel_get_bar(model, &iter));
+    return bars;
+}
+
+void rastermodel_append_bar(GtkListStore *list, const RasterBar &bar)
+{
+    gtk_list_store_insert_with_values(list, nullptr, -1, RASTERBAR_COLUMN_LINE, bar.start,
+                                      RASTERBAR_COLUMN_HEIGHT, bar.height,
+                                      RASTERBAR_COLUMN_COLOR, bar.color, -1);
+}
+
+void rastermodel_clear_list(GtkListStore *list)
+{
+    GtkTreeView *treeview = rastermodel_treeview_of(list);
+    g_object_ref(list);
+    gtk_tree_view_set_model(treeview, nullptr);
+    gtk_list_store_clear(list);
+    gtk_tree_view_set_model(treeview, GTK_TREE_MODEL(list));
+    g_object_unref(list);
+}
+
+gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *model, GtkTreePath *,
+                                                 GtkTreeIter *iter, gpointer last_line)
+{
+    const RasterBar bar = rastermodel_get_bar(model, iter);
+    int &last = *static_cast<int *>(last_line);
+    if (bar.start + bar.height - 1 > last)
+        last = bar.start + bar.height - 1;
+    return FALSE;
+}
+
+// A row whose start lies beyond the end of the row before it ends the search; only that one
+// neighbour counts, so the gap found may lie inside a longer bar further up.
+gboolean rastermodel_foreach_find_first_unused_line(GtkTreeModel *model, GtkTreePath *path,
+                                                    GtkTreeIter *iter, gpointer first_line)
+{
+    int candidate = first_editable_line;
+    if (gtk_tree_path_get_indices(path)[0] > 0) {
+        GtkTreeIter previous = *iter;
+        if (gtk_tree_model_iter_previous(model, &previous)) {
+            const RasterBar bar = rastermodel_get_bar(model, &previous);
+            candidate = bar.start + bar.height;
+        }
+    }
+    if (rastermodel_get_bar(model, iter).start <= candidate)
+        return FALSE;
+    *static_cast<int *>(first_line) = candidate;
+    return TRUE;
+}
+
+// The new bar goes below the last used line; in a full list into the first gap, and where
+// there is none onto line 51. A gap found no earlier than the last line is refused.
+static void rastermodel_add_bar(GtkListStore *list)
+{
+    GtkTreeModel *model = GTK_TREE_MODEL(list);
+    int line = first_editable_line - 1;
+    gtk_tree_model_foreach(model, rastermodel_foreach_find_last_used_line, &line);
+    line++;
+    if (line > last_editable_line) {
+        line = first_editable_line;
+        gtk_tree_model_foreach(model, rastermodel_foreach_find_first_unused_line, &line);
+        if (line >= last_editable_line)
+            return;
+    }
+    rastermodel_append_bar(list, {line, 1, new_bar_color});
+}
+
+void rastermodel_add_bar_left()
+{
+    rastermodel_add_bar(model_rasters_left);
+}
+
+void rastermodel_add_bar_right()
+{
+    rastermodel_add_bar(model_rasters_right);
+}
+
+gboolean rastermodel_remove_selected_bar(GtkTreeView *treeview)
+{
+    GtkTreeIter iter;
+    if (!rastermodel_get_selected_iter(treeview, &iter))
+        return FALSE;
+    GtkTreeModel *model = gtk_tree_view_get_model(treeview);
+    if (gtk_list_store_remove(GTK_LIST_STORE(model), &iter))
+        rastermodel_move_cursor(treeview, model, &iter);
+    return TRUE;
+}
+
+void rastermodel_remove_bar_left()
+{
+    rastermodel_remove_selected_bar(treeview_rasters_left);
+}
+
+void rastermodel_remove_bar_right()
+{
+    rastermodel_remove_selected_bar(treeview_rasters_right);
+}
+
+void rastermodel_delete_all_bars()
+{
+    rastermodel_clear_list(model_rasters_left);
+    rastermodel_clear_list(model_rasters_right);
+}
+
+// The last covering bar in list order decides a line; every byte is a colour number 0..15.
+static void rastermodel_get_bars(GtkListStore *list, guint8 *table, int default_color)
+{
+    const std::vector<RasterBar> bars = rastermodel_get_all_bars(list);
+    for (int k = 0; k < picture_height; k++) {
+        const int line = first_editable_line + k;
+        int color = default_color;
+        for (const RasterBar &bar : bars)
+            if (bar.start <= line && line < bar.start + bar.height)
+                color = bar.color;
+        table[k] = static_cast<guint8>(color & 15);
+    }
+}
+
+void rastermodel_get_bars_left(guint8 *table, int default_color)
+{
+    rastermodel_get_bars(model_rasters_left, table, default_color);
+}
+
+void rastermodel_get_bars_right(guint8 *table, int default_color)
+{
+    rastermodel_get_bars(model_rasters_right, table, default_color);
+}
+
+gboolean gtk_tree_model_iter_previous(GtkTreeModel *model, GtkTreeIter *iter)
+{
+    TreePathHolder path(gtk_tree_model_get_path(model, iter));
+    if (path && gtk_tree_path_prev(path.get()) && gtk_tree_model_get_iter(model, iter, path.get()))
+        return TRUE;
+    iter->stamp = 0;
+    return FALSE;
+}
+
+void rastermodel_move_cursor(GtkTreeView *treeview, GtkTreeModel *model, GtkTreeIter *iter)
+{
+    TreePathHolder path(gtk_tree_model_get_path(model, iter));
+    gtk_tree_view_set_cursor(treeview, path.get(), nullptr, FALSE);
+}
+
+void rastermodel_update_post_editing()
+{
+    if (drawingarea_left_border)
+        gtk_widget_queue_draw(drawingarea_left_border);
+    if (drawingarea_right_border)
+        gtk_widget_queue_draw(drawingarea_right_border);
+}

@@ -11,6 +11,8 @@ struct RasterBar {
     gint32 start;   // first raster line
     gint32 height;  // number of lines
     gint32 color;   // C64 colour 0..15
+
+    bool operator==(const RasterBar &) const = default;
 };
 
 enum { RASTERBAR_COLUMN_LINE, RASTERBAR_COLUMN_HEIGHT, RASTERBAR_COLUMN_COLOR, RASTERBAR_COLUMNS };
@@ -32,7 +34,7 @@ gboolean rastermodel_get_selected_iter(GtkTreeView *treeview, GtkTreeIter *iter)
 RasterBar rastermodel_get_bar(GtkTreeModel *model, GtkTreeIter *iter);
 // All bars of `list` in list order.
 std::vector<RasterBar> rastermodel_get_all_bars(GtkListStore *list);
-// Inserts a row at its sorted place.
+// Inserts a row at its sorted place, after any bar with the same start line.
 void rastermodel_append_bar(GtkListStore *list, const RasterBar &bar);
 // Empties `list` while it is detached from its view, so the view is not updated row by row.
 void rastermodel_clear_list(GtkListStore *list);

@@ -1,18 +1,175 @@
-// Placeholder until the module is written.
-#include "shell/callbacks.h"
+// The side borders as editing surfaces: clicks and key presses routed to the editor of the
+// active input mode, the toolbar commands on the bar lists and the selection of a border.
+#include <glib/gi18n.h>
 
-gboolean on_drawingarea_left_border_button_press_event(GtkWidget *, GdkEventButton *, gpointer) { return 0; }
-gboolean on_drawingarea_right_border_button_press_event(GtkWidget *, GdkEventButton *, gpointer) { return 0; }
-gboolean on_drawingarea_left_border_key_press_event(GtkWidget *, GdkEventKey *, gpointer) { return 0; }
-gboolean on_drawingarea_left_border_motion_notify_event(GtkWidget *, GdkEventMotion *, gpointer) { return 0; }
-gboolean on_drawingarea_right_border_key_press_event(GtkWidget *, GdkEventKey *, gpointer) { return 0; }
-gboolean on_drawingarea_right_border_motion_notify_event(GtkWidget *, GdkEventMotion *, gpointer) { return 0; }
-void on_menuitem_select_left_border_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_select_right_border_activate(GtkMenuItem *, gpointer) {}
-void on_toolbutton_add_bar_left_clicked(GtkToolButton *, gpointer) {}
-void on_toolbutton_remove_bar_left_clicked(GtkToolButton *, gpointer) {}
-void on_toolbutton_add_bar_right_clicked(GtkToolButton *, gpointer) {}
-void on_toolbutton_remove_bar_right_clicked(GtkToolButton *, gpointer) {}
-void on_toolbutton_delete_all_bars_clicked(GtkToolButton *, gpointer) {}
-void on_treeview_rasters_left_cursor_changed(GtkTreeView *, gpointer) {}
-void on_treeview_rasters_right_cursor_changed(GtkTreeView *, gpointer) {}
+#include "raster/geometry.h"
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/callbacks.h"
+#include "shell/controls.h"
+#include "shell/options.h"
+#include "shell/state.h"
+
+namespace {
+
+// The modifiers the editors tell keys apart by: Shift, Control and Alt (value 13).
+constexpr guint editor_modifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK;
+
+void redraw(GtkWidget *area)
+{
+    if (area)
+        gtk_widget_queue_draw(area);
+}
+
+void focus(GtkWidget *area)
+{
+    if (area)
+        gtk_widget_grab_focus(area);
+}
+
+// The picture row under the pointer: 0 the picture's first line, -48 the strip's top.
+int picture_row_at(double y)
+{
+    int row = static_cast<int>(y);
+    if (options_expansion > 1)
+        row /= options_expansion;
+    return row - horiz_border_height;
+}
+
+gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *event)
+{
+    if (!picture_loaded)
+        return TRUE;
+    // A triple click arrives after the single and double presses it is made of.
+    const bool double_press = event->type == GDK_2BUTTON_PRESS;
+    if (event->button != 1 || (event->type != GDK_BUTTON_PRESS && !double_press))
+        return TRUE;
+    const int row = picture_row_at(event->y);
+    focus(area);
+    if (interface_extended == 1) {
+        if (side == side_left)
+            rastermodel_button_press_left(row);
+        else
+            rastermodel_button_press_right(row);
+    } else {
+        if (side == side_left)
+            rasterarray_button_press_left(row, event->state, double_press ? 1 : 0);
+        else
+            rasterarray_button_press_right(row, event->state, double_press ? 1 : 0);
+    }
+    redraw(area);
+    return TRUE;
+}
+
+// Every key is consumed, so Tab and the arrows never move the focus away from a border.
+gboolean border_key_press(int side, GtkWidget *area, const GdkEventKey *event)
+{
+    if (!picture_loaded)
+        return TRUE;
+    const guint state = event->state & editor_modifiers;
+    int result;
+    if (interface_extended == 1)
+        result = side == side_left ? rastermodel_key_press_left(event->keyval, state)
+                                   : rastermodel_key_press_right(event->keyval, state);
+    else
+        result = side == side_left ? rasterarray_key_press_left(event->keyval, state)
+                                   : rasterarray_key_press_right(event->keyval, state);
+    if (result == 1)
+        redraw(area);
+    return TRUE;
+}
+
+}  // namespace
+
+gboolean on_drawingarea_left_border_button_press_event(GtkWidget *widget, GdkEventButton *event, gpointer)
+{
+    return border_button_press(side_left, widget, event);
+}
+
+gboolean on_drawingarea_right_border_button_press_event(GtkWidget *widget, GdkEventButton *event, gpointer)
+{
+    return border_button_press(side_right, widget, event);
+}
+
+gboolean on_drawingarea_left_border_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer)
+{
+    return border_key_press(side_left, widget, event);
+}
+
+gboolean on_drawingarea_right_border_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer)
+{
+    return border_key_press(side_right, widget, event);
+}
+
+gboolean on_drawingarea_left_border_motion_notify_event(GtkWidget *, GdkEventMotion *, gpointer)
+{
+    return FALSE;
+}
+
+gboolean on_drawingarea_right_border_motion_notify_event(GtkWidget *, GdkEventMotion *, gpointer)
+{
+    return FALSE;
+}
+
+void on_menuitem_select_left_border_activate(GtkMenuItem *, gpointer)
+{
+    focus(drawingarea_left_border);
+}
+
+void on_menuitem_select_right_border_activate(GtkMenuItem *, gpointer)
+{
+    focus(drawingarea_right_border);
+}
+
+void on_toolbutton_add_bar_left_clicked(GtkToolButton *, gpointer)
+{
+    if (!callbacks_picture_gate())
+        return;
+    rastermodel_add_bar_left();
+    redraw(drawingarea_left_border);
+}
+
+void on_toolbutton_remove_bar_left_clicked(GtkToolButton *, gpointer)
+{
+    if (!callbacks_picture_gate())
+        return;
+    rastermodel_remove_bar_left();
+    redraw(drawingarea_left_border);
+}
+
+void on_toolbutton_add_bar_right_clicked(GtkToolButton *, gpointer)
+{
+    if (!callbacks_picture_gate())
+        return;
+    rastermodel_add_bar_right();
+    redraw(drawingarea_right_border);
+}
+
+void on_toolbutton_remove_bar_right_clicked(GtkToolButton *, gpointer)
+{
+    if (!callbacks_picture_gate())
+        return;
+    rastermodel_remove_bar_right();
+    redraw(drawingarea_right_border);
+}
+
+void on_toolbutton_delete_all_bars_clicked(GtkToolButton *, gpointer)
+{
+    if (!callbacks_picture_gate())
+        return;
+    if (!controls_get_user_confirmation(_("<b>WARNING!!!</b>\n\nAre you sure you want to proceed?")))
+        return;
+    rastermodel_delete_all_bars();
+    redraw(drawingarea_left_border);
+    redraw(drawingarea_right_border);
+}
+
+void on_treeview_rasters_left_cursor_changed(GtkTreeView *, gpointer)
+{
+    redraw(drawingarea_left_border);
+}
+
+void on_treeview_rasters_right_cursor_changed(GtkTreeView *, gpointer)
+{
+    redraw(drawingarea_right_border);
+}

@@ -1,14 +1,114 @@
-// Placeholder until the module is written.
+// The Preferences menu: input mode, palette, zoom and re-encoding. Every command records
+// the new preference in the settings file.
+#include "raster/rastermodel.h"
 #include "shell/callbacks.h"
+#include "shell/loading.h"
+#include "shell/options.h"
+#include "shell/state.h"
+#include "shell/support.h"
 
-void on_menuitem_interface_extended_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_interface_compact_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_palette_peptos_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_palette_high_contrast_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_palette_pixcen_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_palette_ccs64_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_zoom_1x_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_zoom_2x_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_zoom_3x_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_zoom_4x_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_reencode_graphics_activate(GtkMenuItem *, gpointer) {}
+namespace {
+
+bool item_is_active(GtkMenuItem *menuitem)
+{
+    return gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(menuitem));
+}
+
+void queue_redraw(GtkWidget *area)
+{
+    if (area)
+        gtk_widget_queue_draw(area);
+}
+
+void queue_redraw_side_borders()
+{
+    queue_redraw(drawingarea_left_border);
+    queue_redraw(drawingarea_right_border);
+}
+
+void set_bar_controls_visible(bool visible)
+{
+    if (GtkWidget *controls = lookup_widget(window_main, "hbox_controls"))
+        gtk_widget_set_visible(controls, visible);
+}
+
+void select_palette(int palette)
+{
+    options_palette = palette;
+
+    // A detour through a neighbouring zoom makes every area allocate anew, which repaints
+    // it; the configure event that follows is where the base-colour picker repaints its
+    // cached swatches in the new palette. The window ends at its old size.
+    const int zoom = options_expansion;
+    options_expansion = zoom < 2 ? zoom + 1 : zoom - 1;
+    set_zoom_level();
+    options_expansion = zoom;
+    set_zoom_level();
+
+    // The picture buffer holds colours, not colour numbers, so it is rendered again. The
+    // base colour stays as the user set it.
+    if (picture_loaded == 1) {
+        char *path = g_strdup(utf8_path_and_filename_picture);
+        open_picture(path, 0);
+        g_free(path);
+    }
+    options_save_to_file();
+}
+
+void select_zoom(GtkMenuItem *menuitem, int factor)
+{
+    if (!item_is_active(menuitem))
+        return;
+    options_expansion = factor;
+    set_zoom_level();
+    options_save_to_file();
+}
+
+}  // namespace
+
+void on_menuitem_interface_extended_activate(GtkMenuItem *menuitem, gpointer)
+{
+    if (!item_is_active(menuitem))
+        return;
+    if (interface_extended != 1) {
+        rastermodel_fill_models_from_arrays();
+        set_bar_controls_visible(true);
+        interface_extended = 1;
+        queue_redraw_side_borders();
+    }
+    options_input_mode = 1;
+    options_save_to_file();
+}
+
+void on_menuitem_interface_compact_activate(GtkMenuItem *menuitem, gpointer)
+{
+    if (!item_is_active(menuitem))
+        return;
+    if (interface_extended != 0) {
+        rastermodel_fill_arrays_from_models(border_color_index);
+        set_bar_controls_visible(false);
+        interface_extended = 0;
+        queue_redraw_side_borders();
+    }
+    // Compact mode is driven by the keyboard alone, so the left border takes the keys.
+    if (drawingarea_left_border)
+        gtk_widget_grab_focus(drawingarea_left_border);
+    options_input_mode = 0;
+    options_save_to_file();
+}
+
+void on_menuitem_palette_peptos_activate(GtkMenuItem *, gpointer) { select_palette(0); }
+void on_menuitem_palette_high_contrast_activate(GtkMenuItem *, gpointer) { select_palette(1); }
+void on_menuitem_palette_pixcen_activate(GtkMenuItem *, gpointer) { select_palette(2); }
+void on_menuitem_palette_ccs64_activate(GtkMenuItem *, gpointer) { select_palette(3); }
+
+void on_menuitem_zoom_1x_activate(GtkMenuItem *menuitem, gpointer) { select_zoom(menuitem, 1); }
+void on_menuitem_zoom_2x_activate(GtkMenuItem *menuitem, gpointer) { select_zoom(menuitem, 2); }
+void on_menuitem_zoom_3x_activate(GtkMenuItem *menuitem, gpointer) { select_zoom(menuitem, 3); }
+void on_menuitem_zoom_4x_activate(GtkMenuItem *menuitem, gpointer) { select_zoom(menuitem, 4); }
+
+void on_menuitem_reencode_graphics_activate(GtkMenuItem *menuitem, gpointer)
+{
+    options_reencode_graphics = item_is_active(menuitem) ? 1 : 0;
+    options_save_to_file();
+}

@@ -1,17 +1,237 @@
-// Placeholder until the module is written.
-#include "shell/callbacks.h"
+// The framed screen and the base-colour picker: area sizes per zoom, the configure and
+// expose handlers of the six drawing areas and the picker's click.
+#include <array>
+#include <memory>
 
-void set_zoom_level() {}
-gboolean on_drawingarea_upper_border_configure_event(GtkWidget *, GdkEventConfigure *, gpointer) { return 0; }
-gboolean on_drawingarea_upper_border_expose_event(GtkWidget *, GdkEventExpose *, gpointer) { return 0; }
-gboolean on_drawingarea_lower_border_configure_event(GtkWidget *, GdkEventConfigure *, gpointer) { return 0; }
-gboolean on_drawingarea_lower_border_expose_event(GtkWidget *, GdkEventExpose *, gpointer) { return 0; }
-gboolean on_drawingarea_left_border_configure_event(GtkWidget *, GdkEventConfigure *, gpointer) { return 0; }
-gboolean on_drawingarea_left_border_expose_event(GtkWidget *, GdkEventExpose *, gpointer) { return 0; }
-gboolean on_drawingarea_right_border_configure_event(GtkWidget *, GdkEventConfigure *, gpointer) { return 0; }
-gboolean on_drawingarea_right_border_expose_event(GtkWidget *, GdkEventExpose *, gpointer) { return 0; }
-gboolean on_drawingarea_picture_configure_event(GtkWidget *, GdkEventConfigure *, gpointer) { return 0; }
-gboolean on_drawingarea_picture_expose_event(GtkWidget *, GdkEventExpose *, gpointer) { return 0; }
-gboolean on_drawingarea_border_color_configure_event(GtkWidget *, GdkEventConfigure *, gpointer) { return 0; }
-gboolean on_drawingarea_border_color_expose_event(GtkWidget *, GdkEventExpose *, gpointer) { return 0; }
-gboolean on_drawingarea_border_color_button_press_event(GtkWidget *, GdkEventButton *, gpointer) { return 0; }
+#include "picture/palette.h"
+#include "raster/geometry.h"
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/callbacks.h"
+#include "shell/options.h"
+#include "shell/screen.h"
+#include "shell/state.h"
+
+cairo_surface_t *surface_border_color = nullptr;
+
+namespace {
+
+// Shown in the picture area while no picture is loaded: a blue in every palette.
+constexpr int empty_picture_color = 6;
+// The colour of the picker between and above and below its swatches.
+constexpr int picker_gap_color = 0;
+constexpr int picker_swatches = 16;
+
+struct CairoDestroy {
+    void operator()(cairo_t *cr) const { cairo_destroy(cr); }
+};
+using CairoHolder = std::unique_ptr<cairo_t, CairoDestroy>;
+
+struct AreaSize {
+    GtkWidget **area;
+    int width;
+    int height;
+};
+
+// Unzoomed sizes of the six drawing areas.
+constexpr std::array<AreaSize, 6> area_sizes{{
+    {&drawingarea_upper_border, horiz_border_width, horiz_border_height},
+    {&drawingarea_lower_border, horiz_border_width, horiz_border_height},
+    {&drawingarea_left_border, vert_border_width, vert_border_height},
+    {&drawingarea_right_border, vert_border_width, vert_border_height},
+    {&drawingarea_picture, picture_width, picture_height},
+    {&drawingarea_border_color, palette_width, palette_height},
+}};
+
+CairoHolder area_cairo(GtkWidget *widget)
+{
+    return CairoHolder(gdk_cairo_create(gtk_widget_get_window(widget)));
+}
+
+void set_palette_color(cairo_t *cr, int index)
+{
+    double rgb[3];
+    palette_get_rgb_double_at_index(index, rgb);
+    cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+}
+
+void paint_base_color(cairo_t *cr)
+{
+    set_palette_color(cr, border_color_index);
+    cairo_paint(cr);
+}
+
+int picker_cell_width()
+{
+    return palette_width / picker_swatches * options_expansion;
+}
+
+void store_handle(GtkWidget **handle, GtkWidget *widget)
+{
+    if (!*handle)
+        *handle = widget;
+}
+
+}  // namespace
+
+void set_zoom_level()
+{
+    for (const AreaSize &size : area_sizes)
+        if (*size.area)
+            gtk_widget_set_size_request(*size.area, size.width * options_expansion,
+                                        size.height * options_expansion);
+}
+
+void screen_draw_picture(cairo_t *cr, const GdkRectangle &area)
+{
+    if (!pixbuf_picture) {
+        set_palette_color(cr, empty_picture_color);
+        cairo_paint(cr);
+        return;
+    }
+    // cairo scales the 1x picture itself, sampling the nearest pixel, so every C64 pixel
+    // becomes a zoom x zoom block without a zoomed copy of the picture being built first.
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    cairo_scale(cr, options_expansion, options_expansion);
+    gdk_cairo_set_source_pixbuf(cr, pixbuf_picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void screen_draw_picker_swatches(cairo_t *cr)
+{
+    const int cell = picker_cell_width();
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    set_palette_color(cr, picker_gap_color);
+    cairo_paint(cr);
+    for (int i = 0; i < picker_swatches; i++) {
+        set_palette_color(cr, i);
+        cairo_rectangle(cr, cell * i, 1, cell - 1, cell - 2);
+        cairo_fill(cr);
+    }
+}
+
+void screen_draw_picker_frame(cairo_t *cr)
+{
+    const int cell = picker_cell_width();
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, cell * border_color_index + 1, 1, cell - 1, cell - 1);
+    cairo_stroke(cr);
+}
+
+gboolean on_drawingarea_upper_border_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+{
+    store_handle(&drawingarea_upper_border, widget);
+    return TRUE;
+}
+
+gboolean on_drawingarea_lower_border_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+{
+    store_handle(&drawingarea_lower_border, widget);
+    return TRUE;
+}
+
+gboolean on_drawingarea_left_border_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+{
+    store_handle(&drawingarea_left_border, widget);
+    return TRUE;
+}
+
+gboolean on_drawingarea_right_border_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+{
+    store_handle(&drawingarea_right_border, widget);
+    return TRUE;
+}
+
+gboolean on_drawingarea_picture_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+{
+    store_handle(&drawingarea_picture, widget);
+    return TRUE;
+}
+
+gboolean on_drawingarea_upper_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
+{
+    paint_base_color(area_cairo(widget).get());
+    return TRUE;
+}
+
+gboolean on_drawingarea_lower_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
+{
+    paint_base_color(area_cairo(widget).get());
+    return TRUE;
+}
+
+gboolean on_drawingarea_left_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
+{
+    const CairoHolder cr = area_cairo(widget);
+    paint_base_color(cr.get());
+    // The selection marks mean something only once there is a picture to edit against.
+    const int mark = picture_loaded ? 1 : 0;
+    if (interface_extended == 1)
+        rastermodel_render_lines_left(cr.get(), mark);
+    else
+        rasterarray_render_lines_left(cr.get(), mark);
+    return TRUE;
+}
+
+gboolean on_drawingarea_right_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
+{
+    const CairoHolder cr = area_cairo(widget);
+    paint_base_color(cr.get());
+    const int mark = picture_loaded ? 1 : 0;
+    if (interface_extended == 1)
+        rastermodel_render_lines_right(cr.get(), mark);
+    else
+        rasterarray_render_lines_right(cr.get(), mark);
+    return TRUE;
+}
+
+gboolean on_drawingarea_picture_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer)
+{
+    screen_draw_picture(area_cairo(widget).get(), event->area);
+    return TRUE;
+}
+
+gboolean on_drawingarea_border_color_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+{
+    if (surface_border_color)
+        cairo_surface_destroy(surface_border_color);
+    surface_border_color = gdk_window_create_similar_surface(
+        gtk_widget_get_window(widget), CAIRO_CONTENT_COLOR, palette_width * options_expansion,
+        palette_height * options_expansion);
+    store_handle(&drawingarea_border_color, widget);
+    screen_draw_picker_swatches(CairoHolder(cairo_create(surface_border_color)).get());
+    return TRUE;
+}
+
+gboolean on_drawingarea_border_color_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer)
+{
+    if (!surface_border_color)
+        return FALSE;
+    const CairoHolder cr = area_cairo(widget);
+    cairo_set_source_surface(cr.get(), surface_border_color, 0, 0);
+    gdk_cairo_rectangle(cr.get(), &event->area);
+    cairo_fill(cr.get());
+    screen_draw_picker_frame(cr.get());
+    return TRUE;
+}
+
+gboolean on_drawingarea_border_color_button_press_event(GtkWidget *, GdkEventButton *event, gpointer)
+{
+    if (event->type != GDK_BUTTON_PRESS || event->button != 1)
+        return FALSE;
+    // A pointer grabbed past either end of the strip still names one of the sixteen colours.
+    const int cell = static_cast<int>(event->x / picker_cell_width());
+    border_color_index = (cell % picker_swatches + picker_swatches) % picker_swatches;
+    for (GtkWidget *area : {drawingarea_border_color, drawingarea_upper_border, drawingarea_left_border,
+                            drawingarea_right_border, drawingarea_lower_border})
+        if (area)
+            gtk_widget_queue_draw(area);
+    return TRUE;
+}

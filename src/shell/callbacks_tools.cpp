@@ -1,4 +1,27 @@
-// Placeholder until the module is written.
-#include "shell/callbacks.h"
+// The Tools menu: automatic extension of the picture's edge columns into the side borders.
+#include <glib/gi18n.h>
 
-void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *, gpointer) {}
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/callbacks.h"
+#include "shell/controls.h"
+#include "shell/state.h"
+
+// Replaces the bars of both sides without asking, in the form of the active input mode;
+// the bar lists are emptied in either mode, so compact mode leaves no stale bars in them.
+void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *, gpointer)
+{
+    if (!callbacks_picture_gate())
+        return;
+    rastermodel_delete_all_bars();
+    if (interface_extended == 1)
+        rastermodel_expand_picture(pixbuf_picture, border_color_index);
+    else
+        rasterarray_expand_picture(pixbuf_picture, border_color_index);
+    for (GtkWidget *area : {drawingarea_left_border, drawingarea_right_border})
+        if (area)
+            gtk_widget_queue_draw(area);
+    char *text = g_strdup_printf(_(" Info: %s"), _("Picture extended"));
+    controls_update_main_statusbar(text);
+    g_free(text);
+}

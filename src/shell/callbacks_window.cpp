@@ -1,6 +1,50 @@
-// Placeholder until the module is written.
-#include "shell/callbacks.h"
+// Leaving the editor: the Quit command and closing the main window, both confirmed, both
+// writing the settings once more.
+#include <glib/gi18n.h>
 
-gboolean on_window_main_delete_event(GtkWidget *, GdkEvent *, gpointer) { return 0; }
-void on_menuitem_quit_activate(GtkMenuItem *, gpointer) {}
-void on_menuitem_about_activate(GtkMenuItem *, gpointer) {}
+#include "shell/callbacks.h"
+#include "shell/controls.h"
+#include "shell/options.h"
+#include "shell/screen.h"
+#include "shell/state.h"
+
+namespace {
+
+gboolean confirm_quit()
+{
+    return controls_get_user_confirmation(_("Are you sure you want to quit?"));
+}
+
+// Saves the settings while the window still exists, so its position is kept, then lets
+// go of the picker's surface and the picture buffer.
+void finish_session()
+{
+    options_save_to_file();
+    if (surface_border_color) {
+        cairo_surface_destroy(surface_border_color);
+        surface_border_color = nullptr;
+    }
+    if (pixbuf_picture) {
+        g_object_unref(pixbuf_picture);
+        pixbuf_picture = nullptr;
+    }
+}
+
+}  // namespace
+
+void on_menuitem_quit_activate(GtkMenuItem *, gpointer)
+{
+    if (!confirm_quit())
+        return;
+    finish_session();
+    gtk_main_quit();
+}
+
+gboolean on_window_main_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    if (!confirm_quit())
+        return TRUE;
+    finish_session();
+    // The toolkit now destroys the window, whose "destroy" ends the main loop.
+    return FALSE;
+}

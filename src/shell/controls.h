@@ -12,11 +12,9 @@ void controls_update_main_statusbar(const char *text);
 void controls_show_message_dialog(const char *text, int kind);
 // Asks a yes/no question given in markup; TRUE only for Yes.
 gboolean controls_get_user_confirmation(const char *markup);
-// Titles the main window "Velmora - <basename>"; a null `basename` restores the start title.
+// Titles the main window "Velmora - <basename>"; a null `basename` gives the start title,
+// the product name with the maker's notice, as the window shows before any file.
 void controls_update_main_window_title(const char *basename);
-// Gives `window` the start title (product name and maker's notice); for building the
-// main window before `window_main` is set.
-void controls_set_start_window_title(GtkWidget *window);
 void controls_attach_icon_to_window(GtkWidget *window);
 // The 64 x 64 icon of horizontal raster bars, new and owned by the caller; none on failure.
 GdkPixbuf *controls_new_icon_pixbuf();

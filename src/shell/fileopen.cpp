@@ -1,11 +1,227 @@
-// Placeholder until the module is written.
+// The five file choosers. Each starts in its remembered folder, remembers the folder it was
+// confirmed in, and hands the chosen path to its caller; the picture chooser also shows
+// the picture under the cursor and remembers which filter was current.
 #include "shell/fileopen.h"
 
-int fileopen_open_picture_file(char **) { return 0; }
-int fileopen_open_project_file(char **) { return 0; }
-int fileopen_save_project_file(const char *, char **) { return 0; }
-int fileopen_save_png_file(const char *, char **) { return 0; }
-int fileopen_save_executable_file(const char *, char **) { return 0; }
-GtkWidget * create_filechooserdialog_open() { return nullptr; }
-GtkWidget * create_filechooserdialog_save() { return nullptr; }
-void fileopen_update_hires_preview_cb(GtkFileChooser *, gpointer) {}
+#include <array>
+#include <span>
+
+#include <glib/gi18n.h>
+
+#include "picture/hiresdecoder.h"
+#include "shell/options.h"
+
+namespace {
+
+// The filter last current in the picture chooser: 0 supported images, 1 PRG files, 2 all
+// files. Kept for the run only.
+int filter_lastopen = 0;
+
+enum { filter_images, filter_prg, filter_all };
+
+constexpr const char *image_patterns[] = {"*.ip64h", "*.ish", "*.aas", "*.art", "*.hpi",
+                                          "*.dd",    "*.ddl", "*.ocp", "*.a64", "*.blp",
+                                          "*.pi",    "*.koa", "*.kla", "*.vid", "*.pet"};
+constexpr const char *prg_patterns[] = {"*.PRG", "*.Prg", "*.prg"};
+constexpr const char *project_patterns[] = {"*.INI", "*.Ini", "*.ini"};
+constexpr const char *png_patterns[] = {"*.PNG", "*.Png", "*.png"};
+constexpr const char *all_patterns[] = {"*"};
+
+struct ChooserFilter {
+    const char *name;  // untranslated; the blanks around it are part of the name shown
+    std::span<const char *const> patterns;
+};
+
+constexpr ChooserFilter all_files_filter = {N_("  All files (*) "), all_patterns};
+
+// In the order of filter_images, filter_prg, filter_all.
+constexpr ChooserFilter picture_filters[] = {
+    {N_("  Supported image files "
+        "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.art;.a64;.blp;.pi;.koa;.kla;.vid;.pet) "),
+     image_patterns},
+    {N_("  Image files as non-executable PRG files (.prg) "), prg_patterns},
+    all_files_filter,
+};
+constexpr ChooserFilter project_filters[] = {
+    {N_("  Project files (.ini) "), project_patterns},
+    all_files_filter,
+};
+constexpr ChooserFilter png_filters[] = {
+    {N_("  PNG files (.png) "), png_patterns},
+    all_files_filter,
+};
+constexpr ChooserFilter executable_filters[] = {
+    {N_("  PRG files (.prg) "), prg_patterns},
+    all_files_filter,
+};
+
+struct Chooser {
+    GtkFileChooserAction action;  // open or save
+    const char *title;            // untranslated
+    std::span<const ChooserFilter> filters;
+    char **folder;       // the remembered start folder, replaced after a confirmed choice
+    int *filter_memory;  // the filter to make current and to remember, or none
+    bool preview;        // shows the picture under the cursor
+};
+
+const Chooser picture_chooser = {GTK_FILE_CHOOSER_ACTION_OPEN, N_("Select a picture file"),
+                                 picture_filters, &options_picture_dir_string,
+                                 &filter_lastopen, true};
+const Chooser project_open_chooser = {GTK_FILE_CHOOSER_ACTION_OPEN, N_("Open a project file"),
+                                      project_filters, &options_picture_dir_string, nullptr,
+                                      false};
+const Chooser project_save_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save project file"),
+                                      project_filters, &options_picture_dir_string, nullptr,
+                                      false};
+const Chooser png_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save screenshot file"),
+                             png_filters, &options_export_png_dir_string, nullptr, false};
+const Chooser executable_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save executable file"),
+                                    executable_filters, &options_export_dir_string, nullptr,
+                                    false};
+
+// The common shell of both chooser kinds: no parent, modal, centred, the buttons at the
+// end of the action area with the affirmative one as default.
+GtkWidget *new_chooser_shell(const char *title, GtkFileChooserAction action,
+                             const char *affirmative_stock)
+{
+    GtkWidget *dialog = gtk_file_chooser_dialog_new(title, nullptr, action, nullptr, nullptr);
+    gtk_container_set_border_width(GTK_CONTAINER(dialog), 5);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gtk_window_set_type_hint(GTK_WINDOW(dialog), GDK_WINDOW_TYPE_HINT_DIALOG);
+    GtkWidget *action_area = gtk_dialog_get_action_area(GTK_DIALOG(dialog));
+    gtk_button_box_set_layout(GTK_BUTTON_BOX(action_area), GTK_BUTTONBOX_END);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL);
+    GtkWidget *affirmative =
+        gtk_dialog_add_button(GTK_DIALOG(dialog), affirmative_stock, GTK_RESPONSE_OK);
+    gtk_widget_set_can_default(affirmative, TRUE);
+    gtk_widget_grab_default(affirmative);
+    return dialog;
+}
+
+// Runs one chooser modally; 1 with the chosen path in *path, 0 when it was not confirmed.
+int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
+{
+    GtkWidget *dialog = chooser.action == GTK_FILE_CHOOSER_ACTION_SAVE
+                            ? create_filechooserdialog_save()
+                            : create_filechooserdialog_open();
+    GtkFileChooser *file_chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_window_set_title(GTK_WINDOW(dialog), _(chooser.title));
+
+    // Kept to tell afterwards which filter was current; the picture chooser has the most.
+    std::array<GtkFileFilter *, std::size(picture_filters)> filters = {};
+    for (std::size_t i = 0; i < chooser.filters.size(); ++i) {
+        GtkFileFilter *filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, _(chooser.filters[i].name));
+        for (const char *pattern : chooser.filters[i].patterns)
+            gtk_file_filter_add_pattern(filter, pattern);
+        gtk_file_chooser_add_filter(file_chooser, filter);
+        if (i < filters.size())
+            filters[i] = filter;
+    }
+
+    if (int *memory = chooser.filter_memory) {
+        const int current = *memory == filter_images ? filter_images
+                            : *memory == filter_all  ? filter_all
+                                                     : filter_prg;
+        gtk_file_chooser_set_filter(file_chooser, filters[current]);
+    }
+    if (chooser.preview) {
+        GtkWidget *preview = gtk_image_new();
+        gtk_file_chooser_set_preview_widget(file_chooser, preview);
+        g_signal_connect(dialog, "update-preview", G_CALLBACK(fileopen_update_hires_preview_cb),
+                         preview);
+    }
+    if (*chooser.folder)
+        gtk_file_chooser_set_current_folder(file_chooser, *chooser.folder);
+    if (chooser.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+        if (proposed_name)
+            gtk_file_chooser_set_current_name(file_chooser, proposed_name);
+        gtk_file_chooser_set_do_overwrite_confirmation(file_chooser, TRUE);
+    }
+
+    char *chosen = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK
+                       ? gtk_file_chooser_get_filename(file_chooser)
+                       : nullptr;
+    // A confirmed item without a local file name (a remote location) counts as cancelled.
+    if (!chosen) {
+        gtk_widget_destroy(dialog);
+        return 0;
+    }
+    *path = chosen;
+
+    // The folder shown at confirmation; a view without one (recently used files) leaves
+    // the folder of the chosen file.
+    char *folder = gtk_file_chooser_get_current_folder(file_chooser);
+    g_free(*chooser.folder);
+    *chooser.folder = folder ? folder : g_path_get_dirname(chosen);
+
+    if (int *memory = chooser.filter_memory) {
+        GtkFileFilter *current = gtk_file_chooser_get_filter(file_chooser);
+        *memory = current == filters[filter_images] ? filter_images
+                  : current == filters[filter_prg]  ? filter_prg
+                                                    : filter_all;
+    }
+    gtk_widget_destroy(dialog);
+    return 1;
+}
+
+}  // namespace
+
+GtkWidget *create_filechooserdialog_open()
+{
+    return new_chooser_shell(_("Open picture file"), GTK_FILE_CHOOSER_ACTION_OPEN,
+                             GTK_STOCK_OPEN);
+}
+
+GtkWidget *create_filechooserdialog_save()
+{
+    return new_chooser_shell(_("Save work to file"), GTK_FILE_CHOOSER_ACTION_SAVE,
+                             GTK_STOCK_SAVE);
+}
+
+int fileopen_open_picture_file(char **path)
+{
+    return run_chooser(picture_chooser, nullptr, path);
+}
+
+int fileopen_open_project_file(char **path)
+{
+    return run_chooser(project_open_chooser, nullptr, path);
+}
+
+int fileopen_save_project_file(const char *proposed_name, char **path)
+{
+    return run_chooser(project_save_chooser, proposed_name, path);
+}
+
+int fileopen_save_png_file(const char *proposed_name, char **path)
+{
+    return run_chooser(png_chooser, proposed_name, path);
+}
+
+int fileopen_save_executable_file(const char *proposed_name, char **path)
+{
+    return run_chooser(executable_chooser, proposed_name, path);
+}
+
+void fileopen_update_hires_preview_cb(GtkFileChooser *chooser, gpointer preview)
+{
+    char *filename = gtk_file_chooser_get_preview_filename(chooser);
+    if (!filename) {
+        gtk_file_chooser_set_preview_widget_active(chooser, FALSE);
+        return;
+    }
+    // No record is given, so the loaded picture and its record stay as they are.
+    GdkPixbuf *pixbuf = nullptr;
+    GError *error = nullptr;
+    const gboolean decoded =
+        hiresdecoder_decode_hires_screen_file(filename, 0, &pixbuf, nullptr, &error);
+    g_clear_error(&error);
+    g_free(filename);
+    if (pixbuf) {
+        gtk_image_set_from_pixbuf(GTK_IMAGE(preview), pixbuf);
+        g_object_unref(pixbuf);
+    }
+    gtk_file_chooser_set_preview_widget_active(chooser, decoded);
+}

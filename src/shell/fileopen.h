@@ -1,16 +1,23 @@
-// The five file choosers of the editor with their filters, start folders and the live
-// preview of the picture chooser.
+// The five file choosers of the editor with their filters, start folders and remembered
+// folders, and the live preview of the picture chooser.
 #pragma once
 
 #include <gtk/gtk.h>
 
-// Each returns 1 and stores a new path in *path when the user confirmed a file, else 0.
+// Each returns 1 and stores a newly allocated path, owned by the caller, in *path when the
+// user confirmed a file; 0 and *path untouched when the chooser was cancelled or closed.
+// The save choosers put `proposed_name` (or nothing) into the name field.
 int fileopen_open_picture_file(char **path);
 int fileopen_open_project_file(char **path);
 int fileopen_save_project_file(const char *proposed_name, char **path);
 int fileopen_save_png_file(const char *proposed_name, char **path);
 int fileopen_save_executable_file(const char *proposed_name, char **path);
 
+// The two chooser shells, open and save: modal, centred, without parent, with their base
+// titles. Built fresh for every use; the caller destroys them.
 GtkWidget *create_filechooserdialog_open();
 GtkWidget *create_filechooserdialog_save();
+
+// The picture chooser's "update-preview" handler: shows the file under the cursor in the
+// image `preview` when it decodes as a picture, and hides the preview otherwise.
 void fileopen_update_hires_preview_cb(GtkFileChooser *chooser, gpointer preview);

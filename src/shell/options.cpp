@@ -1,5 +1,10 @@
-// Placeholder until the module is written.
+// The settings values and the settings file velmora/user.ini in the user's configuration
+// folder: where it lives, its exact text, and the validation of every key read from it.
 #include "shell/options.h"
+
+#include <sys/stat.h>
+
+#include "shell/state.h"
 
 char *options_picture_dir_string = nullptr;
 char *options_export_png_dir_string = nullptr;
@@ -11,6 +16,149 @@ int options_reencode_graphics = 0;
 int *options_window_position = nullptr;
 char *utf8_path_configfile = nullptr;
 
-void options_module_init() {}
-int options_save_to_file() { return 0; }
-void set_options_from_config(GKeyFile *) {}
+namespace {
+
+constexpr const char config_folder_name[] = "velmora";
+constexpr const char config_file_name[] = "user.ini";
+// Part of the file format, not of the interface, so it is never translated.
+constexpr const char config_comment[] = " Velmora config file - do NOT edit";
+// Written for a folder that is not set; reading it back leaves the folder unset.
+constexpr const char unset_folder_text[] = "(NULL)";
+
+constexpr const char group_directories[] = "directories";
+constexpr const char group_interface[] = "interface";
+constexpr const char group_misc[] = "misc";
+constexpr const char group_application[] = "application";
+
+constexpr const char key_picture_dir[] = "picture_dir";
+constexpr const char key_export_png_dir[] = "export_png_dir";
+constexpr const char key_export_dir[] = "export_dir";
+constexpr const char key_input_mode[] = "input_mode";
+constexpr const char key_palette[] = "palette";
+constexpr const char key_expansion[] = "expansion";
+constexpr const char key_reencode_graphics[] = "reencode_graphics";
+constexpr const char key_position[] = "position";
+
+constexpr int palette_count = 4;
+constexpr int max_expansion = 4;
+
+// The three remembered folders in the order the file lists them.
+struct FolderSetting {
+    const char *key;
+    char **value;
+};
+const FolderSetting folder_settings[] = {
+    {key_picture_dir, &options_picture_dir_string},
+    {key_export_png_dir, &options_export_png_dir_string},
+    {key_export_dir, &options_export_dir_string},
+};
+
+// A folder as the file stores it: its file URI, or the unset marker when there is none
+// (or when it cannot be expressed as a URI, as a relative path cannot).
+char *folder_to_config_text(const char *folder)
+{
+    char *uri = folder ? g_filename_to_uri(folder, nullptr, nullptr) : nullptr;
+    return uri ? uri : g_strdup(unset_folder_text);
+}
+
+// The integer of a key, 0 when its value is not an integer; `fallback` when it is missing.
+int read_integer(GKeyFile *key_file, const char *group, const char *key, int fallback)
+{
+    if (!g_key_file_has_key(key_file, group, key, nullptr))
+        return fallback;
+    return g_key_file_get_integer(key_file, group, key, nullptr);
+}
+
+}  // namespace
+
+void options_module_init()
+{
+    char *folder = g_build_filename(g_get_user_config_dir(), config_folder_name, nullptr);
+    if (!g_file_test(folder, G_FILE_TEST_IS_DIR) && mkdir(folder, 0700) != 0) {
+        g_free(folder);
+        folder = g_get_current_dir();
+    }
+    g_free(utf8_path_configfile);
+    utf8_path_configfile = g_build_filename(folder, config_file_name, nullptr);
+    g_free(folder);
+
+    if (!g_file_test(utf8_path_configfile, G_FILE_TEST_EXISTS)) {
+        options_save_to_file();
+        return;
+    }
+    // A file that is no key file is left alone here; the next save replaces it.
+    GKeyFile *key_file = g_key_file_new();
+    if (g_key_file_load_from_file(key_file, utf8_path_configfile, G_KEY_FILE_KEEP_COMMENTS,
+                                  nullptr))
+        set_options_from_config(key_file);
+    g_key_file_free(key_file);
+}
+
+int options_save_to_file()
+{
+    if (!utf8_path_configfile)
+        return 0;
+    GKeyFile *key_file = g_key_file_new();
+    g_key_file_set_comment(key_file, nullptr, nullptr, config_comment, nullptr);
+    for (const FolderSetting &folder : folder_settings) {
+        char *text = folder_to_config_text(*folder.value);
+        g_key_file_set_string(key_file, group_directories, folder.key, text);
+        g_free(text);
+    }
+    g_key_file_set_integer(key_file, group_interface, key_input_mode, options_input_mode);
+    g_key_file_set_integer(key_file, group_interface, key_palette, options_palette);
+    g_key_file_set_integer(key_file, group_interface, key_expansion, options_expansion);
+    g_key_file_set_boolean(key_file, group_misc, key_reencode_graphics,
+                           options_reencode_graphics == 1);
+    if (window_main) {
+        int position[2];
+        gtk_window_get_position(GTK_WINDOW(window_main), &position[0], &position[1]);
+        g_key_file_set_integer_list(key_file, group_application, key_position, position, 2);
+    }
+    // The key-file writer replaces the file atomically, so a failed write never leaves a
+    // half-written settings file behind. Failures are not the user's concern.
+    const gboolean saved = g_key_file_save_to_file(key_file, utf8_path_configfile, nullptr);
+    g_key_file_free(key_file);
+    return saved ? 1 : 0;
+}
+
+void set_options_from_config(GKeyFile *key_file)
+{
+    if (g_key_file_has_key(key_file, group_application, key_position, nullptr)) {
+        g_free(options_window_position);
+        options_window_position = nullptr;
+        gsize length = 0;
+        int *position = g_key_file_get_integer_list(key_file, group_application, key_position,
+                                                    &length, nullptr);
+        if (position && length == 2)
+            options_window_position = position;
+        else
+            g_free(position);
+    }
+
+    for (const FolderSetting &folder : folder_settings) {
+        if (!g_key_file_has_key(key_file, group_directories, folder.key, nullptr))
+            continue;
+        char *uri = g_key_file_get_string(key_file, group_directories, folder.key, nullptr);
+        char *path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
+        g_free(uri);
+        if (path && g_file_test(path, G_FILE_TEST_IS_DIR)) {
+            g_free(*folder.value);
+            *folder.value = path;
+        } else {
+            g_free(path);
+        }
+    }
+
+    const int input_mode = read_integer(key_file, group_interface, key_input_mode, 1);
+    options_input_mode = input_mode == 0 ? 0 : 1;
+
+    const int palette = read_integer(key_file, group_interface, key_palette, 0);
+    options_palette = palette >= 0 && palette < palette_count ? palette : 0;
+
+    const int expansion = read_integer(key_file, group_interface, key_expansion, 1);
+    options_expansion = expansion >= 1 && expansion <= max_expansion ? expansion : 1;
+
+    options_reencode_graphics =
+        g_key_file_get_boolean(key_file, group_misc, key_reencode_graphics, nullptr) ? 1 : 0;
+}

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
 #include "shell/startup.h"
@@ -10,13 +11,34 @@
 
 const std::string &test_config_home()
 {
-    static const std::string home = [] {
+    // Never destroyed, so the removal at exit still knows the path.
+    static const std::string &home = *new std::string([] {
         char *dir = g_dir_make_tmp("velmora-test-XXXXXX", nullptr);
         std::string path = dir ? dir : "/tmp";
+        if (dir)
+            std::atexit([] { test_remove_tree(test_config_home()); });
         g_free(dir);
         return path;
-    }();
+    }());
     return home;
+}
+
+void test_remove_tree(const std::string &path)
+{
+    if (path.empty())
+        return;
+    if (GDir *dir = g_dir_open(path.c_str(), 0, nullptr)) {
+        while (const char *name = g_dir_read_name(dir)) {
+            const std::string child = path + "/" + name;
+            if (g_file_test(child.c_str(), G_FILE_TEST_IS_DIR) &&
+                !g_file_test(child.c_str(), G_FILE_TEST_IS_SYMLINK))
+                test_remove_tree(child);
+            else
+                g_remove(child.c_str());
+        }
+        g_dir_close(dir);
+    }
+    g_rmdir(path.c_str());
 }
 
 void test_app_start()
@@ -46,11 +68,18 @@ void test_process_events()
 
 GdkPixbuf *test_read_widget_pixels(GtkWidget *widget)
 {
+    // A snapshot paints the widget into its own pixmap, so windows of other test programs
+    // sharing the X server cannot cover what is read.
     test_process_events();
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(widget, &allocation);
-    return gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(widget), nullptr,
-                                        0, 0, 0, 0, allocation.width, allocation.height);
+    GdkPixmap *pixmap = gtk_widget_get_snapshot(widget, nullptr);
+    if (!pixmap)
+        return nullptr;
+    int width = 0, height = 0;
+    gdk_pixmap_get_size(pixmap, &width, &height);
+    GdkPixbuf *pixels =
+        gdk_pixbuf_get_from_drawable(nullptr, pixmap, nullptr, 0, 0, 0, 0, width, height);
+    g_object_unref(pixmap);
+    return pixels;
 }
 
 guint32 test_pixel(GdkPixbuf *pixbuf, int x, int y)

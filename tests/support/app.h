@@ -12,13 +12,16 @@
 // once per process; later calls only process pending events.
 void test_app_start();
 
-// The temporary XDG_CONFIG_HOME of this process (made on first use).
+// The temporary XDG_CONFIG_HOME of this process (made on first use, removed at exit).
 const std::string &test_config_home();
+
+// Removes a folder with everything in it (symbolic links are removed, not followed).
+void test_remove_tree(const std::string &path);
 
 // Lets the toolkit handle every pending event and paint every queued redraw.
 void test_process_events();
 
-// The pixels an area has drawn, read back from its window (caller unrefs).
+// The pixels a widget draws, painted into a snapshot of its own (caller unrefs).
 GdkPixbuf *test_read_widget_pixels(GtkWidget *widget);
 
 // The RGB bytes of one pixel of a pixel buffer, packed as 0xRRGGBB.

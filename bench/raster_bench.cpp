@@ -1,0 +1,90 @@
+// One key press in a focused side border that changes one line, until the X server has
+// the border redrawn: at zoom 4, with 200 one-line bars on that side, in both input modes.
+// Target: at most 2 ms per press. Run under a screen that holds the zoom-4 window:
+//   xvfb-run -a -s "-screen 0 2560x1600x24" bench --benchmark_filter=Raster
+#include <benchmark/benchmark.h>
+#include <gtk/gtk.h>
+
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "support/raster_fixtures.h"
+#include "shell/state.h"
+
+namespace {
+
+// A key as the X server delivers it: to the main window, which hands it to the focus.
+void press_key(guint keyval)
+{
+    GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window_main)));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+// Paints the queued redraw now and waits until the X server has carried it out.
+void finish_redraw(GtkWidget *area)
+{
+    gdk_window_process_updates(gtk_widget_get_window(area), FALSE);
+    gdk_flush();
+}
+
+void prepare_window(const char *input_mode_item)
+{
+    test_app_start();
+    picture_loaded = 1;
+    raster_activate_menu_item(input_mode_item);
+    raster_activate_menu_item("menuitem_zoom_4x");
+    gtk_widget_grab_focus(drawingarea_left_border);
+    test_process_events();
+}
+
+void BM_RasterCompactKeyPaintsALine(benchmark::State &state)
+{
+    prepare_window("menuitem_interface_compact");
+    for (int line = first_editable_line; line <= last_editable_line; line++)
+        rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
+    test_process_events();
+
+    bool toggle = false;
+    for (auto _ : state) {
+        // Keys "2" and "3" paint colours 1 and 2, so every press changes line 150.
+        selection_start_left = selection_end_left = 150;
+        selection_active_left = 0;
+        press_key((toggle = !toggle) ? '2' : '3');
+        finish_redraw(drawingarea_left_border);
+    }
+    if (rasterarray_get_color_at_index(side_left, 150) != (toggle ? 1 : 2))
+        state.SkipWithError("the key press did not reach the border");
+    raster_activate_menu_item("menuitem_zoom_1x");
+    raster_activate_menu_item("menuitem_interface_extended");
+}
+BENCHMARK(BM_RasterCompactKeyPaintsALine)->Unit(benchmark::kMicrosecond);
+
+void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
+{
+    prepare_window("menuitem_interface_extended");
+    rastermodel_delete_all_bars();
+    for (int line = first_editable_line; line <= last_editable_line; line++)
+        rastermodel_append_bar(model_rasters_left, {line, 1, line % 2 ? 3 : 5});
+    GtkTreePath *path = gtk_tree_path_new_from_indices(99, -1);
+    gtk_tree_view_set_cursor(rastermodel_treeview_of(model_rasters_left), path, nullptr, FALSE);
+    gtk_tree_path_free(path);
+    gtk_widget_grab_focus(drawingarea_left_border);
+    test_process_events();
+
+    bool toggle = false;
+    for (auto _ : state) {
+        press_key((toggle = !toggle) ? '2' : '3');
+        finish_redraw(drawingarea_left_border);
+    }
+    if (rastermodel_get_all_bars(model_rasters_left)[99].color != (toggle ? 1 : 2))
+        state.SkipWithError("the key press did not reach the border");
+    rastermodel_delete_all_bars();
+    raster_activate_menu_item("menuitem_zoom_1x");
+}
+BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,9 @@
+// Picture loading: the one way a picture file enters the editor, used by the picture
+// commands, the project flow and the palette commands.
+#pragma once
+
+// Decodes the picture file at `path` into picture_data and pixbuf_picture, sets the title
+// and remembers the path; with `take_border` 1 a border colour stored in the file becomes
+// the base colour. Returns 1 on success; on failure reports the error to the user and
+// leaves no picture buffer, returning 0.
+int open_picture(const char *path, int take_border);

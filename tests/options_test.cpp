@@ -1,0 +1,551 @@
+// The settings file: its exact text, the validation of every key read back, the file
+// written at start when there is none, malformed files, failed writes, the working-folder
+// fallback, and the settings applied to the real main window.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/picture_fixtures.h"
+#include "shell/controls.h"
+#include "shell/options.h"
+#include "shell/state.h"
+#include "shell/support.h"
+#include "support/app.h"
+#include "support/driver.h"
+
+namespace {
+
+std::string read_file(const std::string &path)
+{
+    char *contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
+        return {};
+    std::string text(contents, length);
+    g_free(contents);
+    return text;
+}
+
+// The lines of a text, without the end of the last one.
+std::vector<std::string> split_lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string real_settings_path()
+{
+    return test_config_home() + "/velmora/user.ini";
+}
+
+void replace_string(char **slot, const char *value)
+{
+    g_free(*slot);
+    *slot = value ? g_strdup(value) : nullptr;
+}
+
+// The settings values, the settings path and the real settings file, saved and put back
+// around a test. Saves made meanwhile go to a file of the test's own folder.
+class SettingsGuard {
+public:
+    SettingsGuard()
+        : picture_dir_(copy(options_picture_dir_string)),
+          png_dir_(copy(options_export_png_dir_string)),
+          export_dir_(copy(options_export_dir_string)),
+          input_mode_(options_input_mode),
+          palette_(options_palette),
+          expansion_(options_expansion),
+          reencode_(options_reencode_graphics),
+          position_(options_window_position
+                        ? std::optional(std::pair(options_window_position[0],
+                                                  options_window_position[1]))
+                        : std::nullopt),
+          config_path_(utf8_path_configfile ? utf8_path_configfile : ""),
+          real_file_(read_file(real_settings_path()))
+    {
+        replace_string(&utf8_path_configfile, folder_.file("user.ini").c_str());
+    }
+
+    ~SettingsGuard()
+    {
+        replace_string(&options_picture_dir_string, opt(picture_dir_));
+        replace_string(&options_export_png_dir_string, opt(png_dir_));
+        replace_string(&options_export_dir_string, opt(export_dir_));
+        options_input_mode = input_mode_;
+        options_palette = palette_;
+        options_expansion = expansion_;
+        options_reencode_graphics = reencode_;
+        g_free(options_window_position);
+        options_window_position = nullptr;
+        if (position_) {
+            options_window_position = g_new(int, 2);
+            options_window_position[0] = position_->first;
+            options_window_position[1] = position_->second;
+        }
+        replace_string(&utf8_path_configfile, config_path_.c_str());
+        g_file_set_contents(real_settings_path().c_str(), real_file_.data(),
+                            static_cast<gssize>(real_file_.size()), nullptr);
+    }
+
+    SettingsGuard(const SettingsGuard &) = delete;
+    SettingsGuard &operator=(const SettingsGuard &) = delete;
+
+    const FixtureFolder &folder() const { return folder_; }
+
+private:
+    static std::optional<std::string> copy(const char *value)
+    {
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static const char *opt(const std::optional<std::string> &value)
+    {
+        return value ? value->c_str() : nullptr;
+    }
+
+    FixtureFolder folder_;
+    std::optional<std::string> picture_dir_, png_dir_, export_dir_;
+    int input_mode_, palette_, expansion_, reencode_;
+    std::optional<std::pair<int, int>> position_;
+    std::string config_path_;
+    std::string real_file_;
+};
+
+void apply_settings_text(const std::string &text)
+{
+    GKeyFile *key_file = g_key_file_new();
+    ASSERT_TRUE(g_key_file_load_from_data(key_file, text.c_str(), text.size(),
+                                          G_KEY_FILE_KEEP_COMMENTS, nullptr))
+        << text;
+    set_options_from_config(key_file);
+    g_key_file_free(key_file);
+}
+
+std::string folder_uri(const std::string &folder)
+{
+    char *uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
+    std::string text = uri ? uri : "";
+    g_free(uri);
+    return text;
+}
+
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override { test_app_start(); }
+};
+
+TEST_F(SettingsTest, WrittenTextIsTheWorkedExampleLineByLine)
+{
+    SettingsGuard guard;
+    replace_string(&options_picture_dir_string, "/home/user/pictures");
+    replace_string(&options_export_png_dir_string, nullptr);
+    replace_string(&options_export_dir_string, nullptr);
+    options_input_mode = 1;
+    options_palette = 0;
+    options_expansion = 1;
+    options_reencode_graphics = 0;
+    gtk_window_move(GTK_WINDOW(window_main), 120, 80);
+    test_process_events();
+
+    ASSERT_EQ(options_save_to_file(), 1);
+
+    const std::string text = read_file(utf8_path_configfile);
+    const std::vector<std::string> expected = {
+        "# Velmora config file - do NOT edit",
+        "",
+        "[directories]",
+        "picture_dir=file:///home/user/pictures",
+        "export_png_dir=(NULL)",
+        "export_dir=(NULL)",
+        "",
+        "[interface]",
+        "input_mode=1",
+        "palette=0",
+        "expansion=1",
+        "",
+        "[misc]",
+        "reencode_graphics=false",
+        "",
+        "[application]",
+        "position=120;80;",
+    };
+    EXPECT_EQ(split_lines(text), expected);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(SettingsTest, EveryValueSurvivesAWriteAndARead)
+{
+    SettingsGuard guard;
+    // Blanks, a hash, a semicolon and a non-ASCII letter must all come back unchanged.
+    const std::string pictures = guard.folder().subfolder("my pictures #1; \xc3\xa4");
+    const std::string png = guard.folder().subfolder("png");
+    const std::string exports = guard.folder().subfolder("exports");
+    replace_string(&options_picture_dir_string, pictures.c_str());
+    replace_string(&options_export_png_dir_string, png.c_str());
+    replace_string(&options_export_dir_string, exports.c_str());
+    options_input_mode = 0;
+    options_palette = 3;
+    options_expansion = 4;
+    options_reencode_graphics = 1;
+    ASSERT_EQ(options_save_to_file(), 1);
+
+    const std::string text = read_file(utf8_path_configfile);
+    EXPECT_NE(text.find("reencode_graphics=true\n"), std::string::npos) << text;
+    replace_string(&options_picture_dir_string, nullptr);
+    replace_string(&options_export_png_dir_string, nullptr);
+    replace_string(&options_export_dir_string, nullptr);
+    options_input_mode = 1;
+    options_palette = 0;
+    options_expansion = 1;
+    options_reencode_graphics = 0;
+    apply_settings_text(text);
+
+    ASSERT_NE(options_picture_dir_string, nullptr);
+    EXPECT_EQ(std::string(options_picture_dir_string), pictures);
+    ASSERT_NE(options_export_png_dir_string, nullptr);
+    EXPECT_EQ(std::string(options_export_png_dir_string), png);
+    ASSERT_NE(options_export_dir_string, nullptr);
+    EXPECT_EQ(std::string(options_export_dir_string), exports);
+    EXPECT_EQ(options_input_mode, 0);
+    EXPECT_EQ(options_palette, 3);
+    EXPECT_EQ(options_expansion, 4);
+    EXPECT_EQ(options_reencode_graphics, 1);
+}
+
+TEST_F(SettingsTest, NumbersAndFlagsAreValidatedWhenRead)
+{
+    struct Case {
+        const char *text;
+        int input_mode, palette, expansion, reencode;
+    };
+    const Case cases[] = {
+        {"", 1, 0, 1, 0},
+        {"[interface]\n[misc]\n", 1, 0, 1, 0},
+        {"[interface]\ninput_mode=0\npalette=3\nexpansion=4\n[misc]\nreencode_graphics=true\n",
+         0, 3, 4, 1},
+        {"[interface]\nexpansion=0\n", 1, 0, 1, 0},
+        {"[interface]\nexpansion=5\n", 1, 0, 1, 0},
+        {"[interface]\nexpansion=two\n", 1, 0, 1, 0},
+        {"[interface]\nexpansion=2\n", 1, 0, 2, 0},
+        {"[interface]\npalette=4\n", 1, 0, 1, 0},
+        {"[interface]\npalette=-1\n", 1, 0, 1, 0},
+        {"[interface]\npalette=2x\n", 1, 0, 1, 0},
+        {"[interface]\npalette=1\n", 1, 1, 1, 0},
+        {"[interface]\ninput_mode=2\n", 1, 0, 1, 0},
+        {"[interface]\ninput_mode=-3\n", 1, 0, 1, 0},
+        // Not a number counts as 0, which is a valid mode: compact.
+        {"[interface]\ninput_mode=compact\n", 0, 0, 1, 0},
+        {"[interface]\ninput_mode=\n", 0, 0, 1, 0},
+        {"[misc]\nreencode_graphics=1\n", 1, 0, 1, 1},
+        {"[misc]\nreencode_graphics=0\n", 1, 0, 1, 0},
+        {"[misc]\nreencode_graphics=false\n", 1, 0, 1, 0},
+        {"[misc]\nreencode_graphics=yes\n", 1, 0, 1, 0},
+        {"[misc]\nreencode_graphics=2\n", 1, 0, 1, 0},
+    };
+    SettingsGuard guard;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        // Values unlike every default, so that a missing key is seen to reset its value.
+        options_input_mode = 0;
+        options_palette = 2;
+        options_expansion = 3;
+        options_reencode_graphics = 1;
+        apply_settings_text(c.text);
+        EXPECT_EQ(options_input_mode, c.input_mode);
+        EXPECT_EQ(options_palette, c.palette);
+        EXPECT_EQ(options_expansion, c.expansion);
+        EXPECT_EQ(options_reencode_graphics, c.reencode);
+    }
+}
+
+TEST_F(SettingsTest, PositionIsKeptOnlyAsAListOfTwo)
+{
+    struct Case {
+        const char *text;
+        std::optional<std::pair<int, int>> position;
+    };
+    const std::pair<int, int> stored = {5, 6};
+    const Case cases[] = {
+        {"[interface]\n", stored},  // no position key: the stored one stays
+        {"[application]\nposition=10;20;\n", std::pair(10, 20)},
+        {"[application]\nposition=-40;0;\n", std::pair(-40, 0)},
+        {"[application]\nposition=10;20;30;\n", std::nullopt},
+        {"[application]\nposition=10;\n", std::nullopt},
+        {"[application]\nposition=\n", std::nullopt},
+        {"[application]\nposition=left;top;\n", std::nullopt},
+    };
+    SettingsGuard guard;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        g_free(options_window_position);
+        options_window_position = g_new(int, 2);
+        options_window_position[0] = stored.first;
+        options_window_position[1] = stored.second;
+        apply_settings_text(c.text);
+        if (c.position) {
+            ASSERT_NE(options_window_position, nullptr);
+            EXPECT_EQ(options_window_position[0], c.position->first);
+            EXPECT_EQ(options_window_position[1], c.position->second);
+        } else {
+            EXPECT_EQ(options_window_position, nullptr);
+        }
+    }
+}
+
+TEST_F(SettingsTest, FolderIsTakenOnlyWhenItExists)
+{
+    SettingsGuard guard;
+    const std::string previous = guard.folder().subfolder("previous");
+    const std::string pictures = guard.folder().subfolder("pictures");
+    const std::string deleted = guard.folder().subfolder("deleted");
+    g_rmdir(deleted.c_str());
+    const std::string file = guard.folder().write_text("file.txt", "text");
+
+    struct Case {
+        std::string value;  // picture_dir as the file holds it
+        const char *before;
+        const char *after;
+    };
+    const Case cases[] = {
+        {folder_uri(pictures), previous.c_str(), pictures.c_str()},
+        {folder_uri(pictures), nullptr, pictures.c_str()},
+        {folder_uri(deleted), previous.c_str(), previous.c_str()},
+        {folder_uri(deleted), nullptr, nullptr},
+        {"(NULL)", previous.c_str(), previous.c_str()},
+        {"(NULL)", nullptr, nullptr},
+        {pictures, previous.c_str(), previous.c_str()},  // a plain path is no file URI
+        {folder_uri(file), previous.c_str(), previous.c_str()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value + (c.before ? " over a stored folder" : " over none"));
+        for (char **slot : {&options_picture_dir_string, &options_export_png_dir_string,
+                            &options_export_dir_string})
+            replace_string(slot, c.before);
+        apply_settings_text("[directories]\npicture_dir=" + c.value + "\nexport_png_dir=" +
+                            c.value + "\nexport_dir=" + c.value + "\n");
+        for (char *value : {options_picture_dir_string, options_export_png_dir_string,
+                            options_export_dir_string}) {
+            if (c.after)
+                EXPECT_STREQ(value, c.after);
+            else
+                EXPECT_EQ(value, nullptr);
+        }
+    }
+
+    replace_string(&options_picture_dir_string, previous.c_str());
+    apply_settings_text("[interface]\n");
+    EXPECT_STREQ(options_picture_dir_string, previous.c_str()) << "a missing key keeps it";
+}
+
+TEST_F(SettingsTest, StartWithoutAFileWritesTheDefaultsIntoAPrivateFolder)
+{
+    const std::string folder = test_config_home() + "/velmora";
+    EXPECT_STREQ(utf8_path_configfile, real_settings_path().c_str());
+    struct stat info = {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    GKeyFile *key_file = g_key_file_new();
+    ASSERT_TRUE(g_key_file_load_from_file(key_file, real_settings_path().c_str(),
+                                          G_KEY_FILE_NONE, nullptr));
+    for (const char *key : {"picture_dir", "export_png_dir", "export_dir"}) {
+        char *value = g_key_file_get_string(key_file, "directories", key, nullptr);
+        EXPECT_STREQ(value, "(NULL)") << key;
+        g_free(value);
+    }
+    EXPECT_EQ(g_key_file_get_integer(key_file, "interface", "input_mode", nullptr), 1);
+    EXPECT_EQ(g_key_file_get_integer(key_file, "interface", "palette", nullptr), 0);
+    EXPECT_EQ(g_key_file_get_integer(key_file, "interface", "expansion", nullptr), 1);
+    char *reencode = g_key_file_get_value(key_file, "misc", "reencode_graphics", nullptr);
+    EXPECT_STREQ(reencode, "false");
+    g_free(reencode);
+    gsize length = 0;
+    int *position =
+        g_key_file_get_integer_list(key_file, "application", "position", &length, nullptr);
+    EXPECT_EQ(length, 2u);
+    g_free(position);
+    g_key_file_free(key_file);
+}
+
+TEST_F(SettingsTest, MalformedFileIsIgnoredAndReplacedByTheNextWrite)
+{
+    const std::string malformed[] = {
+        std::string("\x00\x01\x02\xff\xfe binary", 13),
+        "expansion=3\n",            // a key before any group
+        "[interface\nexpansion=3\n",  // an unclosed group
+        "[interface]\nexpansion=3\n\xc3\x28\n",  // not UTF-8
+    };
+    SettingsGuard guard;
+    for (const std::string &text : malformed) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        options_expansion = 1;
+        g_file_set_contents(real_settings_path().c_str(), text.data(),
+                            static_cast<gssize>(text.size()), nullptr);
+        options_module_init();
+        EXPECT_STREQ(utf8_path_configfile, real_settings_path().c_str());
+        EXPECT_EQ(options_expansion, 1);
+        EXPECT_EQ(read_file(real_settings_path()), text) << "reading alone writes nothing";
+
+        ASSERT_EQ(options_save_to_file(), 1);
+        GKeyFile *key_file = g_key_file_new();
+        EXPECT_TRUE(g_key_file_load_from_file(key_file, real_settings_path().c_str(),
+                                              G_KEY_FILE_NONE, nullptr));
+        EXPECT_EQ(g_key_file_get_integer(key_file, "interface", "expansion", nullptr), 1);
+        g_key_file_free(key_file);
+    }
+}
+
+TEST_F(SettingsTest, FailedWriteIsSilentAndCreatesNothing)
+{
+    SettingsGuard guard;
+    const std::string regular = guard.folder().write_text("regular", "x");
+    const std::string targets[] = {
+        guard.folder().file("missing/user.ini"),
+        regular + "/user.ini",
+    };
+    for (const std::string &target : targets) {
+        SCOPED_TRACE(target);
+        replace_string(&utf8_path_configfile, target.c_str());
+        TestLogCatcher log;
+        EXPECT_EQ(options_save_to_file(), 0);
+        EXPECT_FALSE(g_file_test(target.c_str(), G_FILE_TEST_EXISTS));
+        EXPECT_TRUE(log.messages().empty());
+    }
+    EXPECT_EQ(test_statusbar_text().find("Error"), std::string::npos);
+}
+
+TEST_F(SettingsTest, WorkingFolderHoldsTheFileWhenTheFolderCannotBeMade)
+{
+    SettingsGuard guard;
+    const std::string folder = test_config_home() + "/velmora";
+    const std::string moved = test_config_home() + "/velmora.moved";
+    ASSERT_EQ(g_rename(folder.c_str(), moved.c_str()), 0);
+    // A regular file where the folder belongs makes the folder impossible to create.
+    g_file_set_contents(folder.c_str(), "in the way", -1, nullptr);
+    const std::string work = guard.folder().subfolder("work");
+    char *old_cwd = g_get_current_dir();
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    char *cwd = g_get_current_dir();
+
+    options_module_init();
+    const std::string config_path = utf8_path_configfile;
+    const bool written = g_file_test((std::string(cwd) + "/user.ini").c_str(),
+                                     G_FILE_TEST_IS_REGULAR);
+
+    EXPECT_EQ(chdir(old_cwd), 0);
+    g_remove(folder.c_str());
+    g_rename(moved.c_str(), folder.c_str());
+    EXPECT_EQ(config_path, std::string(cwd) + "/user.ini");
+    EXPECT_TRUE(written);
+    g_free(cwd);
+    g_free(old_cwd);
+}
+
+// The settings applied to the main window: the menu items are activated, their handlers
+// size the areas and switch the mode, and the window moves.
+class AdjustTest : public SettingsTest {
+protected:
+    void TearDown() override
+    {
+        options_input_mode = 1;
+        options_palette = 0;
+        options_expansion = 1;
+        options_reencode_graphics = 0;
+        g_free(options_window_position);
+        options_window_position = nullptr;
+        controls_adjust_from_options();
+        test_process_events();
+    }
+
+    static bool item_active(const char *name)
+    {
+        return gtk_check_menu_item_get_active(
+            GTK_CHECK_MENU_ITEM(lookup_widget(window_main, name)));
+    }
+};
+
+TEST_F(AdjustTest, MenuItemsFollowTheSettingsAndTheWindowMoves)
+{
+    SettingsGuard guard;
+    TestStateGuard state;
+    options_input_mode = 0;
+    options_palette = 2;
+    options_expansion = 3;
+    options_reencode_graphics = 1;
+    options_window_position = g_new(int, 2);
+    options_window_position[0] = 100;
+    options_window_position[1] = 60;
+
+    controls_adjust_from_options();
+    test_process_events();
+
+    EXPECT_TRUE(item_active("menuitem_zoom_3x"));
+    EXPECT_TRUE(item_active("menuitem_interface_compact"));
+    EXPECT_TRUE(item_active("menuitem_palette_pixcen"));
+    EXPECT_TRUE(item_active("menuitem_reencode_graphics"));
+    EXPECT_EQ(interface_extended, 0);
+    EXPECT_FALSE(gtk_widget_get_visible(lookup_widget(window_main, "hbox_controls")));
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(drawingarea_picture, &allocation);
+    EXPECT_EQ(allocation.width, 960);
+    EXPECT_EQ(allocation.height, 600);
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(GTK_WINDOW(window_main), &x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 60);
+
+    // The handlers recorded the settings they were run with.
+    const std::string text = read_file(utf8_path_configfile);
+    for (const char *line : {"input_mode=0\n", "palette=2\n", "expansion=3\n",
+                             "reencode_graphics=true\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
+TEST_F(AdjustTest, ReencodeStaysOffWithoutTheSetting)
+{
+    SettingsGuard guard;
+    options_reencode_graphics = 0;
+    controls_adjust_from_options();
+    EXPECT_FALSE(item_active("menuitem_reencode_graphics"));
+    EXPECT_EQ(options_reencode_graphics, 0);
+}
+
+TEST_F(AdjustTest, PositionOffTheScreenIsBroughtBackOntoIt)
+{
+    SettingsGuard guard;
+    options_window_position = g_new(int, 2);
+    options_window_position[0] = -3000;
+    options_window_position[1] = 90000;
+
+    controls_adjust_from_options();
+    test_process_events();
+
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_position(GTK_WINDOW(window_main), &x, &y);
+    gtk_window_get_size(GTK_WINDOW(window_main), &width, &height);
+    GdkScreen *screen = gtk_window_get_screen(GTK_WINDOW(window_main));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, gdk_screen_get_height(screen) - height);
+}
+
+}  // namespace

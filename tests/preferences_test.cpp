@@ -1,0 +1,345 @@
+// The Preferences menu on the real main window: the palette commands re-render the picture
+// and repaint every area in the new colours, the zoom commands size the areas, the input
+// modes convert the bars and move the focus, re-encoding is a flag; each saves the settings.
+#include <array>
+#include <string>
+
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include "picture/palette.h"
+#include "support/picture_fixtures.h"
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/controls.h"
+#include "shell/loading.h"
+#include "shell/options.h"
+#include "shell/state.h"
+#include "shell/support.h"
+#include "support/app.h"
+#include "support/driver.h"
+
+namespace {
+
+constexpr int base_color = 5;
+
+guint32 packed(const std::array<guint8, 3> &rgb)
+{
+    return (guint32(rgb[0]) << 16) | (guint32(rgb[1]) << 8) | rgb[2];
+}
+
+std::string read_file(const std::string &path)
+{
+    char *contents = nullptr;
+    if (!g_file_get_contents(path.c_str(), &contents, nullptr, nullptr))
+        return {};
+    std::string text = contents;
+    g_free(contents);
+    return text;
+}
+
+bool settings_have(const std::string &line)
+{
+    return ("\n" + read_file(utf8_path_configfile)).find("\n" + line + "\n") !=
+           std::string::npos;
+}
+
+void activate(const char *item)
+{
+    gtk_menu_item_activate(GTK_MENU_ITEM(lookup_widget(window_main, item)));
+}
+
+GtkWidget *widget(const char *name) { return lookup_widget(window_main, name); }
+
+std::pair<int, int> window_size()
+{
+    test_process_events();
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(GTK_WINDOW(window_main), &width, &height);
+    return {width, height};
+}
+
+// Other test programs may share the virtual screen; what they cover reads back undefined.
+guint32 drawn_pixel(GtkWidget *area, int x, int y)
+{
+    gdk_window_raise(gtk_widget_get_window(window_main));
+    GdkPixbuf *pixels = test_read_widget_pixels(area);
+    const guint32 rgb = test_pixel(pixels, x, y);
+    g_object_unref(pixels);
+    return rgb;
+}
+
+// An Art Studio hires picture whose every cell shows colour 2 in its left four pixels and
+// colour 7 in its right four, with border colour 14 stored in the file.
+std::vector<guint8> two_colour_picture()
+{
+    const FixtureFormat &format = fixture_format(2);
+    std::vector<guint8> bytes(format.size, 0);
+    bytes[0] = guint8(format.address);
+    bytes[1] = guint8(format.address >> 8);
+    std::fill(bytes.begin() + 2, bytes.begin() + 8002, 0xF0);
+    std::fill(bytes.begin() + 8002, bytes.begin() + 9002, 0x27);
+    bytes[9002] = 14;
+    return bytes;
+}
+
+class PreferencesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_app_start();
+        // Drawn pixels can only be read back where the window lies on the screen.
+        gtk_window_move(GTK_WINDOW(window_main), 0, 0);
+    }
+
+    void TearDown() override
+    {
+        // Back to the window of a first start: the items and their handlers agree again.
+        while (GtkWindow *dialog = test_find_window("Error"))
+            gtk_widget_destroy(GTK_WIDGET(dialog));
+        options_input_mode = 1;
+        options_palette = 0;
+        options_expansion = 1;
+        options_reencode_graphics = 0;
+        controls_adjust_from_options();
+        test_process_events();
+    }
+
+    void load_two_colour_picture()
+    {
+        picture_path_ = folder_.write("two.art", two_colour_picture());
+        picture_loaded = open_picture(picture_path_.c_str(), 1);
+        ASSERT_EQ(picture_loaded, 1);
+        border_color_index = base_color;
+    }
+
+    TestStateGuard state_;
+    FixtureFolder folder_;
+    std::string picture_path_;
+};
+
+struct PaletteCase {
+    const char *item;
+    int number;
+    const PaletteRgb &rgb;
+};
+
+const PaletteCase palette_cases[] = {
+    {"menuitem_palette_high_contrast", 1, palette_hc_rgb},
+    {"menuitem_palette_pixcen", 2, palette_pixcen_rgb},
+    {"menuitem_palette_ccs64", 3, palette_ccs64_rgb},
+    {"menuitem_palette_peptos", 0, palette_rgb},
+};
+
+TEST_F(PreferencesTest, PaletteRepaintsThePictureAndEveryAreaInTheNewColours)
+{
+    // At zoom 4 the picker lies below the bottom of the virtual screen.
+    for (int zoom : {1, 2, 3}) {
+        test_set_zoom(zoom);
+        load_two_colour_picture();
+        const auto size = window_size();
+        for (const PaletteCase &c : palette_cases) {
+            SCOPED_TRACE(std::string(c.item) + " at zoom " + std::to_string(zoom));
+            activate(c.item);
+            EXPECT_EQ(options_palette, c.number);
+            EXPECT_TRUE(settings_have("palette=" + std::to_string(c.number)));
+
+            EXPECT_EQ(drawn_pixel(drawingarea_picture, 0, 0), packed(c.rgb[2]));
+            EXPECT_EQ(drawn_pixel(drawingarea_picture, 4 * zoom + 1, 2), packed(c.rgb[7]));
+            // The base colour stays the user's, not the file's 14.
+            EXPECT_EQ(border_color_index, base_color);
+            for (GtkWidget *border : {drawingarea_upper_border, drawingarea_lower_border,
+                                      drawingarea_left_border, drawingarea_right_border})
+                EXPECT_EQ(drawn_pixel(border, 20, 20), packed(c.rgb[base_color]));
+            const int swatch = 16 * zoom;
+            EXPECT_EQ(drawn_pixel(drawingarea_border_color, swatch * 9 + 4, swatch / 2),
+                      packed(c.rgb[9]));
+            EXPECT_EQ(window_size(), size);
+            GtkAllocation allocation;
+            gtk_widget_get_allocation(drawingarea_picture, &allocation);
+            EXPECT_EQ(allocation.width, 320 * zoom);
+        }
+    }
+}
+
+void count_allocation(GtkWidget *, GtkAllocation *, gpointer counter)
+{
+    ++*static_cast<int *>(counter);
+}
+
+TEST_F(PreferencesTest, PaletteMakesEveryAreaAllocateAnewAtTheSameZoomAndWindowSize)
+{
+    for (int zoom : {1, 4}) {
+        SCOPED_TRACE(zoom);
+        test_set_zoom(zoom);
+        const auto size = window_size();
+        GtkWidget *areas[] = {drawingarea_upper_border, drawingarea_lower_border,
+                              drawingarea_left_border,  drawingarea_right_border,
+                              drawingarea_picture,      drawingarea_border_color};
+        int allocations[std::size(areas)] = {};
+        gulong handlers[std::size(areas)];
+        for (std::size_t i = 0; i < std::size(areas); ++i)
+            handlers[i] = g_signal_connect(areas[i], "size-allocate",
+                                           G_CALLBACK(count_allocation), &allocations[i]);
+
+        activate("menuitem_palette_pixcen");
+
+        EXPECT_EQ(window_size(), size);
+        for (std::size_t i = 0; i < std::size(areas); ++i) {
+            EXPECT_GE(allocations[i], 1) << gtk_widget_get_name(areas[i]);
+            g_signal_handler_disconnect(areas[i], handlers[i]);
+        }
+        EXPECT_EQ(options_expansion, zoom);
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(drawingarea_left_border, &allocation);
+        EXPECT_EQ(allocation.width, 48 * zoom);
+        EXPECT_EQ(allocation.height, 296 * zoom);
+    }
+}
+
+TEST_F(PreferencesTest, PaletteWithoutAPictureDecodesNothing)
+{
+    picture_loaded = 0;
+    picture_data.format = 42;
+    controls_update_main_statusbar("before");
+
+    activate("menuitem_palette_ccs64");
+
+    EXPECT_EQ(picture_data.format, 42);
+    EXPECT_EQ(test_statusbar_text(), "before");
+    EXPECT_EQ(drawn_pixel(drawingarea_upper_border, 3, 3), packed(palette_ccs64_rgb[border_color_index]));
+    EXPECT_EQ(drawn_pixel(drawingarea_border_color, 16 * options_expansion * 2 + 4, 8),
+              packed(palette_ccs64_rgb[2]));
+}
+
+TEST_F(PreferencesTest, PaletteWithAnUnreadablePictureReportsIt)
+{
+    load_two_colour_picture();
+    g_remove(picture_path_.c_str());
+
+    activate("menuitem_palette_high_contrast");
+
+    test_process_events();
+    EXPECT_NE(test_find_window("Error"), nullptr);
+    EXPECT_EQ(test_statusbar_text().rfind(" Error: ", 0), 0u);
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_EQ(pixbuf_picture, nullptr);
+    EXPECT_EQ(options_palette, 1);
+}
+
+TEST_F(PreferencesTest, ZoomSizesEveryAreaAndKeepsThePicture)
+{
+    load_two_colour_picture();
+    GdkPixbuf *const picture = pixbuf_picture;
+    struct Area {
+        GtkWidget *area;
+        int width, height;
+    };
+    const Area areas[] = {
+        {drawingarea_upper_border, 320, 48}, {drawingarea_lower_border, 320, 48},
+        {drawingarea_left_border, 48, 296},  {drawingarea_right_border, 48, 296},
+        {drawingarea_picture, 320, 200},     {drawingarea_border_color, 256, 16},
+    };
+    for (int zoom : {4, 2, 3, 1}) {
+        SCOPED_TRACE(zoom);
+        const std::string item = "menuitem_zoom_" + std::to_string(zoom) + "x";
+        activate(item.c_str());
+        test_process_events();
+        EXPECT_EQ(options_expansion, zoom);
+        EXPECT_TRUE(settings_have("expansion=" + std::to_string(zoom)));
+        for (const Area &a : areas) {
+            GtkAllocation allocation;
+            gtk_widget_get_allocation(a.area, &allocation);
+            EXPECT_EQ(allocation.width, a.width * zoom) << gtk_widget_get_name(a.area);
+            EXPECT_EQ(allocation.height, a.height * zoom) << gtk_widget_get_name(a.area);
+        }
+        EXPECT_EQ(pixbuf_picture, picture);
+        EXPECT_EQ(drawn_pixel(drawingarea_picture, 4 * zoom - 1, 0), packed(palette_rgb[2]));
+        EXPECT_EQ(drawn_pixel(drawingarea_picture, 4 * zoom, 0), packed(palette_rgb[7]));
+    }
+}
+
+void add_bar(GtkListStore *list, int start, int height, int color)
+{
+    gtk_list_store_insert_with_values(list, nullptr, -1, RASTERBAR_COLUMN_LINE, start,
+                                      RASTERBAR_COLUMN_HEIGHT, height, RASTERBAR_COLUMN_COLOR,
+                                      color, -1);
+}
+
+TEST_F(PreferencesTest, CompactModeTakesTheBarsAsLinesAndTheFocus)
+{
+    picture_loaded = 1;
+    gtk_list_store_clear(model_rasters_left);
+    gtk_list_store_clear(model_rasters_right);
+    add_bar(model_rasters_left, 60, 10, 7);
+    add_bar(model_rasters_right, 200, 3, 12);
+    const int extended_width = window_size().first;
+
+    activate("menuitem_interface_compact");
+
+    EXPECT_EQ(interface_extended, 0);
+    EXPECT_EQ(options_input_mode, 0);
+    EXPECT_TRUE(settings_have("input_mode=0"));
+    EXPECT_TRUE(test_redraw_pending(drawingarea_left_border));
+    EXPECT_TRUE(test_redraw_pending(drawingarea_right_border));
+    EXPECT_FALSE(gtk_widget_get_visible(widget("hbox_controls")));
+    EXPECT_TRUE(gtk_widget_is_focus(drawingarea_left_border));
+    EXPECT_EQ(rasterarray_get_color_at_index(1, 59), -1);
+    EXPECT_EQ(rasterarray_get_color_at_index(1, 60), 7);
+    EXPECT_EQ(rasterarray_get_color_at_index(1, 69), 7);
+    EXPECT_EQ(rasterarray_get_color_at_index(1, 70), -1);
+    EXPECT_EQ(rasterarray_get_color_at_index(0, 202), 12);
+    EXPECT_LT(window_size().first, extended_width);
+
+    // Compact again: the lines stay as they are, the focus comes back, the file is written.
+    rasterarray_set_color_at_index(1, 100, 3);
+    gtk_widget_grab_focus(drawingarea_right_border);
+    g_remove(utf8_path_configfile);
+    activate("menuitem_interface_compact");
+    EXPECT_EQ(rasterarray_get_color_at_index(1, 100), 3);
+    EXPECT_EQ(rasterarray_get_color_at_index(1, 60), 7);
+    EXPECT_TRUE(gtk_widget_is_focus(drawingarea_left_border));
+    EXPECT_TRUE(settings_have("input_mode=0"));
+}
+
+TEST_F(PreferencesTest, ExtendedModeTakesTheLinesAsBars)
+{
+    activate("menuitem_interface_compact");
+    rasterarray_delete_all_bars();
+    for (int line = 100; line < 105; ++line)
+        rasterarray_set_color_at_index(1, line, 3);
+
+    activate("menuitem_interface_extended");
+
+    EXPECT_EQ(interface_extended, 1);
+    EXPECT_EQ(options_input_mode, 1);
+    EXPECT_TRUE(settings_have("input_mode=1"));
+    EXPECT_TRUE(gtk_widget_get_visible(widget("hbox_controls")));
+    EXPECT_EQ(gtk_tree_model_iter_n_children(GTK_TREE_MODEL(model_rasters_left), nullptr), 1);
+    EXPECT_EQ(gtk_tree_model_iter_n_children(GTK_TREE_MODEL(model_rasters_right), nullptr), 0);
+    GtkTreeIter iter;
+    ASSERT_TRUE(gtk_tree_model_get_iter_first(GTK_TREE_MODEL(model_rasters_left), &iter));
+    int start = 0;
+    int height = 0;
+    int color = 0;
+    gtk_tree_model_get(GTK_TREE_MODEL(model_rasters_left), &iter, RASTERBAR_COLUMN_LINE, &start,
+                       RASTERBAR_COLUMN_HEIGHT, &height, RASTERBAR_COLUMN_COLOR, &color, -1);
+    EXPECT_EQ(start, 100);
+    EXPECT_EQ(height, 5);
+    EXPECT_EQ(color, 3);
+}
+
+TEST_F(PreferencesTest, ReencodeFollowsTheCheckMark)
+{
+    GtkCheckMenuItem *item = GTK_CHECK_MENU_ITEM(widget("menuitem_reencode_graphics"));
+    ASSERT_FALSE(gtk_check_menu_item_get_active(item));
+    for (bool on : {true, false}) {
+        activate("menuitem_reencode_graphics");
+        EXPECT_EQ(gtk_check_menu_item_get_active(item), on);
+        EXPECT_EQ(options_reencode_graphics, on ? 1 : 0);
+        EXPECT_TRUE(settings_have(on ? "reencode_graphics=true" : "reencode_graphics=false"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,409 @@
+// Conversion between the bar lists and the line arrays in both directions, through the
+// input-mode commands too, and the automatic extension of a picture's edge columns in
+// both input modes.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "picture/palette.h"
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "support/raster_fixtures.h"
+#include "shell/options.h"
+#include "shell/state.h"
+#include "shell/support.h"
+
+// Found by GoogleTest's printer, which looks in the type's namespace.
+void PrintTo(const RasterBar &bar, std::ostream *out)
+{
+    *out << "(" << bar.start << ", " << bar.height << ", " << bar.color << ")";
+}
+
+namespace {
+
+using Bars = std::vector<RasterBar>;
+
+Bars bars_of(GtkListStore *list)
+{
+    Bars bars;
+    GtkTreeModel *model = GTK_TREE_MODEL(list);
+    GtkTreeIter iter;
+    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
+         valid = gtk_tree_model_iter_next(model, &iter)) {
+        RasterBar bar{};
+        gtk_tree_model_get(model, &iter, 0, &bar.start, 1, &bar.height, 2, &bar.color, -1);
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+void add_rows(GtkListStore *list, const Bars &bars)
+{
+    for (const RasterBar &bar : bars)
+        gtk_list_store_insert_with_values(list, nullptr, -1, 0, bar.start, 1, bar.height, 2,
+                                          bar.color, -1);
+}
+
+void paint_lines(int side, int first, int last, int color)
+{
+    for (int line = first; line <= last; line++)
+        rasterarray_set_color_at_index(side, line, color);
+}
+
+// The entries of lines `first`..`last` of one side.
+std::vector<int> entries(int side, int first, int last)
+{
+    std::vector<int> values;
+    for (int line = first; line <= last; line++)
+        values.push_back(rasterarray_get_color_at_index(side, line));
+    return values;
+}
+
+std::vector<int> repeated(int value, int count)
+{
+    return std::vector<int>(count, value);
+}
+
+std::string statusbar_text()
+{
+    GtkStatusbar *statusbar = GTK_STATUSBAR(lookup_widget(window_main, "statusbar_main"));
+    GList *children = gtk_container_get_children(
+        GTK_CONTAINER(gtk_statusbar_get_message_area(statusbar)));
+    std::string text;
+    for (GList *l = children; l; l = l->next)
+        if (GTK_IS_LABEL(l->data))
+            text = gtk_label_get_text(GTK_LABEL(l->data));
+    g_list_free(children);
+    return text;
+}
+
+class RasterConvertTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_app_start();
+        raster_activate_menu_item("menuitem_interface_extended");
+        rasterarray_delete_all_bars();
+        rastermodel_delete_all_bars();
+        border_color_index = 0;
+        options_palette = 0;
+    }
+    void TearDown() override
+    {
+        raster_activate_menu_item("menuitem_interface_extended");
+        if (pixbuf_picture)
+            g_object_unref(pixbuf_picture);
+        pixbuf_picture = nullptr;
+        picture_loaded = 0;
+        border_color_index = 0;
+        options_palette = 0;
+    }
+};
+
+// --- Line arrays to bar lists ----------------------------------------------------------
+
+struct ArraysToListsCase {
+    const char *name;
+    std::vector<std::tuple<int, int, int>> runs;  // first line, last line, value
+    Bars expected;
+};
+
+const ArraysToListsCase arrays_to_lists_cases[] = {
+    {"one run", {{60, 79, 5}}, {{60, 20, 5}}},
+    {"touching runs of two colours", {{60, 64, 2}, {65, 69, 3}}, {{60, 5, 2}, {65, 5, 3}}},
+    {"last line only", {{250, 250, 7}}, {{250, 1, 7}}},
+    {"first line only in colour 0", {{51, 51, 0}}, {{51, 1, 0}}},
+    {"whole picture", {{51, 250, 4}}, {{51, 200, 4}}},
+    {"nothing", {}, {}},
+    {"any negative entry is no bar", {{60, 64, -5}, {65, 69, 2}, {70, 74, -1}}, {{65, 5, 2}}},
+    {"lines outside the picture are ignored", {{40, 55, 3}, {248, 260, 8}},
+     {{51, 5, 3}, {248, 3, 8}}},
+    {"the base colour becomes a bar like any other", {{100, 109, 6}}, {{100, 10, 6}}},
+};
+
+class RasterArraysToListsTest : public RasterConvertTest,
+                                public testing::WithParamInterface<ArraysToListsCase> {};
+
+TEST_P(RasterArraysToListsTest, OneBarPerRun)
+{
+    const ArraysToListsCase &c = GetParam();
+    border_color_index = 6;
+    for (const auto &[first, last, value] : c.runs)
+        paint_lines(side_left, first, last, value);
+    paint_lines(side_right, 200, 201, 12);
+    add_rows(model_rasters_left, {{70, 3, 9}});  // replaced, not kept
+
+    rastermodel_fill_models_from_arrays();
+
+    EXPECT_EQ(bars_of(model_rasters_left), c.expected);
+    EXPECT_EQ(bars_of(model_rasters_right), (Bars{{200, 2, 12}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RasterArraysToListsTest, testing::ValuesIn(arrays_to_lists_cases),
+                         [](const auto &info) {
+                             std::string name = info.param.name;
+                             for (char &ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// --- Bar lists to line arrays ----------------------------------------------------------
+
+TEST_F(RasterConvertTest, LaterCoveringBarDecidesALine)
+{
+    add_rows(model_rasters_right, {{60, 10, 2}, {65, 10, 3}});
+    rastermodel_fill_arrays_from_models(0);
+    EXPECT_EQ(entries(side_right, 59, 75),
+              (std::vector<int>{-1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, -1}));
+}
+
+TEST_F(RasterConvertTest, BarPartsOutsideThePictureAreDropped)
+{
+    add_rows(model_rasters_left, {{40, 20, 9}, {245, 20, 4}});
+    paint_lines(side_left, 0, 311, 1);  // every old entry is cleared first
+    paint_lines(side_right, 0, 311, 1);
+    rastermodel_fill_arrays_from_models(0);
+    EXPECT_EQ(entries(side_left, 0, 50), repeated(-1, 51));
+    EXPECT_EQ(entries(side_left, 51, 59), repeated(9, 9));
+    EXPECT_EQ(entries(side_left, 60, 244), repeated(-1, 185));
+    EXPECT_EQ(entries(side_left, 245, 250), repeated(4, 6));
+    EXPECT_EQ(entries(side_left, 251, 311), repeated(-1, 61));
+    EXPECT_EQ(entries(side_right, 0, 311), repeated(-1, 312));
+}
+
+TEST_F(RasterConvertTest, BarsInTheBaseColourLeaveNoTrace)
+{
+    add_rows(model_rasters_left, {{100, 10, 6}, {105, 2, 7}});
+    rastermodel_fill_arrays_from_models(6);
+    EXPECT_EQ(entries(side_left, 99, 110),
+              (std::vector<int>{-1, -1, -1, -1, -1, -1, 7, 7, -1, -1, -1, -1}));
+    rastermodel_fill_models_from_arrays();
+    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{105, 2, 7}}));
+}
+
+TEST_F(RasterConvertTest, NegativeColourFromAProjectKeepsWhatTheScreenShowed)
+{
+    // The bar list draws colour -3 as 13; the line array must not turn it into no bar.
+    add_rows(model_rasters_right, {{80, 2, -3}});
+    rastermodel_fill_arrays_from_models(0);
+    EXPECT_EQ(entries(side_right, 80, 81), (std::vector<int>{13, 13}));
+}
+
+// --- Round trips -----------------------------------------------------------------------
+
+TEST_F(RasterConvertTest, ArraysThroughListsComeBackExceptTheBaseColour)
+{
+    for (int line = 51; line <= 250; line++) {
+        rasterarray_set_color_at_index(side_left, line, (line / 7) % 17 - 1);
+        rasterarray_set_color_at_index(side_right, line, (line / 3) % 5 == 0 ? -1 : line % 16);
+    }
+    const std::vector<int> left = entries(side_left, 0, 311);
+    const std::vector<int> right = entries(side_right, 0, 311);
+
+    rastermodel_fill_models_from_arrays();
+    rastermodel_fill_arrays_from_models(4);
+
+    for (int line = 0; line < raster_lines; line++) {
+        EXPECT_EQ(rasterarray_get_color_at_index(side_left, line),
+                  left[line] == 4 ? -1 : left[line])
+            << "left line " << line;
+        EXPECT_EQ(rasterarray_get_color_at_index(side_right, line),
+                  right[line] == 4 ? -1 : right[line])
+            << "right line " << line;
+    }
+}
+
+TEST_F(RasterConvertTest, ListsThroughArraysAreMergedCutAndTrimmed)
+{
+    add_rows(model_rasters_left,
+             {{40, 20, 9}, {60, 5, 9}, {70, 10, 2}, {75, 3, 6}, {120, 0, 5}, {245, 20, 4}});
+    guint8 before[200];
+    rastermodel_get_bars_left(before, 6);
+
+    rastermodel_fill_arrays_from_models(6);
+    rastermodel_fill_models_from_arrays();
+
+    EXPECT_EQ(bars_of(model_rasters_left),
+              (Bars{{51, 14, 9}, {70, 5, 2}, {78, 2, 2}, {245, 6, 4}}));
+    guint8 after[200];
+    rastermodel_get_bars_left(after, 6);
+    EXPECT_EQ(std::vector<guint8>(before, before + 200), std::vector<guint8>(after, after + 200));
+}
+
+TEST_F(RasterConvertTest, InputModeCommandsConvertTheBars)
+{
+    border_color_index = 3;
+    add_rows(model_rasters_left, {{60, 5, 2}, {65, 5, 2}, {100, 4, 3}});
+    add_rows(model_rasters_right, {{51, 200, 7}});
+
+    raster_activate_menu_item("menuitem_interface_compact");
+    EXPECT_EQ(interface_extended, 0);
+    EXPECT_EQ(entries(side_left, 60, 69), repeated(2, 10));
+    EXPECT_EQ(entries(side_left, 100, 103), repeated(-1, 4));
+    EXPECT_EQ(entries(side_right, 51, 250), repeated(7, 200));
+
+    paint_lines(side_left, 200, 201, 14);
+    raster_activate_menu_item("menuitem_interface_extended");
+    EXPECT_EQ(interface_extended, 1);
+    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{60, 10, 2}, {200, 2, 14}}));
+    EXPECT_EQ(bars_of(model_rasters_right), (Bars{{51, 200, 7}}));
+}
+
+// --- Automatic extension ---------------------------------------------------------------
+
+guint32 rgba_of(int color)
+{
+    guint8 rgb[3];
+    palette_get_rgb_at_index(color, rgb);
+    return guint32(rgb[0]) << 24 | guint32(rgb[1]) << 16 | guint32(rgb[2]) << 8 | 0xff;
+}
+
+void set_pixel(GdkPixbuf *pixbuf, int x, int y, guint32 rgba)
+{
+    guint8 *p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) + x * 4;
+    p[0] = rgba >> 24;
+    p[1] = rgba >> 16;
+    p[2] = rgba >> 8;
+    p[3] = rgba;
+}
+
+// A rendered 320 x 200 picture: colour 3 inside, the left column red (2) on rows 0..9 and
+// the base colour black below, with alpha cleared on some rows (it must not count); the
+// right column alternating between 5 and 7 row by row, and one row in a colour of no palette.
+GdkPixbuf *new_edge_picture()
+{
+    GdkPixbuf *pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 320, 200);
+    gdk_pixbuf_fill(pixbuf, rgba_of(3));
+    for (int y = 0; y < 200; y++) {
+        set_pixel(pixbuf, 0, y, (rgba_of(y < 10 ? 2 : 0) & ~0xffu) | (y % 3 ? 0xff : 0));
+        set_pixel(pixbuf, 319, y, rgba_of(y % 2 ? 7 : 5));
+    }
+    set_pixel(pixbuf, 319, 150, 0x123456ff);
+    return pixbuf;
+}
+
+Bars alternating_right_bars()
+{
+    Bars bars;
+    for (int y = 0; y < 200; y++)
+        bars.push_back({51 + y, 1, y == 150 ? 0 : y % 2 ? 7 : 5});
+    return bars;
+}
+
+void run_auto_extend()
+{
+    gtk_menu_item_activate(
+        GTK_MENU_ITEM(lookup_widget(window_main, "menuitem_tools_auto_expand_picture")));
+    test_process_events();
+}
+
+TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
+{
+    pixbuf_picture = new_edge_picture();
+    picture_loaded = 1;
+    add_rows(model_rasters_left, {{200, 5, 9}});
+
+    run_auto_extend();
+
+    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(bars_of(model_rasters_right), alternating_right_bars());
+    EXPECT_EQ(statusbar_text(), " Info: Picture extended");
+
+    run_auto_extend();
+    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(bars_of(model_rasters_right), alternating_right_bars());
+}
+
+TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
+{
+    raster_activate_menu_item("menuitem_interface_compact");
+    pixbuf_picture = new_edge_picture();
+    picture_loaded = 1;
+    add_rows(model_rasters_left, {{200, 5, 9}});
+    rasterarray_set_color_at_index(side_left, 30, 8);  // outside the picture: untouched
+    RasterSelection selection = rasterarray_selection(side_right);
+    selection.start = 90;
+    selection.end = 95;
+    selection.active = 1;
+
+    run_auto_extend();
+    run_auto_extend();
+
+    EXPECT_EQ(entries(side_left, 51, 60), repeated(2, 10));
+    EXPECT_EQ(entries(side_left, 61, 250), repeated(-1, 190));
+    EXPECT_EQ(rasterarray_get_color_at_index(side_left, 30), 8);
+    for (int y = 0; y < 200; y++)
+        EXPECT_EQ(rasterarray_get_color_at_index(side_right, 51 + y), y == 150 ? 0 : y % 2 ? 7 : 5);
+    EXPECT_TRUE(bars_of(model_rasters_left).empty());
+    EXPECT_TRUE(bars_of(model_rasters_right).empty());
+    EXPECT_EQ(selection.start, 90);
+    EXPECT_EQ(selection.end, 95);
+    EXPECT_EQ(statusbar_text(), " Info: Picture extended");
+
+    rasterarray_set_color_at_index(side_left, 30, -1);
+    raster_activate_menu_item("menuitem_interface_extended");
+    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(bars_of(model_rasters_right), alternating_right_bars());
+}
+
+TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
+{
+    // A base colour that the picture's left edge uses in the middle of a run of another.
+    options_palette = 3;
+    border_color_index = 5;
+    pixbuf_picture = new_edge_picture();
+    for (int y = 0; y < 200; y++)
+        set_pixel(pixbuf_picture, 0, y, rgba_of(y / 20 % 2 ? 5 : y % 16));
+    picture_loaded = 1;
+
+    run_auto_extend();
+    guint8 extended_left[200], extended_right[200];
+    rastermodel_get_bars_left(extended_left, border_color_index);
+    rastermodel_get_bars_right(extended_right, border_color_index);
+
+    raster_activate_menu_item("menuitem_interface_compact");
+    run_auto_extend();
+    guint8 compact_left[200], compact_right[200];
+    rasterarray_get_bars_left(compact_left, border_color_index);
+    rasterarray_get_bars_right(compact_right, border_color_index);
+
+    for (int k = 0; k < 200; k++) {
+        EXPECT_EQ(extended_left[k], compact_left[k]) << "left line " << 51 + k;
+        EXPECT_EQ(extended_right[k], compact_right[k]) << "right line " << 51 + k;
+        EXPECT_EQ(compact_left[k], k / 20 % 2 ? 5 : k % 16) << "left line " << 51 + k;
+    }
+    EXPECT_EQ(rasterarray_get_color_at_index(side_left, 51 + 25), -1);
+}
+
+TEST_F(RasterConvertTest, AutoExtendWithAnEdgeAllInTheBaseColourMakesNoBars)
+{
+    pixbuf_picture = new_edge_picture();
+    gdk_pixbuf_fill(pixbuf_picture, rgba_of(0));
+    picture_loaded = 1;
+    run_auto_extend();
+    EXPECT_TRUE(bars_of(model_rasters_left).empty());
+    EXPECT_TRUE(bars_of(model_rasters_right).empty());
+}
+
+TEST_F(RasterConvertTest, AutoExtendNeedsAPicture)
+{
+    add_rows(model_rasters_left, {{200, 5, 9}});
+    run_auto_extend();
+    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{200, 5, 9}}));
+    EXPECT_EQ(statusbar_text(), " Info: First open a picture or project");
+}
+
+TEST_F(RasterConvertTest, ExtendingWithoutAPixelBufferChangesNothing)
+{
+    add_rows(model_rasters_right, {{200, 5, 9}});
+    paint_lines(side_left, 51, 250, 3);
+    rastermodel_expand_picture(nullptr, 0);
+    rasterarray_expand_picture(nullptr, 0);
+    EXPECT_EQ(bars_of(model_rasters_right), (Bars{{200, 5, 9}}));
+    EXPECT_EQ(entries(side_left, 51, 250), repeated(3, 200));
+}
+
+}  // namespace

@@ -1,0 +1,339 @@
+// Drawing of the side borders in both input modes, checked pixel by pixel: into an
+// off-screen image surface as the PNG export draws, and read back from the real border
+// areas of the main window at zoom 1 and 2.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "picture/palette.h"
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "support/raster_fixtures.h"
+#include "shell/options.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr guint32 white = 0xffffff;
+
+// What a strip must show: the colour of every raster line (-1 for the base colour) and
+// the lines the marker covers (none when first > last).
+struct StripPicture {
+    int side;
+    int zoom;
+    int base;
+    std::array<int, raster_lines> line_color;
+    int mark_first;
+    int mark_last;
+};
+
+guint32 expected_pixel(const StripPicture &strip, int x, int y)
+{
+    const int unit_x = x / strip.zoom;
+    const int line = y / strip.zoom + first_strip_line;
+    const bool in_gutter = strip.side == side_left ? unit_x < 4 : unit_x >= 44;
+    if (in_gutter)
+        return line >= strip.mark_first && line <= strip.mark_last ? raster_palette_pixel(1)
+                                                                    : raster_palette_pixel(0);
+    const int color = strip.line_color[line];
+    return raster_palette_pixel(color >= 0 ? color : strip.base);
+}
+
+// Compares every pixel and reports the first difference only.
+void expect_strip(const StripPicture &strip, const std::function<guint32(int, int)> &pixel,
+                  int width, int height)
+{
+    ASSERT_EQ(width, 48 * strip.zoom);
+    ASSERT_EQ(height, 296 * strip.zoom);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            if (pixel(x, y) != expected_pixel(strip, x, y)) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
+                              << pixel(x, y) << ", expected " << expected_pixel(strip, x, y);
+                return;
+            }
+}
+
+// An image surface holding what a drawer drew over the base colour, as the PNG export and
+// the expose handlers call it.
+struct DrawnStrip {
+    cairo_surface_t *surface;
+    explicit DrawnStrip(int zoom, int base, const std::function<void(cairo_t *)> &draw)
+    {
+        options_expansion = zoom;
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48 * zoom, 296 * zoom);
+        cairo_t *cr = cairo_create(surface);
+        double rgb[3];
+        palette_get_rgb_double_at_index(base, rgb);
+        cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+        cairo_paint(cr);
+        draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        options_expansion = 1;
+    }
+    ~DrawnStrip() { cairo_surface_destroy(surface); }
+    guint32 pixel(int x, int y) const
+    {
+        const unsigned char *row =
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const guint32 *>(row)[x] & 0xffffff;
+    }
+    int width() const { return cairo_image_surface_get_width(surface); }
+    int height() const { return cairo_image_surface_get_height(surface); }
+};
+
+void expect_surface(const StripPicture &strip, const DrawnStrip &drawn)
+{
+    expect_strip(strip, [&](int x, int y) { return drawn.pixel(x, y); }, drawn.width(),
+                 drawn.height());
+}
+
+void expect_area(const StripPicture &strip, GtkWidget *area)
+{
+    GdkPixbuf *pixels = test_read_widget_pixels(area);
+    ASSERT_NE(pixels, nullptr);
+    expect_strip(strip, [&](int x, int y) { return test_pixel(pixels, x, y); },
+                 gdk_pixbuf_get_width(pixels), gdk_pixbuf_get_height(pixels));
+    g_object_unref(pixels);
+}
+
+std::array<int, raster_lines> no_lines()
+{
+    std::array<int, raster_lines> lines;
+    lines.fill(-1);
+    return lines;
+}
+
+// --- Compact mode ----------------------------------------------------------------------
+
+void set_selection(int side, int start, int end, int active)
+{
+    RasterSelection s = rasterarray_selection(side);
+    s.start = start;
+    s.end = end;
+    s.active = active;
+}
+
+// Every colour on some line, runs of one colour, lines with -1 and -5, and entries
+// outside the editable lines that must never be drawn.
+StripPicture fill_compact_pattern(int side, int zoom, int base, bool mark)
+{
+    rasterarray_delete_all_bars();
+    StripPicture strip{side, zoom, base, no_lines(), 0, -1};
+    for (int line = 0; line < raster_lines; line++) {
+        const int value = line % 23 < 4 ? (line % 2 ? -1 : -5) : (line / 3) % 16;
+        rasterarray_set_color_at_index(side, line, value);
+        if (line >= 51 && line <= 250)
+            strip.line_color[line] = value;
+    }
+    set_selection(side, 120, 100, 1);
+    if (mark) {
+        strip.mark_first = 100;
+        strip.mark_last = 120;
+    }
+    return strip;
+}
+
+class RasterDrawTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_app_start();
+        rasterarray_delete_all_bars();
+        rastermodel_delete_all_bars();
+        for (int side : {side_left, side_right})
+            set_selection(side, 51, 51, 0);
+        options_palette = 0;
+    }
+    void TearDown() override
+    {
+        options_palette = 0;
+        options_expansion = 1;
+        picture_loaded = 0;
+        border_color_index = 0;
+    }
+};
+
+struct SurfaceCase {
+    int side;
+    int zoom;
+    int mark;
+    int palette;
+};
+
+class RasterDrawSurfaceTest : public RasterDrawTest,
+                              public testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(RasterDrawSurfaceTest, CompactStripShowsBandsGutterAndMarker)
+{
+    const SurfaceCase &c = GetParam();
+    options_palette = c.palette;
+    const StripPicture strip = fill_compact_pattern(c.side, c.zoom, 6, c.mark);
+    const DrawnStrip drawn(c.zoom, 6, [&](cairo_t *cr) {
+        if (c.side == side_left)
+            rasterarray_render_lines_left(cr, c.mark);
+        else
+            rasterarray_render_lines_right(cr, c.mark);
+    });
+    expect_surface(strip, drawn);
+}
+
+// A bar list covering lines in the upper and lower border too, bars overlapping in list
+// order, a bar of height 0 and one with a negative colour from a hand-edited project.
+StripPicture fill_extended_pattern(int side, int zoom, int base, bool mark)
+{
+    GtkListStore *list = side == side_left ? model_rasters_left : model_rasters_right;
+    const std::vector<RasterBar> bars = {{10, 30, 2},  {51, 1, 3},  {60, 20, 5}, {70, 5, 7},
+                                         {100, 0, 9},  {120, 30, 0}, {125, 5, -3},
+                                         {240, 50, 14}};
+    StripPicture strip{side, zoom, base, no_lines(), 0, -1};
+    for (const RasterBar &bar : bars) {
+        rastermodel_append_bar(list, bar);
+        for (int line = bar.start; line < bar.start + bar.height; line++)
+            strip.line_color[line] = bar.color & 15;
+    }
+    // Select (60, 20, 5).
+    GtkTreePath *path = gtk_tree_path_new_from_indices(2, -1);
+    gtk_tree_view_set_cursor(rastermodel_treeview_of(list), path, nullptr, FALSE);
+    gtk_tree_path_free(path);
+    if (mark) {
+        strip.mark_first = 60;
+        strip.mark_last = 79;
+    }
+    return strip;
+}
+
+TEST_P(RasterDrawSurfaceTest, ExtendedStripShowsBarsGutterAndMarker)
+{
+    const SurfaceCase &c = GetParam();
+    options_palette = c.palette;
+    const StripPicture strip = fill_extended_pattern(c.side, c.zoom, 11, c.mark);
+    const DrawnStrip drawn(c.zoom, 11, [&](cairo_t *cr) {
+        if (c.side == side_left)
+            rastermodel_render_lines_left(cr, c.mark);
+        else
+            rastermodel_render_lines_right(cr, c.mark);
+    });
+    expect_surface(strip, drawn);
+}
+
+const SurfaceCase surface_cases[] = {
+    {side_left, 1, 1, 0},  {side_right, 1, 1, 0}, {side_left, 2, 1, 0}, {side_right, 2, 1, 0},
+    {side_left, 3, 1, 0},  {side_right, 4, 1, 0}, {side_left, 1, 0, 0}, {side_right, 2, 0, 0},
+    {side_left, 2, 1, 3},  {side_right, 1, 1, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawSurfaceTest, testing::ValuesIn(surface_cases),
+                         [](const auto &info) {
+                             const SurfaceCase &c = info.param;
+                             return std::string(c.side == side_left ? "left" : "right") +
+                                    "_zoom" + std::to_string(c.zoom) +
+                                    (c.mark ? "_marked" : "_unmarked") + "_palette" +
+                                    std::to_string(c.palette);
+                         });
+
+TEST_F(RasterDrawTest, CompactBandOfTheFirstLineAtZoom2)
+{
+    rasterarray_set_color_at_index(side_left, 51, 3);
+    set_selection(side_left, 100, 100, 0);
+    const DrawnStrip drawn(2, 0, [](cairo_t *cr) { rasterarray_render_lines_left(cr, 1); });
+    for (int x : {8, 95})
+        for (int y : {96, 97})
+            EXPECT_EQ(drawn.pixel(x, y), raster_palette_pixel(3)) << x << ", " << y;
+    EXPECT_EQ(drawn.pixel(8, 95), raster_palette_pixel(0));
+    EXPECT_EQ(drawn.pixel(8, 98), raster_palette_pixel(0));
+    EXPECT_EQ(drawn.pixel(7, 96), raster_palette_pixel(0));  // gutter, not the band
+}
+
+TEST_F(RasterDrawTest, CompactMarkerOfABlockOnTheRightAtZoom1)
+{
+    set_selection(side_right, 120, 100, 1);
+    const DrawnStrip drawn(1, 6, [](cairo_t *cr) { rasterarray_render_lines_right(cr, 1); });
+    for (int x : {44, 47}) {
+        EXPECT_EQ(drawn.pixel(x, 97), white);
+        EXPECT_EQ(drawn.pixel(x, 117), white);
+        EXPECT_EQ(drawn.pixel(x, 96), raster_palette_pixel(0));
+        EXPECT_EQ(drawn.pixel(x, 118), raster_palette_pixel(0));
+    }
+    EXPECT_EQ(drawn.pixel(43, 100), raster_palette_pixel(6));
+}
+
+TEST_F(RasterDrawTest, SelectedBarOfHeight0HasNoMarker)
+{
+    rastermodel_append_bar(model_rasters_left, {100, 0, 5});
+    GtkTreePath *path = gtk_tree_path_new_from_indices(0, -1);
+    gtk_tree_view_set_cursor(rastermodel_treeview_of(model_rasters_left), path, nullptr, FALSE);
+    gtk_tree_path_free(path);
+    StripPicture strip{side_left, 2, 4, no_lines(), 0, -1};
+    const DrawnStrip drawn(2, 4, [](cairo_t *cr) { rastermodel_render_lines_left(cr, 1); });
+    expect_surface(strip, drawn);
+}
+
+// --- The real border areas -------------------------------------------------------------
+
+struct AreaCase {
+    bool extended;
+    int zoom;
+};
+
+class RasterDrawAreaTest : public RasterDrawTest, public testing::WithParamInterface<AreaCase> {};
+
+TEST_P(RasterDrawAreaTest, BorderAreasShowTheBarsOfTheActiveMode)
+{
+    const AreaCase &c = GetParam();
+    raster_activate_menu_item(c.extended ? "menuitem_interface_extended"
+                                         : "menuitem_interface_compact");
+    raster_activate_menu_item(raster_zoom_item(c.zoom));
+    picture_loaded = 1;
+    border_color_index = 9;
+
+    StripPicture left, right;
+    if (c.extended) {
+        left = fill_extended_pattern(side_left, c.zoom, 9, true);
+        right = fill_extended_pattern(side_right, c.zoom, 9, true);
+    } else {
+        left = fill_compact_pattern(side_left, c.zoom, 9, true);
+        // Both arrays at once: the pattern helper clears both, so fill the right one by hand.
+        for (int line = 51; line <= 250; line++)
+            rasterarray_set_color_at_index(side_right, line, line >= 200 ? 12 : -1);
+        set_selection(side_right, 60, 60, 0);
+        right = {side_right, c.zoom, 9, no_lines(), 60, 60};
+        for (int line = 200; line <= 250; line++)
+            right.line_color[line] = 12;
+    }
+    gtk_widget_queue_draw(drawingarea_left_border);
+    gtk_widget_queue_draw(drawingarea_right_border);
+
+    expect_area(left, drawingarea_left_border);
+    expect_area(right, drawingarea_right_border);
+
+    raster_activate_menu_item("menuitem_zoom_1x");
+    raster_activate_menu_item("menuitem_interface_extended");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawAreaTest,
+                         testing::Values(AreaCase{true, 1}, AreaCase{true, 2},
+                                         AreaCase{false, 1}, AreaCase{false, 2}),
+                         [](const auto &info) {
+                             return std::string(info.param.extended ? "extended" : "compact") +
+                                    "_zoom" + std::to_string(info.param.zoom);
+                         });
+
+TEST_F(RasterDrawTest, WithoutAPictureTheAreaShowsNoMarker)
+{
+    raster_activate_menu_item("menuitem_interface_compact");
+    picture_loaded = 0;
+    border_color_index = 2;
+    rasterarray_set_color_at_index(side_left, 51, 7);
+    gtk_widget_queue_draw(drawingarea_left_border);
+    StripPicture strip{side_left, 1, 2, no_lines(), 0, -1};
+    strip.line_color[51] = 7;
+    expect_area(strip, drawingarea_left_border);
+    raster_activate_menu_item("menuitem_interface_extended");
+}
+
+}  // namespace

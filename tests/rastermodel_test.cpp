@@ -1,0 +1,662 @@
+// The bar lists of extended mode, driven through the main window's real tree views, their
+// cell editors, the toolbar and the border areas: adding with the gap search, removing,
+// deleting all, cell editing, the key table, clicks and the export table.
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "raster/rastermodel.h"
+#include "support/raster_fixtures.h"
+#include "shell/options.h"
+#include "shell/state.h"
+#include "shell/support.h"
+
+namespace {
+
+struct Bar {
+    int start;
+    int height;
+    int color;
+    bool operator==(const Bar &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Bar &bar)
+{
+    return out << "(" << bar.start << ", " << bar.height << ", " << bar.color << ")";
+}
+
+GtkTreeView *treeview(const char *name)
+{
+    return GTK_TREE_VIEW(lookup_widget(window_main, name));
+}
+
+GtkTreeView *left_view()
+{
+    return treeview("treeview_rasters_left");
+}
+
+GtkTreeView *right_view()
+{
+    return treeview("treeview_rasters_right");
+}
+
+std::vector<Bar> bars_of(GtkTreeView *view)
+{
+    std::vector<Bar> bars;
+    GtkTreeModel *model = gtk_tree_view_get_model(view);
+    GtkTreeIter iter;
+    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
+         valid = gtk_tree_model_iter_next(model, &iter)) {
+        Bar bar{};
+        gtk_tree_model_get(model, &iter, 0, &bar.start, 1, &bar.height, 2, &bar.color, -1);
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+void add_rows(GtkTreeView *view, const std::vector<Bar> &bars)
+{
+    GtkListStore *list = GTK_LIST_STORE(gtk_tree_view_get_model(view));
+    for (const Bar &bar : bars)
+        gtk_list_store_insert_with_values(list, nullptr, -1, 0, bar.start, 1, bar.height, 2,
+                                          bar.color, -1);
+}
+
+void select_row(GtkTreeView *view, int index)
+{
+    GtkTreePath *path = gtk_tree_path_new_from_indices(index, -1);
+    gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
+    gtk_tree_path_free(path);
+}
+
+// The index of the one selected row, -1 for none.
+int selected_row(GtkTreeView *view)
+{
+    GtkTreeModel *model = nullptr;
+    GtkTreeIter iter;
+    GtkTreeSelection *selection = gtk_tree_view_get_selection(view);
+    if (gtk_tree_selection_count_selected_rows(selection) != 1 ||
+        !gtk_tree_selection_get_selected(selection, &model, &iter))
+        return -1;
+    GtkTreePath *path = gtk_tree_model_get_path(model, &iter);
+    const int index = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return index;
+}
+
+// Types `text` into the cell as a user would: the cell's editor opens on the row, takes
+// the text and is activated with Return.
+void edit_cell(GtkTreeView *view, int row, int column, const char *text)
+{
+    GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_set_cursor(view, path, gtk_tree_view_get_column(view, column), TRUE);
+    gtk_tree_path_free(path);
+    GtkWidget *editor = gtk_window_get_focus(GTK_WINDOW(window_main));
+    ASSERT_TRUE(GTK_IS_ENTRY(editor));
+    gtk_entry_set_text(GTK_ENTRY(editor), text);
+    gtk_widget_activate(editor);
+    test_process_events();
+}
+
+void click_toolbutton(const char *name)
+{
+    g_signal_emit_by_name(lookup_widget(window_main, name), "clicked");
+    test_process_events();
+}
+
+class RasterModelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_app_start();
+        raster_activate_menu_item("menuitem_interface_extended");
+        raster_activate_menu_item("menuitem_zoom_1x");
+        picture_loaded = 1;
+        rastermodel_delete_all_bars();
+        test_process_events();
+    }
+    void TearDown() override
+    {
+        gtk_tree_selection_set_mode(gtk_tree_view_get_selection(left_view()),
+                                    GTK_SELECTION_SINGLE);
+        picture_loaded = 0;
+    }
+};
+
+TEST_F(RasterModelTest, TreeViewsShowThreeEditableColumns)
+{
+    for (GtkTreeView *view : {left_view(), right_view()}) {
+        const char *titles[] = {"Line", "Height", "Color"};
+        for (int column = 0; column < 3; column++) {
+            GtkTreeViewColumn *tree_column = gtk_tree_view_get_column(view, column);
+            ASSERT_NE(tree_column, nullptr);
+            EXPECT_STREQ(gtk_tree_view_column_get_title(tree_column), titles[column]);
+            GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(tree_column));
+            ASSERT_EQ(g_list_length(cells), 1u);
+            gboolean editable = FALSE;
+            float xalign = -1;
+            g_object_get(cells->data, "editable", &editable, "xalign", &xalign, nullptr);
+            EXPECT_TRUE(editable);
+            EXPECT_EQ(xalign, 0.0f);
+            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cells->data), "column")), column);
+            g_list_free(cells);
+        }
+        EXPECT_EQ(gtk_tree_view_get_column(view, 3), nullptr);
+        EXPECT_FALSE(gtk_tree_view_get_enable_search(view));
+    }
+    EXPECT_EQ(gtk_tree_view_get_model(left_view()), GTK_TREE_MODEL(model_rasters_left));
+    EXPECT_EQ(gtk_tree_view_get_model(right_view()), GTK_TREE_MODEL(model_rasters_right));
+}
+
+// --- Adding ------------------------------------------------------------------------
+
+struct AddCase {
+    const char *name;
+    std::vector<Bar> before;
+    int new_line;  // 0: no bar is added
+};
+
+const AddCase add_cases[] = {
+    {"empty list", {}, 51},
+    {"below the last bar", {{51, 10, 2}}, 61},
+    {"below the bar that ends last", {{51, 100, 2}, {60, 5, 3}}, 151},
+    {"onto the last line", {{51, 199, 2}}, 250},
+    {"height 0 ends before its start", {{51, 10, 2}, {100, 0, 3}}, 100},
+    {"full list without gap goes to 51", {{51, 100, 2}, {151, 100, 3}}, 51},
+    {"gap between two bars", {{51, 50, 2}, {151, 100, 3}}, 101},
+    {"gap above the first bar", {{60, 191, 2}}, 51},
+    {"gap inside a longer earlier bar", {{51, 150, 2}, {60, 5, 3}, {80, 171, 4}}, 65},
+    {"gap on the last line is refused", {{51, 199, 2}, {251, 1, 3}}, 0},
+};
+
+class RasterModelAddTest : public RasterModelTest,
+                           public testing::WithParamInterface<std::tuple<AddCase, bool>> {};
+
+TEST_P(RasterModelAddTest, AddsOneWhiteLineBarWhereTheGapSearchSays)
+{
+    const auto &[c, left] = GetParam();
+    GtkTreeView *view = left ? left_view() : right_view();
+    GtkTreeView *other = left ? right_view() : left_view();
+    add_rows(view, c.before);
+    add_rows(other, {{120, 3, 7}});
+    select_row(other, 0);
+
+    click_toolbutton(left ? "toolbutton_add_bar_left" : "toolbutton_add_bar_right");
+
+    std::vector<Bar> expected = c.before;
+    if (c.new_line) {
+        // A new bar with the start line of a bar already there goes after it.
+        auto place = std::ranges::upper_bound(expected, c.new_line, {}, &Bar::start);
+        expected.insert(place, Bar{c.new_line, 1, 1});
+    }
+    EXPECT_EQ(bars_of(view), expected);
+    EXPECT_EQ(selected_row(view), -1);
+    EXPECT_EQ(bars_of(other), (std::vector<Bar>{{120, 3, 7}}));
+    EXPECT_EQ(selected_row(other), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RasterModelAddTest,
+                         testing::Combine(testing::ValuesIn(add_cases), testing::Bool()),
+                         [](const auto &info) {
+                             std::string name = std::string(std::get<1>(info.param) ? "left_"
+                                                                                    : "right_") +
+                                                std::get<0>(info.param).name;
+                             for (char &ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST_F(RasterModelTest, AddingNeedsAPicture)
+{
+    picture_loaded = 0;
+    click_toolbutton("toolbutton_add_bar_left");
+    EXPECT_TRUE(bars_of(left_view()).empty());
+}
+
+TEST_F(RasterModelTest, ListsStaySortedByStartLine)
+{
+    add_rows(left_view(), {{200, 1, 1}, {60, 1, 2}, {120, 1, 3}, {51, 1, 4}});
+    EXPECT_EQ(bars_of(left_view()),
+              (std::vector<Bar>{{51, 1, 4}, {60, 1, 2}, {120, 1, 3}, {200, 1, 1}}));
+}
+
+// --- Removing ------------------------------------------------------------------------
+
+TEST_F(RasterModelTest, RemovingSelectsTheFollowingBar)
+{
+    add_rows(right_view(), {{60, 1, 2}, {70, 1, 3}, {80, 1, 4}});
+    select_row(right_view(), 1);
+    click_toolbutton("toolbutton_remove_bar_right");
+    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{60, 1, 2}, {80, 1, 4}}));
+    EXPECT_EQ(selected_row(right_view()), 1);
+}
+
+TEST_F(RasterModelTest, RemovingTheLastBarLeavesNoSelection)
+{
+    add_rows(left_view(), {{60, 1, 2}, {70, 1, 3}});
+    select_row(left_view(), 1);
+    click_toolbutton("toolbutton_remove_bar_left");
+    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 1, 2}}));
+    EXPECT_EQ(selected_row(left_view()), -1);
+}
+
+TEST_F(RasterModelTest, RemovingWithoutExactlyOneSelectedBarDoesNothing)
+{
+    add_rows(left_view(), {{60, 1, 2}, {70, 1, 3}});
+    click_toolbutton("toolbutton_remove_bar_left");
+    EXPECT_EQ(bars_of(left_view()).size(), 2u);
+
+    GtkTreeSelection *selection = gtk_tree_view_get_selection(left_view());
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
+    gtk_tree_selection_select_all(selection);
+    click_toolbutton("toolbutton_remove_bar_left");
+    EXPECT_EQ(bars_of(left_view()).size(), 2u);
+}
+
+// --- Deleting all --------------------------------------------------------------------
+
+TEST_F(RasterModelTest, DeleteAllEmptiesBothListsAfterYes)
+{
+    add_rows(left_view(), {{60, 1, 2}});
+    add_rows(right_view(), {{70, 1, 3}, {90, 2, 4}});
+    test_when_window("Confirmation request", [](GtkWindow *dialog) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+    });
+    click_toolbutton("toolbutton_delete_all_bars");
+    EXPECT_TRUE(bars_of(left_view()).empty());
+    EXPECT_TRUE(bars_of(right_view()).empty());
+    // The lists stay attached to their views and take new bars.
+    EXPECT_EQ(gtk_tree_view_get_model(left_view()), GTK_TREE_MODEL(model_rasters_left));
+    click_toolbutton("toolbutton_add_bar_right");
+    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{51, 1, 1}}));
+}
+
+TEST_F(RasterModelTest, DeleteAllKeepsTheBarsAfterNo)
+{
+    add_rows(left_view(), {{60, 1, 2}});
+    test_when_window("Confirmation request", [](GtkWindow *dialog) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
+    });
+    click_toolbutton("toolbutton_delete_all_bars");
+    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 1, 2}}));
+}
+
+// --- Cell editing --------------------------------------------------------------------
+
+struct EditCase {
+    const char *name;
+    Bar before;
+    int column;
+    const char *text;
+    Bar after;
+};
+
+const EditCase edit_cases[] = {
+    {"line 250 accepted", {100, 1, 3}, 0, "250", {250, 1, 3}},
+    {"line 51 accepted", {100, 1, 3}, 0, "51", {51, 1, 3}},
+    {"line 300 dropped", {100, 1, 3}, 0, "300", {100, 1, 3}},
+    {"line 50 dropped", {100, 1, 3}, 0, "50", {100, 1, 3}},
+    {"line -1 dropped", {100, 1, 3}, 0, "-1", {100, 1, 3}},
+    {"line without digits dropped", {100, 1, 3}, 0, "abc", {100, 1, 3}},
+    {"empty line dropped", {100, 1, 3}, 0, "", {100, 1, 3}},
+    {"line beyond the int range dropped", {100, 1, 3}, 0, "99999999999", {100, 1, 3}},
+    {"line beyond the long range dropped", {100, 1, 3}, 0, "99999999999999999999999", {100, 1, 3}},
+    {"line wrapping to a valid int dropped", {100, 1, 3}, 0, "4294967347", {100, 1, 3}},
+    {"line with blanks, sign and trailing text", {100, 1, 3}, 0, "  +120abc", {120, 1, 3}},
+    {"line shortens the bar to end on 250", {200, 50, 3}, 0, "240", {240, 11, 3}},
+    {"line keeps a bar that fits", {200, 50, 3}, 0, "150", {150, 50, 3}},
+    {"height 0 accepted", {100, 5, 3}, 1, "0", {100, 0, 3}},
+    {"height 200 shortened to end on 250", {100, 5, 3}, 1, "200", {100, 151, 3}},
+    {"height 201 dropped", {100, 5, 3}, 1, "201", {100, 5, 3}},
+    {"height -1 dropped", {100, 5, 3}, 1, "-1", {100, 5, 3}},
+    {"height beyond the int range dropped", {100, 5, 3}, 1, "-99999999999", {100, 5, 3}},
+    {"colour 15 accepted", {100, 5, 3}, 2, "15", {100, 5, 15}},
+    {"colour 0 accepted", {100, 5, 3}, 2, "0", {100, 5, 0}},
+    {"colour 16 dropped", {100, 5, 3}, 2, "16", {100, 5, 3}},
+    {"colour -1 dropped", {100, 5, 3}, 2, "-1", {100, 5, 3}},
+    {"colour beyond the int range dropped", {100, 5, 3}, 2, "99999999999", {100, 5, 3}},
+};
+
+class RasterModelEditTest : public RasterModelTest,
+                            public testing::WithParamInterface<EditCase> {};
+
+TEST_P(RasterModelEditTest, ChecksTheRangeOfTheColumn)
+{
+    const EditCase &c = GetParam();
+    add_rows(left_view(), {c.before});
+    add_rows(right_view(), {c.before});
+    edit_cell(left_view(), 0, c.column, c.text);
+    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{c.after}));
+    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{c.before}));
+    const Bar bar = bars_of(left_view())[0];
+    EXPECT_LE(bar.start + bar.height - 1, 250);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RasterModelEditTest, testing::ValuesIn(edit_cases),
+                         [](const auto &info) {
+                             std::string name = info.param.name;
+                             for (char &ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST_F(RasterModelTest, EditedStartLineMovesTheBarToItsSortedPlace)
+{
+    add_rows(right_view(), {{60, 1, 2}, {70, 1, 3}, {80, 1, 4}});
+    edit_cell(right_view(), 0, 0, "75");
+    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{70, 1, 3}, {75, 1, 2}, {80, 1, 4}}));
+    edit_cell(right_view(), 2, 0, "51");
+    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{51, 1, 4}, {70, 1, 3}, {75, 1, 2}}));
+}
+
+TEST_F(RasterModelTest, EditingRedrawsTheBorder)
+{
+    border_color_index = 0;
+    add_rows(left_view(), {{51, 1, 3}});
+    test_process_events();
+    edit_cell(left_view(), 0, 2, "5");
+    GdkPixbuf *pixels = test_read_widget_pixels(drawingarea_left_border);
+    guint8 rgb[3];
+    palette_get_rgb_at_index(5, rgb);
+    EXPECT_EQ(test_pixel(pixels, 20, 48), guint32(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
+    g_object_unref(pixels);
+}
+
+// --- Keys ------------------------------------------------------------------------------
+
+// What a key did to the three bars (60, 5, 9), (70, 5, 9), (80, 5, 9) with the middle one
+// selected: the middle bar's colour and the selected row afterwards, or a removal.
+struct KeyEffect {
+    int result;
+    int color;     // colour of the bar at line 70
+    int selected;  // row selected afterwards
+    bool removed = false;
+};
+
+constexpr KeyEffect paints(int c)
+{
+    return {1, c, 1};
+}
+constexpr KeyEffect moves_to(int row)
+{
+    return {1, 9, row};
+}
+constexpr KeyEffect nothing()
+{
+    return {0, 9, 1};
+}
+constexpr KeyEffect removal()
+{
+    return {1, 9, 1, true};
+}
+
+struct KeyCase {
+    const char *name;
+    guint keyval;
+    KeyEffect plain;    // no modifier, and every other state
+    KeyEffect control;  // Control alone
+    KeyEffect shift;    // Shift alone
+};
+
+const KeyCase key_cases[] = {
+    {"1", '1', paints(0), paints(0), paints(0)},
+    {"4", '4', paints(3), paints(3), paints(3)},
+    {"8", '8', paints(7), paints(7), paints(7)},
+    {"q", 'q', paints(8), paints(8), paints(8)},
+    {"w", 'w', paints(9), paints(9), paints(9)},
+    {"e", 'e', paints(10), paints(10), paints(10)},
+    {"r", 'r', paints(11), paints(11), paints(11)},
+    {"t", 't', paints(12), paints(12), paints(12)},
+    {"y", 'y', paints(13), paints(13), paints(13)},
+    {"u", 'u', paints(14), paints(14), paints(14)},
+    {"i", 'i', paints(15), paints(15), paints(15)},
+    {"KP_0", GDK_KEY_KP_0, paints(0), paints(8), paints(0)},
+    {"KP_1", GDK_KEY_KP_1, paints(1), paints(9), paints(1)},
+    {"KP_2", GDK_KEY_KP_2, paints(2), paints(10), moves_to(2)},
+    {"KP_3", GDK_KEY_KP_3, paints(3), paints(11), paints(3)},
+    {"KP_4", GDK_KEY_KP_4, paints(4), paints(12), paints(4)},
+    {"KP_7", GDK_KEY_KP_7, paints(7), paints(15), paints(7)},
+    {"KP_8", GDK_KEY_KP_8, nothing(), nothing(), moves_to(0)},
+    {"KP_9", GDK_KEY_KP_9, nothing(), nothing(), nothing()},
+    {"Up", GDK_KEY_Up, moves_to(0), moves_to(0), moves_to(0)},
+    {"Down", GDK_KEY_Down, moves_to(2), moves_to(2), moves_to(2)},
+    {"Delete", GDK_KEY_Delete, removal(), removal(), removal()},
+    {"0", '0', nothing(), nothing(), nothing()},
+    {"9", '9', nothing(), nothing(), nothing()},
+    {"Q", 'Q', nothing(), nothing(), nothing()},
+    {"KP_Up", GDK_KEY_KP_Up, nothing(), nothing(), nothing()},
+    {"Page_Down", GDK_KEY_Page_Down, nothing(), nothing(), nothing()},
+    {"Left", GDK_KEY_Left, nothing(), nothing(), nothing()},
+};
+
+struct ModifierCase {
+    const char *name;
+    guint state;
+    const KeyEffect KeyCase::*effect;
+};
+
+const ModifierCase modifier_cases[] = {
+    {"none", 0, &KeyCase::plain},
+    {"control", GDK_CONTROL_MASK, &KeyCase::control},
+    {"shift", GDK_SHIFT_MASK, &KeyCase::shift},
+    {"shift_control", GDK_SHIFT_MASK | GDK_CONTROL_MASK, &KeyCase::plain},
+    {"alt", GDK_MOD1_MASK, &KeyCase::plain},
+};
+
+class RasterModelKeyTest
+    : public RasterModelTest,
+      public testing::WithParamInterface<std::tuple<KeyCase, ModifierCase, bool>> {};
+
+TEST_P(RasterModelKeyTest, ActsOnTheSelectedBar)
+{
+    const auto &[key, modifier, left] = GetParam();
+    GtkTreeView *view = left ? left_view() : right_view();
+    GtkTreeView *other = left ? right_view() : left_view();
+    const std::vector<Bar> three = {{60, 5, 9}, {70, 5, 9}, {80, 5, 9}};
+    add_rows(view, three);
+    add_rows(other, three);
+    select_row(view, 1);
+    select_row(other, 1);
+
+    const int result = left ? rastermodel_key_press_left(key.keyval, modifier.state)
+                            : rastermodel_key_press_right(key.keyval, modifier.state);
+
+    const KeyEffect &expected = key.*modifier.effect;
+    EXPECT_EQ(result, expected.result);
+    const std::vector<Bar> after =
+        expected.removed ? std::vector<Bar>{{60, 5, 9}, {80, 5, 9}}
+                         : std::vector<Bar>{{60, 5, 9}, {70, 5, expected.color}, {80, 5, 9}};
+    EXPECT_EQ(bars_of(view), after);
+    EXPECT_EQ(selected_row(view), expected.selected);
+    EXPECT_EQ(bars_of(other), three);
+    EXPECT_EQ(selected_row(other), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RasterModelKeyTest,
+                         testing::Combine(testing::ValuesIn(key_cases),
+                                          testing::ValuesIn(modifier_cases), testing::Bool()),
+                         [](const auto &info) {
+                             return std::string(std::get<2>(info.param) ? "left_" : "right_") +
+                                    std::get<0>(info.param).name + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_F(RasterModelTest, KeysNeedExactlyOneSelectedBar)
+{
+    add_rows(left_view(), {{60, 5, 9}, {70, 5, 9}});
+    EXPECT_EQ(rastermodel_key_press_left('1', 0), 0);
+    EXPECT_EQ(rastermodel_key_press_left(GDK_KEY_Delete, 0), 0);
+
+    GtkTreeSelection *selection = gtk_tree_view_get_selection(left_view());
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
+    gtk_tree_selection_select_all(selection);
+    EXPECT_EQ(rastermodel_key_press_left('1', 0), 0);
+    EXPECT_EQ(rastermodel_key_press_left(GDK_KEY_Down, 0), 0);
+    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 5, 9}, {70, 5, 9}}));
+}
+
+TEST_F(RasterModelTest, MovingPastEitherEndOfTheListIsRefused)
+{
+    add_rows(right_view(), {{60, 5, 9}, {70, 5, 9}});
+    select_row(right_view(), 0);
+    EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_Up, 0), 0);
+    EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_KP_8, GDK_SHIFT_MASK), 0);
+    EXPECT_EQ(selected_row(right_view()), 0);
+    select_row(right_view(), 1);
+    EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_Down, 0), 0);
+    EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_KP_2, GDK_SHIFT_MASK), 0);
+    EXPECT_EQ(selected_row(right_view()), 1);
+    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{60, 5, 9}, {70, 5, 9}}));
+}
+
+TEST_F(RasterModelTest, DeleteOnTheLastBarLeavesNoSelection)
+{
+    add_rows(left_view(), {{60, 5, 9}, {70, 5, 9}});
+    select_row(left_view(), 1);
+    EXPECT_EQ(rastermodel_key_press_left(GDK_KEY_Delete, 0), 1);
+    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 5, 9}}));
+    EXPECT_EQ(selected_row(left_view()), -1);
+}
+
+TEST_F(RasterModelTest, ColourKeyDoesNotMoveTheBar)
+{
+    add_rows(left_view(), {{60, 5, 9}, {70, 5, 9}});
+    select_row(left_view(), 0);
+    EXPECT_EQ(rastermodel_key_press_left('i', 0), 1);
+    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 5, 15}, {70, 5, 9}}));
+    EXPECT_EQ(selected_row(left_view()), 0);
+}
+
+TEST_F(RasterModelTest, KeysReachTheListThroughTheFocusedBorder)
+{
+    add_rows(right_view(), {{60, 5, 9}});
+    select_row(right_view(), 0);
+    raster_send_key(drawingarea_right_border, GDK_KEY_KP_3, GDK_CONTROL_MASK | GDK_LOCK_MASK);
+    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{60, 5, 11}}));
+}
+
+// --- Clicks ----------------------------------------------------------------------------
+
+struct ClickCase {
+    const char *name;
+    int zoom;
+    double y;
+    int selected;  // -1: the selection stays as it was (none)
+};
+
+// Bars (51, 1), (60, 20), (70, 5), (260, 5): the last one lies in the lower border.
+const ClickCase click_cases[] = {
+    {"first picture line at zoom 3", 3, 144, 0},
+    {"first picture line at zoom 1", 1, 48.9, 0},
+    {"above the first bar", 1, 47, -1},
+    {"overlap selects the first covering bar", 1, 72 - 3, 1},
+    {"inside the second bar only", 1, 78 - 3, 1},
+    {"last line of the second bar at zoom 2", 2, (79 - 3) * 2 + 1.5, 1},
+    {"first line after the bars", 1, 80 - 3, -1},
+    {"bar in the lower border", 2, (262 - 3) * 2, 3},
+    {"line without a bar", 4, 150 * 4, -1},
+};
+
+class RasterModelClickTest : public RasterModelTest,
+                             public testing::WithParamInterface<std::tuple<ClickCase, bool>> {};
+
+TEST_P(RasterModelClickTest, SelectsTheFirstBarCoveringTheLine)
+{
+    const auto &[c, left] = GetParam();
+    GtkTreeView *view = left ? left_view() : right_view();
+    const std::vector<Bar> bars = {{51, 1, 2}, {60, 20, 3}, {70, 5, 4}, {260, 5, 5}};
+    add_rows(view, bars);
+    options_expansion = c.zoom;
+
+    raster_send_button(left ? drawingarea_left_border : drawingarea_right_border,
+                       GDK_BUTTON_PRESS, c.y);
+
+    options_expansion = 1;
+    EXPECT_EQ(selected_row(view), c.selected);
+    EXPECT_EQ(bars_of(view), bars);
+    EXPECT_EQ(selected_row(left ? right_view() : left_view()), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RasterModelClickTest,
+                         testing::Combine(testing::ValuesIn(click_cases), testing::Bool()),
+                         [](const auto &info) {
+                             std::string name = std::string(std::get<1>(info.param) ? "left_"
+                                                                                    : "right_") +
+                                                std::get<0>(info.param).name;
+                             for (char &ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST_F(RasterModelTest, ClickOnLineWithoutBarKeepsTheSelection)
+{
+    add_rows(left_view(), {{60, 5, 9}, {100, 5, 9}});
+    select_row(left_view(), 1);
+    raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 90);
+    EXPECT_EQ(selected_row(left_view()), 1);
+}
+
+// --- Export table ----------------------------------------------------------------------
+
+TEST_F(RasterModelTest, ExportTableTakesTheLastCoveringBar)
+{
+    add_rows(left_view(), {{60, 10, 2}, {65, 2, 5}, {100, 0, 7}, {245, 20, 4}});
+    guint8 table[200];
+    rastermodel_get_bars_left(table, 6);
+    for (int k = 0; k < 200; k++) {
+        const int line = 51 + k;
+        int expected = 6;
+        if (line >= 60 && line < 70)
+            expected = line == 65 || line == 66 ? 5 : 2;
+        if (line >= 245)
+            expected = 4;
+        EXPECT_EQ(table[k], expected) << "line " << line;
+    }
+    rastermodel_get_bars_right(table, 11);
+    for (int k = 0; k < 200; k++)
+        EXPECT_EQ(table[k], 11);
+}
+
+TEST_F(RasterModelTest, ExportTableNeverHoldsMoreThanAColourNumber)
+{
+    // A hand-edited project may leave a negative colour; it exports as its low four bits.
+    add_rows(right_view(), {{51, 200, -3}});
+    guint8 table[200];
+    rastermodel_get_bars_right(table, 0);
+    EXPECT_EQ(table[0], 13);
+    EXPECT_EQ(table[199], 13);
+}
+
+// --- Visitors and iterator -------------------------------------------------------------
+
+TEST_F(RasterModelTest, IterPreviousStepsBackAndMarksTheStartInvalid)
+{
+    add_rows(left_view(), {{60, 5, 1}, {70, 5, 2}});
+    GtkTreeModel *model = GTK_TREE_MODEL(model_rasters_left);
+    GtkTreeIter iter;
+    ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &iter, nullptr, 1));
+    ASSERT_TRUE(gtk_tree_model_iter_previous(model, &iter));
+    int start = 0;
+    gtk_tree_model_get(model, &iter, 0, &start, -1);
+    EXPECT_EQ(start, 60);
+    EXPECT_FALSE(gtk_tree_model_iter_previous(model, &iter));
+    EXPECT_EQ(iter.stamp, 0);
+}
+
+TEST_F(RasterModelTest, LastUsedLineVisitorCountsAnEmptyBarAsEndingBeforeItsStart)
+{
+    add_rows(left_view(), {{60, 10, 1}, {100, 0, 2}});
+    int last = 50;
+    gtk_tree_model_foreach(GTK_TREE_MODEL(model_rasters_left),
+                           rastermodel_foreach_find_last_used_line, &last);
+    EXPECT_EQ(last, 99);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Real events through gtk_main_do_event, and the editor state put back after a test.
+#include "support/driver.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "shell/callbacks.h"
+#include "shell/options.h"
+#include "shell/state.h"
+#include "shell/support.h"
+#include "support/app.h"
+
+void test_send_key(GtkWidget *widget, guint keyval, guint state)
+{
+    GtkWidget *toplevel = gtk_widget_get_toplevel(widget);
+    GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(toplevel)));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.state = state;
+    event->key.keyval = keyval;
+    // The window matches its accelerators by hardware key code, as for a real key.
+    GdkKeymapKey *keys = nullptr;
+    gint n_keys = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n_keys) &&
+        n_keys > 0) {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void test_send_button(GtkWidget *area, GdkEventType type, guint button, double x, double y,
+                      guint state)
+{
+    GdkEvent *event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.state = state;
+    event->button.button = button;
+    event->button.device = gdk_device_get_core_pointer();
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void test_close_window(GtkWindow *window)
+{
+    GdkEvent *event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window))));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void test_answer_confirmation(TestAnswer answer, std::string *label_text)
+{
+    test_when_window("Confirmation request", [answer, label_text](GtkWindow *dialog) {
+        GtkWidget *widget = GTK_WIDGET(dialog);
+        if (label_text)
+            *label_text = gtk_label_get_text(
+                GTK_LABEL(lookup_widget(widget, "label_yes_no_confirmation")));
+        switch (answer) {
+        case TestAnswer::yes:
+            gtk_button_clicked(GTK_BUTTON(lookup_widget(widget, "button_yes_no_confirmation_yes")));
+            break;
+        case TestAnswer::no:
+            gtk_button_clicked(GTK_BUTTON(lookup_widget(widget, "button_yes_no_confirmation_no")));
+            break;
+        case TestAnswer::escape:
+            test_send_key(widget, GDK_Escape);
+            break;
+        case TestAnswer::close:
+            test_close_window(dialog);
+            break;
+        }
+    });
+}
+
+std::string test_statusbar_text()
+{
+    GtkWidget *statusbar = lookup_widget(window_main, "statusbar_main");
+    GtkWidget *box = gtk_statusbar_get_message_area(GTK_STATUSBAR(statusbar));
+    std::string text;
+    GList *children = gtk_container_get_children(GTK_CONTAINER(box));
+    for (GList *l = children; l; l = l->next)
+        if (GTK_IS_LABEL(l->data))
+            text = gtk_label_get_text(GTK_LABEL(l->data));
+    g_list_free(children);
+    return text;
+}
+
+bool test_redraw_pending(GtkWidget *widget)
+{
+    GdkWindow *window = gtk_widget_get_window(widget);
+    // Reading the update area takes it away; give it back so the paint still happens.
+    GdkRegion *region = gdk_window_get_update_area(window);
+    if (!region)
+        return false;
+    gdk_window_invalidate_region(window, region, FALSE);
+    gdk_region_destroy(region);
+    return true;
+}
+
+TestLogCatcher::TestLogCatcher()
+{
+    const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
+    for (const char *domain : {static_cast<const char *>(nullptr), "Gtk", "Gdk", "GLib-GObject"})
+        handlers_.emplace_back(domain, g_log_set_handler(domain, levels, handle, this));
+}
+
+TestLogCatcher::~TestLogCatcher()
+{
+    for (const auto &[domain, id] : handlers_)
+        g_log_remove_handler(domain, id);
+}
+
+void TestLogCatcher::handle(const gchar *, GLogLevelFlags, const gchar *message, gpointer self)
+{
+    static_cast<TestLogCatcher *>(self)->messages_.emplace_back(message);
+}
+
+TestStateGuard::TestStateGuard()
+    : expansion_(options_expansion),
+      interface_extended_(interface_extended),
+      picture_loaded_(picture_loaded),
+      border_color_(border_color_index),
+      picture_(pixbuf_picture ? GDK_PIXBUF(g_object_ref(pixbuf_picture)) : nullptr),
+      selection_{selection_start_left,  selection_end_left,  selection_active_left,
+                 selection_start_right, selection_end_right, selection_active_right},
+      colors_left_(colors_left),
+      colors_right_(colors_right)
+{
+}
+
+TestStateGuard::~TestStateGuard()
+{
+    if (pixbuf_picture)
+        g_object_unref(pixbuf_picture);
+    pixbuf_picture = picture_;
+    picture_loaded = picture_loaded_;
+    interface_extended = interface_extended_;
+    border_color_index = border_color_;
+    selection_start_left = selection_[0];
+    selection_end_left = selection_[1];
+    selection_active_left = selection_[2];
+    selection_start_right = selection_[3];
+    selection_end_right = selection_[4];
+    selection_active_right = selection_[5];
+    colors_left = colors_left_;
+    colors_right = colors_right_;
+    test_set_zoom(expansion_);
+}
+
+void test_set_zoom(int zoom)
+{
+    options_expansion = zoom;
+    set_zoom_level();
+    test_process_events();
+}
+
+GdkPixbuf *test_new_picture(guint32 (*color_at)(int x, int y))
+{
+    GdkPixbuf *picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 320, 200);
+    guchar *pixels = gdk_pixbuf_get_pixels(picture);
+    const int rowstride = gdk_pixbuf_get_rowstride(picture);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) {
+            guchar *p = pixels + y * rowstride + x * 4;
+            const guint32 rgb = color_at(x, y);
+            p[0] = static_cast<guchar>(rgb >> 16);
+            p[1] = static_cast<guchar>(rgb >> 8);
+            p[2] = static_cast<guchar>(rgb);
+            p[3] = 0xff;
+        }
+    return picture;
+}

@@ -1,0 +1,93 @@
+// Picture files of the ten C64 formats built in the test, and a temporary folder that
+// cleans up after itself; shared by the tests and benchmarks of loading, choosers and
+// preferences.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include "support/app.h"
+
+// A format as its load address and size identify it; offsets count the two address bytes.
+struct FixtureFormat {
+    const char *name;
+    const char *file_name;  // an extension the picture chooser's filter offers
+    int number;
+    guint address;
+    gsize size;
+    int border_offset;  // -1 when the format stores no border colour
+};
+
+inline constexpr FixtureFormat fixture_formats[] = {
+    {"Tessaline", "screen.pet", 1, 0x1928, 2005, 2},
+    {"ArtStudio", "hires.art", 2, 0x2000, 9009, 9002},
+    {"InterpaintHires", "hires.ip64h", 3, 0x4000, 9002, -1},
+    {"ImageSystem", "hires.ish", 4, 0x4000, 9194, -1},
+    {"Doodle", "hires.dd", 5, 0x5C00, 9218, -1},
+    {"Vidcom64", "multi.vid", 6, 0x5800, 10050, -1},
+    {"KoalaPainter", "multi.kla", 7, 0x6000, 10003, -1},
+    {"WigmoreArtist64", "multi.a64", 8, 0x4000, 10242, -1},
+    {"AdvancedArtStudio", "multi.ocp", 9, 0x2000, 10018, 9002},
+    {"BlazingPaddles", "multi.blp", 10, 0xA000, 10242, -1},
+};
+
+inline const FixtureFormat &fixture_format(int number) { return fixture_formats[number - 1]; }
+
+// The bytes of a file of `format`: the load address, a varying body, and `border` stored
+// where the format keeps its border colour.
+inline std::vector<guint8> fixture_picture_bytes(const FixtureFormat &format, guint8 border = 0)
+{
+    std::vector<guint8> bytes(format.size);
+    for (gsize i = 2; i < bytes.size(); i++)
+        bytes[i] = static_cast<guint8>(i * 37 + i / 320);
+    bytes[0] = static_cast<guint8>(format.address & 0xff);
+    bytes[1] = static_cast<guint8>(format.address >> 8);
+    if (format.border_offset >= 0)
+        bytes[format.border_offset] = border;
+    return bytes;
+}
+
+// A fresh folder under the system's temporary folder, removed with the files in it.
+class FixtureFolder {
+public:
+    FixtureFolder()
+    {
+        char *dir = g_dir_make_tmp("velmora-fixture-XXXXXX", nullptr);
+        path_ = dir ? dir : "";
+        g_free(dir);
+    }
+    ~FixtureFolder() { test_remove_tree(path_); }
+    FixtureFolder(const FixtureFolder &) = delete;
+    FixtureFolder &operator=(const FixtureFolder &) = delete;
+
+    const std::string &path() const { return path_; }
+
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+    // Writes `bytes` into the file `name` of the folder and returns its path.
+    std::string write(const std::string &name, const std::vector<guint8> &bytes) const
+    {
+        const std::string file_path = file(name);
+        g_file_set_contents(file_path.c_str(), reinterpret_cast<const char *>(bytes.data()),
+                            static_cast<gssize>(bytes.size()), nullptr);
+        return file_path;
+    }
+
+    std::string write_text(const std::string &name, const std::string &text) const
+    {
+        return write(name, std::vector<guint8>(text.begin(), text.end()));
+    }
+
+    std::string subfolder(const std::string &name) const
+    {
+        const std::string folder = file(name);
+        g_mkdir(folder.c_str(), 0700);
+        return folder;
+    }
+
+private:
+    std::string path_;
+};
