@@ -4,18 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
-#include "support/picture_fixtures.h"
 #include "shell/loading.h"
 #include "shell/state.h"
-#include "shell/support.h"
 #include "support/app.h"
+#include "support/driver.h"
+#include "support/picture_fixtures.h"
 
 namespace {
-
-void activate(const char *item)
-{
-    gtk_menu_item_activate(GTK_MENU_ITEM(lookup_widget(window_main, item)));
-}
 
 // Runs the toolkit until nothing is pending and the X server has drawn everything.
 void settle()
@@ -38,19 +33,19 @@ void BM_PaletteCommandWithPictureAtZoom4(benchmark::State &state)
         return;
     }
     gtk_window_move(GTK_WINDOW(window_main), 0, 0);
-    activate("menuitem_zoom_4x");
+    test_activate("menuitem_zoom_4x");
     settle();
 
     const char *const palettes[] = {"menuitem_palette_pixcen", "menuitem_palette_peptos"};
     int next = 0;
     for (auto _ : state) {
-        activate(palettes[next]);
+        test_activate(palettes[next]);
         next = 1 - next;
         settle();
     }
 
-    activate("menuitem_palette_peptos");
-    activate("menuitem_zoom_1x");
+    test_activate("menuitem_palette_peptos");
+    test_activate("menuitem_zoom_1x");
     settle();
 }
 

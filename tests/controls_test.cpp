@@ -26,7 +26,7 @@ TEST_F(ControlsTest, StatusBarKeepsOnlyTheLatestMessage)
     controls_update_main_statusbar(" Info: Picture opened");
     controls_update_main_statusbar(" Error: No such file");
     EXPECT_EQ(test_statusbar_text(), " Error: No such file");
-    GtkStatusbar *statusbar = GTK_STATUSBAR(lookup_widget(window_main, "statusbar_main"));
+    GtkStatusbar *statusbar = GTK_STATUSBAR(test_widget("statusbar_main"));
     EXPECT_EQ(g_slist_length(statusbar->messages), 1u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ControlsTest, TitleNamesTheFileOrTheProduct)
 {
     controls_update_main_window_title("sunset <1>.kla");
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(window_main)), "Velmora - sunset <1>.kla");
-    controls_update_main_window_title(nullptr);
+    controls_set_start_window_title(window_main);
     const std::string start = gtk_window_get_title(GTK_WINDOW(window_main));
     EXPECT_EQ(start.rfind("Velmora", 0), 0u);
     EXPECT_EQ(start.find("Velmora - "), std::string::npos);
@@ -209,7 +209,7 @@ GtkWidget *find_child(GtkWidget *widget, GType type)
 
 GtkWindow *open_about_box()
 {
-    gtk_menu_item_activate(GTK_MENU_ITEM(lookup_widget(window_main, "menuitem_about")));
+    test_activate("menuitem_about");
     return test_find_window("About Velmora");
 }
 
@@ -232,14 +232,16 @@ TEST_F(ControlsTest, AboutBoxTellsNameBuildAndToolkit)
         return false;
     };
     EXPECT_TRUE(shown("Velmora 1.4.2"));
-    EXPECT_TRUE(shown("Velmora for Commodore 64 Graphics\nAn attempt to empower graphic designers"));
+    EXPECT_TRUE(
+        shown("Velmora for Commodore 64 Graphics\nAn attempt to empower graphic designers"));
     EXPECT_TRUE(shown("Supported hires formats\n- Art Studio 1.x (by OCP)"));
     EXPECT_TRUE(shown("Supported multicolor formats\n- Advanced Art Studio 2.0 (by OCP)"));
     EXPECT_TRUE(shown("Supported PETSCII formats\n- Tessaline (by myself)"));
     EXPECT_TRUE(shown("Compiled on: " + controls_format_build_date(__DATE__) + "\n"));
     char versions[200];
-    g_snprintf(versions, sizeof versions, "Compiled with gcc version: %d.%d.%d\nGTK+ runtime in use: %u.%u.%u",
-               __GNUC__, __GNUC_MINOR__, __GNUC_PATCHLEVEL__, gtk_major_version, gtk_minor_version,
+    g_snprintf(versions, sizeof versions,
+               "Compiled with gcc version: %d.%d.%d\nGTK+ runtime in use: %u.%u.%u", __GNUC__,
+               __GNUC_MINOR__, __GNUC_PATCHLEVEL__, gtk_major_version, gtk_minor_version,
                gtk_micro_version);
     EXPECT_TRUE(shown(versions));
     EXPECT_TRUE(shown("©"));

@@ -8,16 +8,15 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
-#include "support/chooser_fixtures.h"
 #include "picture/palette.h"
-#include "support/picture_fixtures.h"
 #include "shell/controls.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/support.h"
 #include "support/app.h"
+#include "support/chooser_fixtures.h"
 #include "support/driver.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ constexpr guint8 stored_border = 0x2E;  // colour 14 once reduced modulo 16
 constexpr int base_before = 3;
 
 std::string window_title() { return gtk_window_get_title(GTK_WINDOW(window_main)); }
-
-void activate(const char *item)
-{
-    gtk_menu_item_activate(GTK_MENU_ITEM(lookup_widget(window_main, item)));
-}
 
 // The text of the error dialog on screen, which is then closed; "" when there is none.
 std::string close_error_dialog()
@@ -44,16 +38,6 @@ std::string close_error_dialog()
     g_free(text);
     gtk_widget_destroy(GTK_WIDGET(dialog));
     return message;
-}
-
-std::string read_file(const std::string &path)
-{
-    char *contents = nullptr;
-    if (!g_file_get_contents(path.c_str(), &contents, nullptr, nullptr))
-        return {};
-    std::string text = contents;
-    g_free(contents);
-    return text;
 }
 
 guint32 palette_color(int index)
@@ -83,7 +67,7 @@ protected:
         g_free(options_picture_dir_string);
         options_picture_dir_string =
             saved_picture_dir_.empty() ? nullptr : g_strdup(saved_picture_dir_.c_str());
-        controls_update_main_window_title(nullptr);
+        controls_set_start_window_title(window_main);
     }
 
     std::string write_picture(int number, guint8 border = stored_border)
@@ -97,7 +81,7 @@ protected:
     {
         test_when_window("Select a picture file",
                          [path](GtkWindow *window) { confirm_file(window, path); });
-        activate("menuitem_open_picture");
+        test_activate("menuitem_open_picture");
     }
 
     TestStateGuard state_;
@@ -156,8 +140,8 @@ TEST_P(EachFormat, OpensThroughTheMenuWithTheChooser)
     // The chooser remembered the folder, and the settings file has it already.
     EXPECT_STREQ(options_picture_dir_string, folder_.path().c_str());
     char *uri = g_filename_to_uri(folder_.path().c_str(), nullptr, nullptr);
-    EXPECT_NE(read_file(utf8_path_configfile).find(std::string("picture_dir=") + uri + "\n"),
-              std::string::npos);
+    const std::string settings = fixture_read_file(utf8_path_configfile);
+    EXPECT_NE(settings.find(std::string("picture_dir=") + uri + "\n"), std::string::npos);
     g_free(uri);
     g_free(utf8_path_and_filename_project);
     utf8_path_and_filename_project = nullptr;
@@ -244,7 +228,7 @@ TEST_F(LoadingTest, FailedOpenLeavesNoPictureAndTheOldTitleAndPath)
         g_object_unref(drawn);
 
         // Every command that needs a picture now refuses.
-        g_signal_emit_by_name(lookup_widget(window_main, "toolbutton_add_bar_left"), "clicked");
+        g_signal_emit_by_name(test_widget("toolbutton_add_bar_left"), "clicked");
         EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
     }
 }
@@ -269,7 +253,7 @@ TEST_F(LoadingTest, CancelledChooserChangesNothing)
     controls_update_main_statusbar("before");
 
     test_when_window("Select a picture file", cancel_chooser);
-    activate("menuitem_open_picture");
+    test_activate("menuitem_open_picture");
 
     EXPECT_EQ(picture_loaded, 1);
     EXPECT_EQ(pixbuf_picture, shown);
@@ -285,7 +269,7 @@ TEST_F(LoadingTest, ReloadRestoresTheBorderColourOfTheFile)
     EXPECT_EQ(border_color_index, stored_border % 16);
     border_color_index = 5;  // as the base-colour picker would set it
 
-    activate("menuitem_reload_picture");
+    test_activate("menuitem_reload_picture");
 
     EXPECT_EQ(picture_loaded, 1);
     EXPECT_EQ(border_color_index, stored_border % 16);
@@ -295,7 +279,7 @@ TEST_F(LoadingTest, ReloadRestoresTheBorderColourOfTheFile)
     // A format without a border colour leaves the base colour alone on reload.
     open_through_menu(write_picture(7));
     border_color_index = 5;
-    activate("menuitem_reload_picture");
+    test_activate("menuitem_reload_picture");
     EXPECT_EQ(border_color_index, 5);
 }
 
@@ -305,7 +289,7 @@ TEST_F(LoadingTest, ReloadWithoutAPictureDoesNothing)
     controls_update_main_statusbar("before");
     const std::string title = window_title();
 
-    activate("menuitem_reload_picture");
+    test_activate("menuitem_reload_picture");
 
     EXPECT_EQ(picture_loaded, 0);
     EXPECT_EQ(test_statusbar_text(), "before");
@@ -321,7 +305,7 @@ TEST_F(LoadingTest, ReloadOfADeletedFileLeavesNoPicture)
     g_remove(path.c_str());
 
     test_process_events();
-    activate("menuitem_reload_picture");
+    test_activate("menuitem_reload_picture");
 
     EXPECT_TRUE(test_redraw_pending(drawingarea_picture)) << "the old picture stays on screen";
     EXPECT_EQ(picture_loaded, 0);

@@ -17,17 +17,6 @@
 
 namespace {
 
-std::string read_file(const std::string &path)
-{
-    char *contents = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
-        return {};
-    std::string text(contents, length);
-    g_free(contents);
-    return text;
-}
-
 bool eventually(const std::function<bool()> &condition, int timeout_ms = 10000)
 {
     const gint64 deadline = g_get_monotonic_time() + gint64(timeout_ms) * 1000;
@@ -132,11 +121,6 @@ private:
     GPid pid_ = 0;
 };
 
-bool has_line(const std::string &text, const std::string &line)
-{
-    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
-
 class SettingsStartTest : public testing::Test {
 protected:
     FixtureFolder folder_;
@@ -158,8 +142,8 @@ TEST_F(SettingsStartTest, FirstStartWritesTheDefaultsIntoAPrivateFolder)
 
     std::string text;
     ASSERT_TRUE(eventually([&] {
-        text = read_file(settings_path());
-        return has_line(text, "reencode_graphics=false");
+        text = fixture_read_file(settings_path());
+        return fixture_has_line(text, "reencode_graphics=false");
     })) << text;
     const std::vector<std::string> expected_start = {
         "# Velmora config file - do NOT edit", "", "[directories]", "picture_dir=(NULL)",
@@ -202,10 +186,10 @@ TEST_F(SettingsStartTest, StoredSettingsAreAppliedAndTheWindowMoves)
 
     std::string text;
     EXPECT_TRUE(eventually([&] {
-        text = read_file(settings_path());
-        return has_line(text, picture_dir) && has_line(text, "input_mode=0") &&
-               has_line(text, "palette=2") && has_line(text, "expansion=2") &&
-               has_line(text, "reencode_graphics=true");
+        text = fixture_read_file(settings_path());
+        return fixture_has_line(text, picture_dir) && fixture_has_line(text, "input_mode=0") &&
+               fixture_has_line(text, "palette=2") && fixture_has_line(text, "expansion=2") &&
+               fixture_has_line(text, "reencode_graphics=true");
     })) << text;
 }
 
@@ -219,9 +203,10 @@ TEST_F(SettingsStartTest, ValuesOutOfRangeAreReplacedAndWrittenBack)
 
     std::string text;
     EXPECT_TRUE(eventually([&] {
-        text = read_file(settings_path());
-        return has_line(text, "input_mode=1") && has_line(text, "palette=0") &&
-               has_line(text, "expansion=1") && has_line(text, "reencode_graphics=false");
+        text = fixture_read_file(settings_path());
+        return fixture_has_line(text, "input_mode=1") && fixture_has_line(text, "palette=0") &&
+               fixture_has_line(text, "expansion=1") &&
+               fixture_has_line(text, "reencode_graphics=false");
     })) << text;
     // The three-element position was dropped: the window stays where it was centred.
     const WindowGeometry geometry = run.geometry(window);
@@ -238,9 +223,9 @@ TEST_F(SettingsStartTest, MalformedFileIsReplacedWithoutHarm)
 
     std::string text;
     EXPECT_TRUE(eventually([&] {
-        text = read_file(settings_path());
+        text = fixture_read_file(settings_path());
         return text.rfind("# Velmora config file - do NOT edit\n", 0) == 0 &&
-               has_line(text, "expansion=1");
+               fixture_has_line(text, "expansion=1");
     })) << text;
     EXPECT_TRUE(run.running());
 }
@@ -253,7 +238,7 @@ TEST_F(SettingsStartTest, WorkingFolderHoldsTheFileWhenTheConfigFolderIsMissing)
     ASSERT_FALSE(run.window().empty());
 
     EXPECT_TRUE(eventually([&] {
-        return has_line(read_file(work + "/user.ini"), "expansion=1");
+        return fixture_has_line(fixture_read_file(work + "/user.ini"), "expansion=1");
     }));
     EXPECT_FALSE(g_file_test(config_home().c_str(), G_FILE_TEST_EXISTS));
 }

@@ -11,26 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/picture_fixtures.h"
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/support.h"
 #include "support/app.h"
 #include "support/driver.h"
+#include "support/picture_fixtures.h"
 
 namespace {
-
-std::string read_file(const std::string &path)
-{
-    char *contents = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
-        return {};
-    std::string text(contents, length);
-    g_free(contents);
-    return text;
-}
 
 // The lines of a text, without the end of the last one.
 std::vector<std::string> split_lines(const std::string &text)
@@ -60,6 +48,32 @@ void replace_string(char **slot, const char *value)
     *slot = value ? g_strdup(value) : nullptr;
 }
 
+// The three remembered folders, each a path or none.
+void set_folders(const char *pictures, const char *png, const char *exports)
+{
+    replace_string(&options_picture_dir_string, pictures);
+    replace_string(&options_export_png_dir_string, png);
+    replace_string(&options_export_dir_string, exports);
+}
+
+// The numbered settings; (1, 0, 1, 0) are the defaults.
+void set_values(int input_mode, int palette, int expansion, int reencode)
+{
+    options_input_mode = input_mode;
+    options_palette = palette;
+    options_expansion = expansion;
+    options_reencode_graphics = reencode;
+}
+
+// Sets the remembered window position to (x, y).
+void set_window_position(int x, int y)
+{
+    g_free(options_window_position);
+    options_window_position = g_new(int, 2);
+    options_window_position[0] = x;
+    options_window_position[1] = y;
+}
+
 // The settings values, the settings path and the real settings file, saved and put back
 // around a test. Saves made meanwhile go to a file of the test's own folder.
 class SettingsGuard {
@@ -77,26 +91,20 @@ public:
                                                   options_window_position[1]))
                         : std::nullopt),
           config_path_(utf8_path_configfile ? utf8_path_configfile : ""),
-          real_file_(read_file(real_settings_path()))
+          real_file_(fixture_read_file(real_settings_path()))
     {
         replace_string(&utf8_path_configfile, folder_.file("user.ini").c_str());
     }
 
     ~SettingsGuard()
     {
-        replace_string(&options_picture_dir_string, opt(picture_dir_));
-        replace_string(&options_export_png_dir_string, opt(png_dir_));
-        replace_string(&options_export_dir_string, opt(export_dir_));
-        options_input_mode = input_mode_;
-        options_palette = palette_;
-        options_expansion = expansion_;
-        options_reencode_graphics = reencode_;
-        g_free(options_window_position);
-        options_window_position = nullptr;
+        set_folders(opt(picture_dir_), opt(png_dir_), opt(export_dir_));
+        set_values(input_mode_, palette_, expansion_, reencode_);
         if (position_) {
-            options_window_position = g_new(int, 2);
-            options_window_position[0] = position_->first;
-            options_window_position[1] = position_->second;
+            set_window_position(position_->first, position_->second);
+        } else {
+            g_free(options_window_position);
+            options_window_position = nullptr;
         }
         replace_string(&utf8_path_configfile, config_path_.c_str());
         g_file_set_contents(real_settings_path().c_str(), real_file_.data(),
@@ -152,19 +160,14 @@ protected:
 TEST_F(SettingsTest, WrittenTextIsTheWorkedExampleLineByLine)
 {
     SettingsGuard guard;
-    replace_string(&options_picture_dir_string, "/home/user/pictures");
-    replace_string(&options_export_png_dir_string, nullptr);
-    replace_string(&options_export_dir_string, nullptr);
-    options_input_mode = 1;
-    options_palette = 0;
-    options_expansion = 1;
-    options_reencode_graphics = 0;
+    set_folders("/home/user/pictures", nullptr, nullptr);
+    set_values(1, 0, 1, 0);
     gtk_window_move(GTK_WINDOW(window_main), 120, 80);
     test_process_events();
 
     ASSERT_EQ(options_save_to_file(), 1);
 
-    const std::string text = read_file(utf8_path_configfile);
+    const std::string text = fixture_read_file(utf8_path_configfile);
     const std::vector<std::string> expected = {
         "# Velmora config file - do NOT edit",
         "",
@@ -195,24 +198,14 @@ TEST_F(SettingsTest, EveryValueSurvivesAWriteAndARead)
     const std::string pictures = guard.folder().subfolder("my pictures #1; \xc3\xa4");
     const std::string png = guard.folder().subfolder("png");
     const std::string exports = guard.folder().subfolder("exports");
-    replace_string(&options_picture_dir_string, pictures.c_str());
-    replace_string(&options_export_png_dir_string, png.c_str());
-    replace_string(&options_export_dir_string, exports.c_str());
-    options_input_mode = 0;
-    options_palette = 3;
-    options_expansion = 4;
-    options_reencode_graphics = 1;
+    set_folders(pictures.c_str(), png.c_str(), exports.c_str());
+    set_values(0, 3, 4, 1);
     ASSERT_EQ(options_save_to_file(), 1);
 
-    const std::string text = read_file(utf8_path_configfile);
+    const std::string text = fixture_read_file(utf8_path_configfile);
     EXPECT_NE(text.find("reencode_graphics=true\n"), std::string::npos) << text;
-    replace_string(&options_picture_dir_string, nullptr);
-    replace_string(&options_export_png_dir_string, nullptr);
-    replace_string(&options_export_dir_string, nullptr);
-    options_input_mode = 1;
-    options_palette = 0;
-    options_expansion = 1;
-    options_reencode_graphics = 0;
+    set_folders(nullptr, nullptr, nullptr);
+    set_values(1, 0, 1, 0);
     apply_settings_text(text);
 
     ASSERT_NE(options_picture_dir_string, nullptr);
@@ -261,10 +254,7 @@ TEST_F(SettingsTest, NumbersAndFlagsAreValidatedWhenRead)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         // Values unlike every default, so that a missing key is seen to reset its value.
-        options_input_mode = 0;
-        options_palette = 2;
-        options_expansion = 3;
-        options_reencode_graphics = 1;
+        set_values(0, 2, 3, 1);
         apply_settings_text(c.text);
         EXPECT_EQ(options_input_mode, c.input_mode);
         EXPECT_EQ(options_palette, c.palette);
@@ -292,10 +282,7 @@ TEST_F(SettingsTest, PositionIsKeptOnlyAsAListOfTwo)
     SettingsGuard guard;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        g_free(options_window_position);
-        options_window_position = g_new(int, 2);
-        options_window_position[0] = stored.first;
-        options_window_position[1] = stored.second;
+        set_window_position(stored.first, stored.second);
         apply_settings_text(c.text);
         if (c.position) {
             ASSERT_NE(options_window_position, nullptr);
@@ -333,9 +320,7 @@ TEST_F(SettingsTest, FolderIsTakenOnlyWhenItExists)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value + (c.before ? " over a stored folder" : " over none"));
-        for (char **slot : {&options_picture_dir_string, &options_export_png_dir_string,
-                            &options_export_dir_string})
-            replace_string(slot, c.before);
+        set_folders(c.before, c.before, c.before);
         apply_settings_text("[directories]\npicture_dir=" + c.value + "\nexport_png_dir=" +
                             c.value + "\nexport_dir=" + c.value + "\n");
         for (char *value : {options_picture_dir_string, options_export_png_dir_string,
@@ -400,7 +385,7 @@ TEST_F(SettingsTest, MalformedFileIsIgnoredAndReplacedByTheNextWrite)
         options_module_init();
         EXPECT_STREQ(utf8_path_configfile, real_settings_path().c_str());
         EXPECT_EQ(options_expansion, 1);
-        EXPECT_EQ(read_file(real_settings_path()), text) << "reading alone writes nothing";
+        EXPECT_EQ(fixture_read_file(real_settings_path()), text) << "reading alone writes nothing";
 
         ASSERT_EQ(options_save_to_file(), 1);
         GKeyFile *key_file = g_key_file_new();
@@ -463,10 +448,7 @@ class AdjustTest : public SettingsTest {
 protected:
     void TearDown() override
     {
-        options_input_mode = 1;
-        options_palette = 0;
-        options_expansion = 1;
-        options_reencode_graphics = 0;
+        set_values(1, 0, 1, 0);
         g_free(options_window_position);
         options_window_position = nullptr;
         controls_adjust_from_options();
@@ -476,7 +458,7 @@ protected:
     static bool item_active(const char *name)
     {
         return gtk_check_menu_item_get_active(
-            GTK_CHECK_MENU_ITEM(lookup_widget(window_main, name)));
+            GTK_CHECK_MENU_ITEM(test_widget(name)));
     }
 };
 
@@ -484,13 +466,8 @@ TEST_F(AdjustTest, MenuItemsFollowTheSettingsAndTheWindowMoves)
 {
     SettingsGuard guard;
     TestStateGuard state;
-    options_input_mode = 0;
-    options_palette = 2;
-    options_expansion = 3;
-    options_reencode_graphics = 1;
-    options_window_position = g_new(int, 2);
-    options_window_position[0] = 100;
-    options_window_position[1] = 60;
+    set_values(0, 2, 3, 1);
+    set_window_position(100, 60);
 
     controls_adjust_from_options();
     test_process_events();
@@ -500,7 +477,7 @@ TEST_F(AdjustTest, MenuItemsFollowTheSettingsAndTheWindowMoves)
     EXPECT_TRUE(item_active("menuitem_palette_pixcen"));
     EXPECT_TRUE(item_active("menuitem_reencode_graphics"));
     EXPECT_EQ(interface_extended, 0);
-    EXPECT_FALSE(gtk_widget_get_visible(lookup_widget(window_main, "hbox_controls")));
+    EXPECT_FALSE(gtk_widget_get_visible(test_widget("hbox_controls")));
     GtkAllocation allocation;
     gtk_widget_get_allocation(drawingarea_picture, &allocation);
     EXPECT_EQ(allocation.width, 960);
@@ -512,7 +489,7 @@ TEST_F(AdjustTest, MenuItemsFollowTheSettingsAndTheWindowMoves)
     EXPECT_EQ(y, 60);
 
     // The handlers recorded the settings they were run with.
-    const std::string text = read_file(utf8_path_configfile);
+    const std::string text = fixture_read_file(utf8_path_configfile);
     for (const char *line : {"input_mode=0\n", "palette=2\n", "expansion=3\n",
                              "reencode_graphics=true\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
@@ -530,9 +507,7 @@ TEST_F(AdjustTest, ReencodeStaysOffWithoutTheSetting)
 TEST_F(AdjustTest, PositionOffTheScreenIsBroughtBackOntoIt)
 {
     SettingsGuard guard;
-    options_window_position = g_new(int, 2);
-    options_window_position[0] = -3000;
-    options_window_position[1] = 90000;
+    set_window_position(-3000, 90000);
 
     controls_adjust_from_options();
     test_process_events();

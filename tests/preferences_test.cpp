@@ -8,16 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "picture/palette.h"
-#include "support/picture_fixtures.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/support.h"
 #include "support/app.h"
 #include "support/driver.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 
@@ -28,28 +27,10 @@ guint32 packed(const std::array<guint8, 3> &rgb)
     return (guint32(rgb[0]) << 16) | (guint32(rgb[1]) << 8) | rgb[2];
 }
 
-std::string read_file(const std::string &path)
-{
-    char *contents = nullptr;
-    if (!g_file_get_contents(path.c_str(), &contents, nullptr, nullptr))
-        return {};
-    std::string text = contents;
-    g_free(contents);
-    return text;
-}
-
 bool settings_have(const std::string &line)
 {
-    return ("\n" + read_file(utf8_path_configfile)).find("\n" + line + "\n") !=
-           std::string::npos;
+    return fixture_has_line(fixture_read_file(utf8_path_configfile), line);
 }
-
-void activate(const char *item)
-{
-    gtk_menu_item_activate(GTK_MENU_ITEM(lookup_widget(window_main, item)));
-}
-
-GtkWidget *widget(const char *name) { return lookup_widget(window_main, name); }
 
 std::pair<int, int> window_size()
 {
@@ -141,7 +122,7 @@ TEST_F(PreferencesTest, PaletteRepaintsThePictureAndEveryAreaInTheNewColours)
         const auto size = window_size();
         for (const PaletteCase &c : palette_cases) {
             SCOPED_TRACE(std::string(c.item) + " at zoom " + std::to_string(zoom));
-            activate(c.item);
+            test_activate(c.item);
             EXPECT_EQ(options_palette, c.number);
             EXPECT_TRUE(settings_have("palette=" + std::to_string(c.number)));
 
@@ -183,7 +164,7 @@ TEST_F(PreferencesTest, PaletteMakesEveryAreaAllocateAnewAtTheSameZoomAndWindowS
             handlers[i] = g_signal_connect(areas[i], "size-allocate",
                                            G_CALLBACK(count_allocation), &allocations[i]);
 
-        activate("menuitem_palette_pixcen");
+        test_activate("menuitem_palette_pixcen");
 
         EXPECT_EQ(window_size(), size);
         for (std::size_t i = 0; i < std::size(areas); ++i) {
@@ -204,11 +185,12 @@ TEST_F(PreferencesTest, PaletteWithoutAPictureDecodesNothing)
     picture_data.format = 42;
     controls_update_main_statusbar("before");
 
-    activate("menuitem_palette_ccs64");
+    test_activate("menuitem_palette_ccs64");
 
     EXPECT_EQ(picture_data.format, 42);
     EXPECT_EQ(test_statusbar_text(), "before");
-    EXPECT_EQ(drawn_pixel(drawingarea_upper_border, 3, 3), packed(palette_ccs64_rgb[border_color_index]));
+    EXPECT_EQ(drawn_pixel(drawingarea_upper_border, 3, 3),
+              packed(palette_ccs64_rgb[border_color_index]));
     EXPECT_EQ(drawn_pixel(drawingarea_border_color, 16 * options_expansion * 2 + 4, 8),
               packed(palette_ccs64_rgb[2]));
 }
@@ -218,7 +200,7 @@ TEST_F(PreferencesTest, PaletteWithAnUnreadablePictureReportsIt)
     load_two_colour_picture();
     g_remove(picture_path_.c_str());
 
-    activate("menuitem_palette_high_contrast");
+    test_activate("menuitem_palette_high_contrast");
 
     test_process_events();
     EXPECT_NE(test_find_window("Error"), nullptr);
@@ -244,7 +226,7 @@ TEST_F(PreferencesTest, ZoomSizesEveryAreaAndKeepsThePicture)
     for (int zoom : {4, 2, 3, 1}) {
         SCOPED_TRACE(zoom);
         const std::string item = "menuitem_zoom_" + std::to_string(zoom) + "x";
-        activate(item.c_str());
+        test_activate(item.c_str());
         test_process_events();
         EXPECT_EQ(options_expansion, zoom);
         EXPECT_TRUE(settings_have("expansion=" + std::to_string(zoom)));
@@ -276,14 +258,14 @@ TEST_F(PreferencesTest, CompactModeTakesTheBarsAsLinesAndTheFocus)
     add_bar(model_rasters_right, 200, 3, 12);
     const int extended_width = window_size().first;
 
-    activate("menuitem_interface_compact");
+    test_activate("menuitem_interface_compact");
 
     EXPECT_EQ(interface_extended, 0);
     EXPECT_EQ(options_input_mode, 0);
     EXPECT_TRUE(settings_have("input_mode=0"));
     EXPECT_TRUE(test_redraw_pending(drawingarea_left_border));
     EXPECT_TRUE(test_redraw_pending(drawingarea_right_border));
-    EXPECT_FALSE(gtk_widget_get_visible(widget("hbox_controls")));
+    EXPECT_FALSE(gtk_widget_get_visible(test_widget("hbox_controls")));
     EXPECT_TRUE(gtk_widget_is_focus(drawingarea_left_border));
     EXPECT_EQ(rasterarray_get_color_at_index(1, 59), -1);
     EXPECT_EQ(rasterarray_get_color_at_index(1, 60), 7);
@@ -296,7 +278,7 @@ TEST_F(PreferencesTest, CompactModeTakesTheBarsAsLinesAndTheFocus)
     rasterarray_set_color_at_index(1, 100, 3);
     gtk_widget_grab_focus(drawingarea_right_border);
     g_remove(utf8_path_configfile);
-    activate("menuitem_interface_compact");
+    test_activate("menuitem_interface_compact");
     EXPECT_EQ(rasterarray_get_color_at_index(1, 100), 3);
     EXPECT_EQ(rasterarray_get_color_at_index(1, 60), 7);
     EXPECT_TRUE(gtk_widget_is_focus(drawingarea_left_border));
@@ -305,17 +287,17 @@ TEST_F(PreferencesTest, CompactModeTakesTheBarsAsLinesAndTheFocus)
 
 TEST_F(PreferencesTest, ExtendedModeTakesTheLinesAsBars)
 {
-    activate("menuitem_interface_compact");
+    test_activate("menuitem_interface_compact");
     rasterarray_delete_all_bars();
     for (int line = 100; line < 105; ++line)
         rasterarray_set_color_at_index(1, line, 3);
 
-    activate("menuitem_interface_extended");
+    test_activate("menuitem_interface_extended");
 
     EXPECT_EQ(interface_extended, 1);
     EXPECT_EQ(options_input_mode, 1);
     EXPECT_TRUE(settings_have("input_mode=1"));
-    EXPECT_TRUE(gtk_widget_get_visible(widget("hbox_controls")));
+    EXPECT_TRUE(gtk_widget_get_visible(test_widget("hbox_controls")));
     EXPECT_EQ(gtk_tree_model_iter_n_children(GTK_TREE_MODEL(model_rasters_left), nullptr), 1);
     EXPECT_EQ(gtk_tree_model_iter_n_children(GTK_TREE_MODEL(model_rasters_right), nullptr), 0);
     GtkTreeIter iter;
@@ -332,10 +314,10 @@ TEST_F(PreferencesTest, ExtendedModeTakesTheLinesAsBars)
 
 TEST_F(PreferencesTest, ReencodeFollowsTheCheckMark)
 {
-    GtkCheckMenuItem *item = GTK_CHECK_MENU_ITEM(widget("menuitem_reencode_graphics"));
+    GtkCheckMenuItem *item = GTK_CHECK_MENU_ITEM(test_widget("menuitem_reencode_graphics"));
     ASSERT_FALSE(gtk_check_menu_item_get_active(item));
     for (bool on : {true, false}) {
-        activate("menuitem_reencode_graphics");
+        test_activate("menuitem_reencode_graphics");
         EXPECT_EQ(gtk_check_menu_item_get_active(item), on);
         EXPECT_EQ(options_reencode_graphics, on ? 1 : 0);
         EXPECT_TRUE(settings_have(on ? "reencode_graphics=true" : "reencode_graphics=false"));

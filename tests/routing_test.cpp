@@ -12,25 +12,19 @@
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/support.h"
 #include "support/app.h"
 #include "support/driver.h"
 
 namespace {
 
-GtkWidget *widget_named(const char *name)
-{
-    return lookup_widget(window_main, name);
-}
-
 GtkWidget *left_border()
 {
-    return widget_named("drawingarea_left_border");
+    return test_widget("drawingarea_left_border");
 }
 
 GtkWidget *right_border()
 {
-    return widget_named("drawingarea_right_border");
+    return test_widget("drawingarea_right_border");
 }
 
 struct Selection {
@@ -81,7 +75,7 @@ std::vector<Bar> bars(GtkListStore *list)
 // The start line of the side's selected bar, or 0 when none is selected.
 int selected_start(const char *treeview)
 {
-    GtkTreeView *view = GTK_TREE_VIEW(widget_named(treeview));
+    GtkTreeView *view = GTK_TREE_VIEW(test_widget(treeview));
     GtkTreeIter iter;
     if (!rastermodel_get_selected_iter(view, &iter))
         return 0;
@@ -90,13 +84,13 @@ int selected_start(const char *treeview)
 
 void click_tool(const char *name)
 {
-    g_signal_emit_by_name(widget_named(name), "clicked");
+    g_signal_emit_by_name(test_widget(name), "clicked");
 }
 
 // Every pending paint done and the keyboard focus on a tree view, away from the borders.
 void settle_with_focus_elsewhere()
 {
-    gtk_widget_grab_focus(widget_named("treeview_rasters_left"));
+    gtk_widget_grab_focus(test_widget("treeview_rasters_left"));
     test_process_events();
 }
 
@@ -131,7 +125,7 @@ TEST_F(RoutingTest, WithoutPictureClicksChangeNothingAndTakeNoFocus)
         test_send_button(right_border(), GDK_2BUTTON_PRESS, 1, 5, 60);
         EXPECT_EQ(left_selection(), (Selection{51, 51, 0}));
         EXPECT_EQ(selected_start("treeview_rasters_left"), 0);
-        EXPECT_TRUE(gtk_widget_is_focus(widget_named("treeview_rasters_left")));
+        EXPECT_TRUE(gtk_widget_is_focus(test_widget("treeview_rasters_left")));
         EXPECT_FALSE(test_redraw_pending(left_border()));
         EXPECT_FALSE(test_redraw_pending(right_border()));
         rastermodel_delete_all_bars();
@@ -222,7 +216,7 @@ TEST_F(RoutingTest, OnlyTheFirstButtonsSingleAndDoublePressAreTaken)
         settle_with_focus_elsewhere();
         test_send_button(left_border(), press.type, press.button, 10, 48 + 30);
         EXPECT_EQ(left_selection(), (Selection{51, 51, 0}));
-        EXPECT_TRUE(gtk_widget_is_focus(widget_named("treeview_rasters_left")));
+        EXPECT_TRUE(gtk_widget_is_focus(test_widget("treeview_rasters_left")));
         EXPECT_FALSE(test_redraw_pending(left_border()));
     }
 }
@@ -295,7 +289,7 @@ TEST_F(RoutingTest, ToolbarCommandsWaitForAPicture)
     rastermodel_append_bar(model_rasters_left, {80, 2, 3});
     GtkTreeIter first;
     gtk_tree_model_get_iter_first(GTK_TREE_MODEL(model_rasters_left), &first);
-    rastermodel_move_cursor(GTK_TREE_VIEW(widget_named("treeview_rasters_left")),
+    rastermodel_move_cursor(GTK_TREE_VIEW(test_widget("treeview_rasters_left")),
                             GTK_TREE_MODEL(model_rasters_left), &first);
     // Were a confirmation shown, it would be answered No and counted.
     int confirmations = 0;
@@ -339,7 +333,7 @@ TEST_F(RoutingTest, ToolbarAddsAndRemovesBarsOnItsSide)
 
     GtkTreeIter first;
     gtk_tree_model_get_iter_first(GTK_TREE_MODEL(model_rasters_left), &first);
-    rastermodel_move_cursor(GTK_TREE_VIEW(widget_named("treeview_rasters_left")),
+    rastermodel_move_cursor(GTK_TREE_VIEW(test_widget("treeview_rasters_left")),
                             GTK_TREE_MODEL(model_rasters_left), &first);
     test_process_events();
     click_tool("toolbutton_remove_bar_left");
@@ -376,7 +370,7 @@ TEST_F(RoutingTest, CursorChangesRedrawTheirOwnSide)
     test_process_events();
     GtkTreeIter first;
     gtk_tree_model_get_iter_first(GTK_TREE_MODEL(model_rasters_right), &first);
-    rastermodel_move_cursor(GTK_TREE_VIEW(widget_named("treeview_rasters_right")),
+    rastermodel_move_cursor(GTK_TREE_VIEW(test_widget("treeview_rasters_right")),
                             GTK_TREE_MODEL(model_rasters_right), &first);
     EXPECT_TRUE(test_redraw_pending(right_border()));
     EXPECT_FALSE(test_redraw_pending(left_border()));
@@ -385,9 +379,9 @@ TEST_F(RoutingTest, CursorChangesRedrawTheirOwnSide)
 TEST_F(RoutingTest, SelectBorderCommandsGiveTheFocus)
 {
     settle_with_focus_elsewhere();
-    gtk_menu_item_activate(GTK_MENU_ITEM(widget_named("menuitem_select_right_border")));
+    test_activate("menuitem_select_right_border");
     EXPECT_TRUE(gtk_widget_is_focus(right_border()));
-    gtk_menu_item_activate(GTK_MENU_ITEM(widget_named("menuitem_select_left_border")));
+    test_activate("menuitem_select_left_border");
     EXPECT_TRUE(gtk_widget_is_focus(left_border()));
 }
 

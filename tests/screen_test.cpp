@@ -1,17 +1,15 @@
 // The framed screen as drawn: border areas in the base colour, the picture area empty or
 // showing the picture scaled, and the base-colour picker with its swatches, its frame and
 // its click, all read back from the pixels the real window painted.
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "picture/palette.h"
 #include "raster/rasterarray.h"
 #include "shell/callbacks.h"
+#include "shell/holders.h"
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
-#include "shell/support.h"
 #include "support/app.h"
 #include "support/driver.h"
 
@@ -28,21 +26,11 @@ guint32 pepto(int index)
     return packed(palette_rgb, index);
 }
 
-struct PixbufUnref {
-    void operator()(GdkPixbuf *p) const { g_object_unref(p); }
-};
-using Pixels = std::unique_ptr<GdkPixbuf, PixbufUnref>;
-
-GtkWidget *widget_named(const char *name)
+PixbufHolder drawn(const char *area)
 {
-    return lookup_widget(window_main, name);
-}
-
-Pixels drawn(const char *area)
-{
-    GtkWidget *widget = widget_named(area);
+    GtkWidget *widget = test_widget(area);
     gtk_widget_queue_draw(widget);
-    return Pixels(test_read_widget_pixels(widget));
+    return PixbufHolder(test_read_widget_pixels(widget));
 }
 
 // Counts the pixels of `pixels` inside the rectangle that differ from `rgb`.
@@ -76,12 +64,12 @@ TEST_F(ScreenTest, BorderAreasArePaintedInTheBaseColour)
         SCOPED_TRACE(base);
         border_color_index = base;
         for (const char *area : {"drawingarea_upper_border", "drawingarea_lower_border"}) {
-            const Pixels pixels = drawn(area);
+            const PixbufHolder pixels = drawn(area);
             EXPECT_EQ(pixels_not(pixels.get(), 0, 0, 320, 48, pepto(base)), 0) << area;
         }
         // The side borders keep their outer gutter; the rest of the strip is base colour.
         for (const char *area : {"drawingarea_left_border", "drawingarea_right_border"}) {
-            const Pixels pixels = drawn(area);
+            const PixbufHolder pixels = drawn(area);
             EXPECT_EQ(pixels_not(pixels.get(), 8, 0, 32, 296, pepto(base)), 0) << area;
         }
     }
@@ -89,15 +77,13 @@ TEST_F(ScreenTest, BorderAreasArePaintedInTheBaseColour)
 
 TEST_F(ScreenTest, PictureAreaWithoutPictureIsColourSixOfEveryPalette)
 {
-    if (pixbuf_picture)
-        g_object_unref(pixbuf_picture);
-    pixbuf_picture = nullptr;
+    g_clear_object(&pixbuf_picture);
     const PaletteRgb *palettes[] = {&palette_rgb, &palette_hc_rgb, &palette_pixcen_rgb,
                                     &palette_ccs64_rgb};
     const int palette = options_palette;
     for (int p = 0; p < 4; p++) {
         options_palette = p;
-        const Pixels pixels = drawn("drawingarea_picture");
+        const PixbufHolder pixels = drawn("drawingarea_picture");
         EXPECT_EQ(pixels_not(pixels.get(), 0, 0, 320, 200, packed(*palettes[p], 6)), 0) << p;
     }
     options_palette = palette;
@@ -110,7 +96,7 @@ TEST_F(ScreenTest, PictureAreaShowsEachPixelAsAZoomBlock)
     for (int zoom : {1, 2}) {
         SCOPED_TRACE(zoom);
         test_set_zoom(zoom);
-        const Pixels pixels = drawn("drawingarea_picture");
+        const PixbufHolder pixels = drawn("drawingarea_picture");
         ASSERT_EQ(gdk_pixbuf_get_width(pixels.get()), 320 * zoom);
         int wrong = 0;
         for (int y = 0; y < 200 * zoom; y++)
@@ -121,33 +107,35 @@ TEST_F(ScreenTest, PictureAreaShowsEachPixelAsAZoomBlock)
 }
 
 // The picture area's drawing into an image surface, as the expose handler does it.
-Pixels draw_picture_offscreen(int width, int height, const GdkRectangle &area)
+PixbufHolder draw_picture_offscreen(int width, int height, const GdkRectangle &area)
 {
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t *cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 0, 1);
-    cairo_paint(cr);
-    screen_draw_picture(cr, area);
-    cairo_destroy(cr);
+    {
+        const CairoHolder cr(cairo_create(surface));
+        cairo_set_source_rgb(cr.get(), 1, 0, 1);
+        cairo_paint(cr.get());
+        screen_draw_picture(cr.get(), area);
+    }
     cairo_surface_flush(surface);
     GdkPixbuf *pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
     const guchar *data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
+    const int rowstride = gdk_pixbuf_get_rowstride(pixels);
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++) {
             const guint32 argb = *reinterpret_cast<const guint32 *>(data + y * stride + x * 4);
-            guchar *p = gdk_pixbuf_get_pixels(pixels) + y * gdk_pixbuf_get_rowstride(pixels) + x * 3;
+            guchar *p = gdk_pixbuf_get_pixels(pixels) + y * rowstride + x * 3;
             p[0] = guchar(argb >> 16), p[1] = guchar(argb >> 8), p[2] = guchar(argb);
         }
     cairo_surface_destroy(surface);
-    return Pixels(pixels);
+    return PixbufHolder(pixels);
 }
 
 TEST_F(ScreenTest, PictureAtZoomFourIsTheOneTimesPictureInFourByFourBlocks)
 {
     pixbuf_picture = test_new_picture(pattern);
     options_expansion = 4;
-    const Pixels pixels = draw_picture_offscreen(1280, 800, GdkRectangle{0, 0, 1280, 800});
+    const PixbufHolder pixels = draw_picture_offscreen(1280, 800, GdkRectangle{0, 0, 1280, 800});
     int wrong = 0;
     for (int y = 0; y < 800; y++)
         for (int x = 0; x < 1280; x++)
@@ -160,7 +148,7 @@ TEST_F(ScreenTest, PictureRepaintsOnlyTheExposedRectangle)
     pixbuf_picture = test_new_picture(pattern);
     options_expansion = 3;
     const GdkRectangle exposed{300, 150, 40, 20};
-    const Pixels pixels = draw_picture_offscreen(960, 600, exposed);
+    const PixbufHolder pixels = draw_picture_offscreen(960, 600, exposed);
     int wrong = 0;
     for (int y = 0; y < 600; y++)
         for (int x = 0; x < 960; x++) {
@@ -175,7 +163,7 @@ TEST_F(ScreenTest, PickerShowsSixteenSwatchesAndFramesTheBaseColour)
 {
     test_set_zoom(2);
     border_color_index = 5;
-    const Pixels pixels = drawn("drawingarea_border_color");
+    const PixbufHolder pixels = drawn("drawingarea_border_color");
     ASSERT_EQ(gdk_pixbuf_get_width(pixels.get()), 512);
     ASSERT_EQ(gdk_pixbuf_get_height(pixels.get()), 32);
     for (int i = 0; i < 16; i++) {
@@ -210,7 +198,7 @@ TEST_F(ScreenTest, PickerClickChoosesTheColourUnderThePointer)
         SCOPED_TRACE(c.x);
         test_set_zoom(c.zoom);
         border_color_index = 7;
-        test_send_button(widget_named("drawingarea_border_color"), GDK_BUTTON_PRESS, 1, c.x, 5);
+        test_send_button(test_widget("drawingarea_border_color"), GDK_BUTTON_PRESS, 1, c.x, 5);
         EXPECT_EQ(border_color_index, c.colour);
     }
 }
@@ -222,7 +210,7 @@ TEST_F(ScreenTest, PickerIgnoresOtherButtonsAndRepeatedPresses)
         guint button;
     } presses[] = {{GDK_BUTTON_PRESS, 2}, {GDK_BUTTON_PRESS, 3}, {GDK_2BUTTON_PRESS, 1},
                    {GDK_3BUTTON_PRESS, 1}};
-    GtkWidget *picker = widget_named("drawingarea_border_color");
+    GtkWidget *picker = test_widget("drawingarea_border_color");
     for (const auto &p : presses) {
         border_color_index = 7;
         GdkEventButton event{};
@@ -239,17 +227,17 @@ TEST_F(ScreenTest, PickerClickRepaintsTheFrameAndTheBordersButNotThePicture)
 {
     border_color_index = 0;
     test_process_events();
-    test_send_button(widget_named("drawingarea_border_color"), GDK_BUTTON_PRESS, 1, 16 * 9 + 3, 8);
+    test_send_button(test_widget("drawingarea_border_color"), GDK_BUTTON_PRESS, 1, 16 * 9 + 3, 8);
     ASSERT_EQ(border_color_index, 9);
     for (const char *area : {"drawingarea_border_color", "drawingarea_upper_border",
                              "drawingarea_left_border", "drawingarea_right_border",
                              "drawingarea_lower_border"})
-        EXPECT_TRUE(test_redraw_pending(widget_named(area))) << area;
-    EXPECT_FALSE(test_redraw_pending(widget_named("drawingarea_picture")));
+        EXPECT_TRUE(test_redraw_pending(test_widget(area))) << area;
+    EXPECT_FALSE(test_redraw_pending(test_widget("drawingarea_picture")));
 
-    const Pixels upper(test_read_widget_pixels(widget_named("drawingarea_upper_border")));
+    const PixbufHolder upper(test_read_widget_pixels(test_widget("drawingarea_upper_border")));
     EXPECT_EQ(pixels_not(upper.get(), 0, 0, 320, 48, pepto(9)), 0);
-    const Pixels picker(test_read_widget_pixels(widget_named("drawingarea_border_color")));
+    const PixbufHolder picker(test_read_widget_pixels(test_widget("drawingarea_border_color")));
     EXPECT_EQ(test_pixel(picker.get(), 16 * 9, 8), 0xffffffu);
     EXPECT_EQ(test_pixel(picker.get(), 8, 0), pepto(0));
 }
@@ -257,14 +245,14 @@ TEST_F(ScreenTest, PickerClickRepaintsTheFrameAndTheBordersButNotThePicture)
 TEST_F(ScreenTest, PaletteChangeRepaintsTheSwatchesUnderTheSameFrame)
 {
     border_color_index = 3;
-    gtk_menu_item_activate(GTK_MENU_ITEM(widget_named("menuitem_palette_high_contrast")));
-    Pixels pixels = drawn("drawingarea_border_color");
+    test_activate("menuitem_palette_high_contrast");
+    PixbufHolder pixels = drawn("drawingarea_border_color");
     for (int i = 0; i < 16; i++)
         if (i != 3) {
             EXPECT_EQ(test_pixel(pixels.get(), 16 * i + 8, 8), packed(palette_hc_rgb, i)) << i;
         }
     EXPECT_EQ(test_pixel(pixels.get(), 48, 8), 0xffffffu);
-    gtk_menu_item_activate(GTK_MENU_ITEM(widget_named("menuitem_palette_peptos")));
+    test_activate("menuitem_palette_peptos");
     pixels = drawn("drawingarea_border_color");
     EXPECT_EQ(test_pixel(pixels.get(), 16 * 10 + 8, 8), pepto(10));
 }
@@ -281,7 +269,7 @@ TEST_F(ScreenTest, SideBordersMarkTheSelectionOnlyWithAPicture)
     for (int loaded : {0, 1}) {
         SCOPED_TRACE(loaded);
         picture_loaded = loaded;
-        const Pixels pixels = drawn("drawingarea_left_border");
+        const PixbufHolder pixels = drawn("drawingarea_left_border");
         EXPECT_EQ(test_pixel(pixels.get(), 24, 97), pepto(5));
         EXPECT_EQ(test_pixel(pixels.get(), 24, 96), pepto(0));
         EXPECT_EQ(test_pixel(pixels.get(), 1, 48), loaded ? pepto(1) : pepto(0));

@@ -94,7 +94,8 @@ protected:
 
     void start()
     {
-        char **env = g_environ_setenv(g_get_environ(), "XDG_CONFIG_HOME", config_home_.c_str(), TRUE);
+        char **env =
+            g_environ_setenv(g_get_environ(), "XDG_CONFIG_HOME", config_home_.c_str(), TRUE);
         char *argv[] = {const_cast<char *>(binary_.c_str()), nullptr};
         GError *error = nullptr;
         const gboolean started = g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD,

@@ -16,11 +16,6 @@
 
 namespace {
 
-GtkWidget *widget_named(const char *name)
-{
-    return lookup_widget(window_main, name);
-}
-
 class WindowTest : public testing::Test {
 protected:
     void SetUp() override { test_app_start(); }
@@ -76,28 +71,28 @@ TEST_F(WindowTest, EveryWidgetIsRegisteredUnderItsNameInItsPlace)
 {
     for (const TreeEntry &entry : widget_tree) {
         SCOPED_TRACE(entry.name);
-        GtkWidget *widget = widget_named(entry.name);
+        GtkWidget *widget = test_widget(entry.name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(G_OBJECT_TYPE(widget), entry.type());
         EXPECT_TRUE(gtk_widget_get_visible(widget));
         if (entry.parent) {
-            EXPECT_EQ(gtk_widget_get_parent(widget), widget_named(entry.parent));
+            EXPECT_EQ(gtk_widget_get_parent(widget), test_widget(entry.parent));
         }
     }
-    EXPECT_EQ(widget_named("window_main"), window_main);
+    EXPECT_EQ(test_widget("window_main"), window_main);
 }
 
 TEST_F(WindowTest, ChildrenArePackedInTableOrder)
 {
     // Among the children of one parent, the table lists them in packing order.
     for (const TreeEntry &entry : widget_tree) {
-        if (!entry.parent || !GTK_IS_BOX(widget_named(entry.parent)))
+        if (!entry.parent || !GTK_IS_BOX(test_widget(entry.parent)))
             continue;
-        GList *children = gtk_container_get_children(GTK_CONTAINER(widget_named(entry.parent)));
+        GList *children = gtk_container_get_children(GTK_CONTAINER(test_widget(entry.parent)));
         std::vector<GtkWidget *> expected;
         for (const TreeEntry &other : widget_tree)
             if (other.parent && g_str_equal(other.parent, entry.parent))
-                expected.push_back(widget_named(other.name));
+                expected.push_back(test_widget(other.name));
         std::vector<GtkWidget *> actual;
         for (GList *l = children; l; l = l->next)
             actual.push_back(GTK_WIDGET(l->data));
@@ -111,9 +106,9 @@ TEST_F(WindowTest, WindowIsFixedSizeAndStartsWithTheProductTitle)
     EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(window_main)));
     EXPECT_TRUE(g_str_has_prefix(gtk_window_get_title(GTK_WINDOW(window_main)), "Velmora"));
     EXPECT_NE(gtk_window_get_icon(GTK_WINDOW(window_main)), nullptr);
-    EXPECT_TRUE(gtk_widget_get_can_focus(widget_named("drawingarea_left_border")));
-    EXPECT_TRUE(gtk_widget_get_can_focus(widget_named("drawingarea_right_border")));
-    EXPECT_FALSE(gtk_statusbar_get_has_resize_grip(GTK_STATUSBAR(widget_named("statusbar_main"))));
+    EXPECT_TRUE(gtk_widget_get_can_focus(test_widget("drawingarea_left_border")));
+    EXPECT_TRUE(gtk_widget_get_can_focus(test_widget("drawingarea_right_border")));
+    EXPECT_FALSE(gtk_statusbar_get_has_resize_grip(GTK_STATUSBAR(test_widget("statusbar_main"))));
 }
 
 struct MenuEntry {
@@ -127,13 +122,15 @@ struct MenuEntry {
 
 const MenuEntry menu_items[] = {
     {"menuitem_file", "menubar_main", "_File", 0, 0, nullptr},
-    {"menuitem_open_project", "menuitem_file_menu", "_Open project...", GDK_F1, 0, "Open a saved project"},
+    {"menuitem_open_project", "menuitem_file_menu", "_Open project...", GDK_F1, 0,
+     "Open a saved project"},
     {"menuitem_save_project", "menuitem_file_menu", "_Save project", GDK_F2, 0,
      "Save the current project to an existing file"},
-    {"menuitem_save_project_as", "menuitem_file_menu", "Save project _as...", GDK_F2, GDK_SHIFT_MASK,
-     "Save the current project to a new file"},
+    {"menuitem_save_project_as", "menuitem_file_menu", "Save project _as...", GDK_F2,
+     GDK_SHIFT_MASK, "Save the current project to a new file"},
     {"separator1", "menuitem_file_menu", nullptr, 0, 0, nullptr},
-    {"menuitem_open_picture", "menuitem_file_menu", "Load _picture...", GDK_F3, 0, "Load a picture"},
+    {"menuitem_open_picture", "menuitem_file_menu", "Load _picture...", GDK_F3, 0,
+     "Load a picture"},
     {"menuitem_reload_picture", "menuitem_file_menu", "_Reload picture", GDK_F4, 0,
      "Reload the current picture to pick up any changes that might have occurred since it was "
      "last opened"},
@@ -168,8 +165,8 @@ const MenuEntry menu_items[] = {
     {"menuitem_select_right_border", "menuitem_border_menu", "Select _right border", GDK_x,
      GDK_MOD1_MASK, nullptr},
     {"menuitem_tools", "menubar_main", "_Tools", 0, 0, nullptr},
-    {"menuitem_tools_auto_expand_picture", "menuitem_tools_menu", "_Auto extend picture", GDK_F12, 0,
-     "Automatically create raster bars by simply extending a picture at its edges"},
+    {"menuitem_tools_auto_expand_picture", "menuitem_tools_menu", "_Auto extend picture", GDK_F12,
+     0, "Automatically create raster bars by simply extending a picture at its edges"},
     {"menuitem_help", "menubar_main", "_Help", 0, 0, nullptr},
     {"menuitem_about", "menuitem_help_menu", nullptr, 0, 0, nullptr},
 };
@@ -196,10 +193,10 @@ TEST_F(WindowTest, MenusHoldTheirItemsWithLabelsAcceleratorsAndTooltips)
 {
     for (const MenuEntry &entry : menu_items) {
         SCOPED_TRACE(entry.name);
-        GtkWidget *item = widget_named(entry.name);
+        GtkWidget *item = test_widget(entry.name);
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(GTK_IS_MENU_ITEM(item));
-        EXPECT_EQ(gtk_widget_get_parent(item), widget_named(entry.menu));
+        EXPECT_EQ(gtk_widget_get_parent(item), test_widget(entry.menu));
         if (entry.label) {
             EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(item)), entry.label);
         }
@@ -226,7 +223,7 @@ TEST_F(WindowTest, SubmenusHangFromTheirItems)
         {"menuitem_help", "menuitem_help_menu"},
     };
     for (const auto &[item, menu] : submenus)
-        EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget_named(item))), widget_named(menu))
+        EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(test_widget(item))), test_widget(menu))
             << item;
 }
 
@@ -239,13 +236,13 @@ TEST_F(WindowTest, RadioItemsFormThreeGroups)
         {"menuitem_zoom_1x", "menuitem_zoom_2x", "menuitem_zoom_3x", "menuitem_zoom_4x"},
     };
     for (const auto &group : groups) {
-        GSList *members = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(widget_named(group[0])));
+        GSList *members = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(test_widget(group[0])));
         EXPECT_EQ(g_slist_length(members), group.size()) << group[0];
         for (const char *name : group)
-            EXPECT_NE(g_slist_find(members, widget_named(name)), nullptr) << name;
+            EXPECT_NE(g_slist_find(members, test_widget(name)), nullptr) << name;
     }
-    EXPECT_TRUE(GTK_IS_CHECK_MENU_ITEM(widget_named("menuitem_reencode_graphics")));
-    EXPECT_FALSE(GTK_IS_RADIO_MENU_ITEM(widget_named("menuitem_reencode_graphics")));
+    EXPECT_TRUE(GTK_IS_CHECK_MENU_ITEM(test_widget("menuitem_reencode_graphics")));
+    EXPECT_FALSE(GTK_IS_RADIO_MENU_ITEM(test_widget("menuitem_reencode_graphics")));
 }
 
 TEST_F(WindowTest, ToolButtonsCarryIconsLabelsAndTooltips)
@@ -262,12 +259,12 @@ TEST_F(WindowTest, ToolButtonsCarryIconsLabelsAndTooltips)
          "Remove the selected raster bar from the right border"},
         {"toolbutton_delete_all_bars", "gtk-delete", "All", "Delete all raster bars"},
     };
-    GtkWidget *toolbar = widget_named("toolbar_main");
+    GtkWidget *toolbar = test_widget("toolbar_main");
     EXPECT_EQ(gtk_orientable_get_orientation(GTK_ORIENTABLE(toolbar)), GTK_ORIENTATION_VERTICAL);
     EXPECT_EQ(gtk_toolbar_get_style(GTK_TOOLBAR(toolbar)), GTK_TOOLBAR_BOTH);
     for (const ToolEntry &tool : tools) {
         SCOPED_TRACE(tool.name);
-        GtkToolButton *button = GTK_TOOL_BUTTON(widget_named(tool.name));
+        GtkToolButton *button = GTK_TOOL_BUTTON(test_widget(tool.name));
         EXPECT_STREQ(gtk_tool_button_get_label(button), tool.label);
         gchar *stock = nullptr;
         gtk_image_get_stock(GTK_IMAGE(gtk_tool_button_get_icon_widget(button)), &stock, nullptr);
@@ -281,10 +278,10 @@ TEST_F(WindowTest, ToolButtonsCarryIconsLabelsAndTooltips)
 
 TEST_F(WindowTest, LookupClimbsFromASubmenuItemToTheMainWindow)
 {
-    EXPECT_EQ(lookup_widget(widget_named("menuitem_zoom_3x"), "hbox_controls"),
-              widget_named("hbox_controls"));
-    EXPECT_EQ(lookup_widget(widget_named("treeview_rasters_right"), "statusbar_main"),
-              widget_named("statusbar_main"));
+    EXPECT_EQ(lookup_widget(test_widget("menuitem_zoom_3x"), "hbox_controls"),
+              test_widget("hbox_controls"));
+    EXPECT_EQ(lookup_widget(test_widget("treeview_rasters_right"), "statusbar_main"),
+              test_widget("statusbar_main"));
 }
 
 TEST_F(WindowTest, LookupOfAnUnknownNameWarnsAndFindsNothing)
@@ -313,12 +310,12 @@ TEST_F(WindowTest, FunctionKeysSizeEveryAreaForTheZoom)
         EXPECT_EQ(options_expansion, zoom);
         for (const auto &area : areas) {
             GtkAllocation allocation;
-            gtk_widget_get_allocation(widget_named(area.name), &allocation);
+            gtk_widget_get_allocation(test_widget(area.name), &allocation);
             EXPECT_EQ(allocation.width, area.width * zoom) << area.name;
             EXPECT_EQ(allocation.height, area.height * zoom) << area.name;
         }
         GtkAllocation screen;
-        gtk_widget_get_allocation(widget_named("hbox_drawingareas"), &screen);
+        gtk_widget_get_allocation(test_widget("hbox_drawingareas"), &screen);
         EXPECT_EQ(screen.width, 416 * zoom);
         EXPECT_EQ(screen.height, 296 * zoom);
     }
@@ -326,7 +323,7 @@ TEST_F(WindowTest, FunctionKeysSizeEveryAreaForTheZoom)
 
 TEST_F(WindowTest, SelectBorderAcceleratorsTakeTheFocusFromATreeView)
 {
-    GtkWidget *treeview = widget_named("treeview_rasters_left");
+    GtkWidget *treeview = test_widget("treeview_rasters_left");
     const struct {
         guint key;
         const char *area;
@@ -335,7 +332,7 @@ TEST_F(WindowTest, SelectBorderAcceleratorsTakeTheFocusFromATreeView)
         gtk_widget_grab_focus(treeview);
         ASSERT_TRUE(gtk_widget_is_focus(treeview));
         test_send_key(window_main, c.key, GDK_MOD1_MASK);
-        EXPECT_TRUE(gtk_widget_is_focus(widget_named(c.area))) << c.area;
+        EXPECT_TRUE(gtk_widget_is_focus(test_widget(c.area))) << c.area;
     }
 }
 
@@ -356,7 +353,7 @@ TEST_F(WindowTest, QuitAnsweredNoLeavesEverythingAsItWas)
 
     for (TestAnswer answer : {TestAnswer::no, TestAnswer::escape, TestAnswer::close}) {
         test_answer_confirmation(answer);
-        on_menuitem_quit_activate(GTK_MENU_ITEM(widget_named("menuitem_quit")), nullptr);
+        on_menuitem_quit_activate(GTK_MENU_ITEM(test_widget("menuitem_quit")), nullptr);
         test_answer_confirmation(answer);
         EXPECT_TRUE(on_window_main_delete_event(window_main, nullptr, nullptr));
     }
@@ -387,7 +384,7 @@ TEST_F(WindowTest, QuitAnsweredYesEndsTheMainLoop)
     test_answer_confirmation(TestAnswer::yes);
     g_idle_add(
         [](gpointer) -> gboolean {
-            gtk_menu_item_activate(GTK_MENU_ITEM(widget_named("menuitem_quit")));
+            test_activate("menuitem_quit");
             return FALSE;
         },
         nullptr);

@@ -1,4 +1,5 @@
-// The signal handlers of the main window.
+// The signal handlers of the main window, with the zoom sizing and the picture gate that
+// they share.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -12,25 +13,44 @@ gboolean callbacks_picture_gate();
 
 gboolean on_window_main_delete_event(GtkWidget *widget, GdkEvent *event, gpointer user_data);
 
-gboolean on_drawingarea_upper_border_configure_event(GtkWidget *widget, GdkEventConfigure *event, gpointer user_data);
-gboolean on_drawingarea_upper_border_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer user_data);
-gboolean on_drawingarea_lower_border_configure_event(GtkWidget *widget, GdkEventConfigure *event, gpointer user_data);
-gboolean on_drawingarea_lower_border_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer user_data);
-gboolean on_drawingarea_left_border_configure_event(GtkWidget *widget, GdkEventConfigure *event, gpointer user_data);
-gboolean on_drawingarea_left_border_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer user_data);
-gboolean on_drawingarea_right_border_configure_event(GtkWidget *widget, GdkEventConfigure *event, gpointer user_data);
-gboolean on_drawingarea_right_border_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer user_data);
-gboolean on_drawingarea_picture_configure_event(GtkWidget *widget, GdkEventConfigure *event, gpointer user_data);
-gboolean on_drawingarea_picture_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer user_data);
-gboolean on_drawingarea_border_color_configure_event(GtkWidget *widget, GdkEventConfigure *event, gpointer user_data);
-gboolean on_drawingarea_border_color_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer user_data);
-gboolean on_drawingarea_left_border_button_press_event(GtkWidget *widget, GdkEventButton *event, gpointer user_data);
-gboolean on_drawingarea_right_border_button_press_event(GtkWidget *widget, GdkEventButton *event, gpointer user_data);
-gboolean on_drawingarea_border_color_button_press_event(GtkWidget *widget, GdkEventButton *event, gpointer user_data);
-gboolean on_drawingarea_left_border_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer user_data);
-gboolean on_drawingarea_left_border_motion_notify_event(GtkWidget *widget, GdkEventMotion *event, gpointer user_data);
-gboolean on_drawingarea_right_border_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer user_data);
-gboolean on_drawingarea_right_border_motion_notify_event(GtkWidget *widget, GdkEventMotion *event, gpointer user_data);
+gboolean on_drawingarea_upper_border_configure_event(GtkWidget *widget, GdkEventConfigure *event,
+                                                     gpointer user_data);
+gboolean on_drawingarea_upper_border_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                  gpointer user_data);
+gboolean on_drawingarea_lower_border_configure_event(GtkWidget *widget, GdkEventConfigure *event,
+                                                     gpointer user_data);
+gboolean on_drawingarea_lower_border_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                  gpointer user_data);
+gboolean on_drawingarea_left_border_configure_event(GtkWidget *widget, GdkEventConfigure *event,
+                                                    gpointer user_data);
+gboolean on_drawingarea_left_border_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                 gpointer user_data);
+gboolean on_drawingarea_right_border_configure_event(GtkWidget *widget, GdkEventConfigure *event,
+                                                     gpointer user_data);
+gboolean on_drawingarea_right_border_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                  gpointer user_data);
+gboolean on_drawingarea_picture_configure_event(GtkWidget *widget, GdkEventConfigure *event,
+                                                gpointer user_data);
+gboolean on_drawingarea_picture_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                             gpointer user_data);
+gboolean on_drawingarea_border_color_configure_event(GtkWidget *widget, GdkEventConfigure *event,
+                                                     gpointer user_data);
+gboolean on_drawingarea_border_color_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                  gpointer user_data);
+gboolean on_drawingarea_left_border_button_press_event(GtkWidget *widget, GdkEventButton *event,
+                                                       gpointer user_data);
+gboolean on_drawingarea_right_border_button_press_event(GtkWidget *widget, GdkEventButton *event,
+                                                        gpointer user_data);
+gboolean on_drawingarea_border_color_button_press_event(GtkWidget *widget, GdkEventButton *event,
+                                                        gpointer user_data);
+gboolean on_drawingarea_left_border_key_press_event(GtkWidget *widget, GdkEventKey *event,
+                                                    gpointer user_data);
+gboolean on_drawingarea_left_border_motion_notify_event(GtkWidget *widget, GdkEventMotion *event,
+                                                        gpointer user_data);
+gboolean on_drawingarea_right_border_key_press_event(GtkWidget *widget, GdkEventKey *event,
+                                                     gpointer user_data);
+gboolean on_drawingarea_right_border_motion_notify_event(GtkWidget *widget, GdkEventMotion *event,
+                                                         gpointer user_data);
 
 void on_menuitem_open_project_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_save_project_activate(GtkMenuItem *menuitem, gpointer user_data);

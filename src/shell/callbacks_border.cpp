@@ -8,18 +8,13 @@
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/options.h"
+#include "shell/screen.h"
 #include "shell/state.h"
 
 namespace {
 
 // The modifiers the editors tell keys apart by: Shift, Control and Alt (value 13).
 constexpr guint editor_modifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK;
-
-void redraw(GtkWidget *area)
-{
-    if (area)
-        gtk_widget_queue_draw(area);
-}
 
 void focus(GtkWidget *area)
 {
@@ -57,7 +52,7 @@ gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *ev
         else
             rasterarray_button_press_right(row, event->state, double_press ? 1 : 0);
     }
-    redraw(area);
+    screen_queue_redraw(area);
     return TRUE;
 }
 
@@ -75,28 +70,42 @@ gboolean border_key_press(int side, GtkWidget *area, const GdkEventKey *event)
         result = side == side_left ? rasterarray_key_press_left(event->keyval, state)
                                    : rasterarray_key_press_right(event->keyval, state);
     if (result == 1)
-        redraw(area);
+        screen_queue_redraw(area);
     return TRUE;
+}
+
+// A toolbar command on one side's bar list: behind the picture gate, then that side's
+// border shows the change.
+void bar_list_command(void (*command)(), GtkWidget *border)
+{
+    if (!callbacks_picture_gate())
+        return;
+    command();
+    screen_queue_redraw(border);
 }
 
 }  // namespace
 
-gboolean on_drawingarea_left_border_button_press_event(GtkWidget *widget, GdkEventButton *event, gpointer)
+gboolean on_drawingarea_left_border_button_press_event(GtkWidget *widget, GdkEventButton *event,
+                                                       gpointer)
 {
     return border_button_press(side_left, widget, event);
 }
 
-gboolean on_drawingarea_right_border_button_press_event(GtkWidget *widget, GdkEventButton *event, gpointer)
+gboolean on_drawingarea_right_border_button_press_event(GtkWidget *widget, GdkEventButton *event,
+                                                        gpointer)
 {
     return border_button_press(side_right, widget, event);
 }
 
-gboolean on_drawingarea_left_border_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer)
+gboolean on_drawingarea_left_border_key_press_event(GtkWidget *widget, GdkEventKey *event,
+                                                    gpointer)
 {
     return border_key_press(side_left, widget, event);
 }
 
-gboolean on_drawingarea_right_border_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer)
+gboolean on_drawingarea_right_border_key_press_event(GtkWidget *widget, GdkEventKey *event,
+                                                     gpointer)
 {
     return border_key_press(side_right, widget, event);
 }
@@ -123,53 +132,41 @@ void on_menuitem_select_right_border_activate(GtkMenuItem *, gpointer)
 
 void on_toolbutton_add_bar_left_clicked(GtkToolButton *, gpointer)
 {
-    if (!callbacks_picture_gate())
-        return;
-    rastermodel_add_bar_left();
-    redraw(drawingarea_left_border);
+    bar_list_command(rastermodel_add_bar_left, drawingarea_left_border);
 }
 
 void on_toolbutton_remove_bar_left_clicked(GtkToolButton *, gpointer)
 {
-    if (!callbacks_picture_gate())
-        return;
-    rastermodel_remove_bar_left();
-    redraw(drawingarea_left_border);
+    bar_list_command(rastermodel_remove_bar_left, drawingarea_left_border);
 }
 
 void on_toolbutton_add_bar_right_clicked(GtkToolButton *, gpointer)
 {
-    if (!callbacks_picture_gate())
-        return;
-    rastermodel_add_bar_right();
-    redraw(drawingarea_right_border);
+    bar_list_command(rastermodel_add_bar_right, drawingarea_right_border);
 }
 
 void on_toolbutton_remove_bar_right_clicked(GtkToolButton *, gpointer)
 {
-    if (!callbacks_picture_gate())
-        return;
-    rastermodel_remove_bar_right();
-    redraw(drawingarea_right_border);
+    bar_list_command(rastermodel_remove_bar_right, drawingarea_right_border);
 }
 
 void on_toolbutton_delete_all_bars_clicked(GtkToolButton *, gpointer)
 {
     if (!callbacks_picture_gate())
         return;
-    if (!controls_get_user_confirmation(_("<b>WARNING!!!</b>\n\nAre you sure you want to proceed?")))
+    if (!controls_get_user_confirmation(
+            _("<b>WARNING!!!</b>\n\nAre you sure you want to proceed?")))
         return;
     rastermodel_delete_all_bars();
-    redraw(drawingarea_left_border);
-    redraw(drawingarea_right_border);
+    screen_queue_redraw_side_borders();
 }
 
 void on_treeview_rasters_left_cursor_changed(GtkTreeView *, gpointer)
 {
-    redraw(drawingarea_left_border);
+    screen_queue_redraw(drawingarea_left_border);
 }
 
 void on_treeview_rasters_right_cursor_changed(GtkTreeView *, gpointer)
 {
-    redraw(drawingarea_right_border);
+    screen_queue_redraw(drawingarea_right_border);
 }

@@ -2,8 +2,10 @@
 // the new preference in the settings file.
 #include "raster/rastermodel.h"
 #include "shell/callbacks.h"
+#include "shell/holders.h"
 #include "shell/loading.h"
 #include "shell/options.h"
+#include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/support.h"
 
@@ -12,18 +14,6 @@ namespace {
 bool item_is_active(GtkMenuItem *menuitem)
 {
     return gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(menuitem));
-}
-
-void queue_redraw(GtkWidget *area)
-{
-    if (area)
-        gtk_widget_queue_draw(area);
-}
-
-void queue_redraw_side_borders()
-{
-    queue_redraw(drawingarea_left_border);
-    queue_redraw(drawingarea_right_border);
 }
 
 void set_bar_controls_visible(bool visible)
@@ -47,11 +37,8 @@ void select_palette(int palette)
 
     // The picture buffer holds colours, not colour numbers, so it is rendered again. The
     // base colour stays as the user set it.
-    if (picture_loaded == 1) {
-        char *path = g_strdup(utf8_path_and_filename_picture);
-        open_picture(path, 0);
-        g_free(path);
-    }
+    if (picture_loaded == 1)
+        open_picture(StringHolder(g_strdup(utf8_path_and_filename_picture)).get(), 0);
     options_save_to_file();
 }
 
@@ -74,7 +61,7 @@ void on_menuitem_interface_extended_activate(GtkMenuItem *menuitem, gpointer)
         rastermodel_fill_models_from_arrays();
         set_bar_controls_visible(true);
         interface_extended = 1;
-        queue_redraw_side_borders();
+        screen_queue_redraw_side_borders();
     }
     options_input_mode = 1;
     options_save_to_file();
@@ -88,7 +75,7 @@ void on_menuitem_interface_compact_activate(GtkMenuItem *menuitem, gpointer)
         rastermodel_fill_arrays_from_models(border_color_index);
         set_bar_controls_visible(false);
         interface_extended = 0;
-        queue_redraw_side_borders();
+        screen_queue_redraw_side_borders();
     }
     // Compact mode is driven by the keyboard alone, so the left border takes the keys.
     if (drawingarea_left_border)

@@ -1,13 +1,13 @@
 // The framed screen and the base-colour picker: area sizes per zoom, the configure and
-// expose handlers of the six drawing areas and the picker's click.
+// expose handlers of the six drawing areas, their redraw requests and the picker's click.
 #include <array>
-#include <memory>
 
 #include "picture/palette.h"
 #include "raster/geometry.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/callbacks.h"
+#include "shell/holders.h"
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
@@ -21,11 +21,6 @@ constexpr int empty_picture_color = 6;
 // The colour of the picker between and above and below its swatches.
 constexpr int picker_gap_color = 0;
 constexpr int picker_swatches = 16;
-
-struct CairoDestroy {
-    void operator()(cairo_t *cr) const { cairo_destroy(cr); }
-};
-using CairoHolder = std::unique_ptr<cairo_t, CairoDestroy>;
 
 struct AreaSize {
     GtkWidget **area;
@@ -72,7 +67,71 @@ void store_handle(GtkWidget **handle, GtkWidget *widget)
         *handle = widget;
 }
 
+// Colour i fills the cell at 16·zoom·i less its right column and its top and bottom rows,
+// which stay in the gap colour.
+void draw_picker_swatches(cairo_t *cr)
+{
+    const int cell = picker_cell_width();
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    set_palette_color(cr, picker_gap_color);
+    cairo_paint(cr);
+    for (int i = 0; i < picker_swatches; i++) {
+        set_palette_color(cr, i);
+        cairo_rectangle(cr, cell * i, 1, cell - 1, cell - 2);
+        cairo_fill(cr);
+    }
+}
+
+// The white frame around the swatch of the current base colour.
+void draw_picker_frame(cairo_t *cr)
+{
+    const int cell = picker_cell_width();
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, cell * border_color_index + 1, 1, cell - 1, cell - 1);
+    cairo_stroke(cr);
+}
+
+// A side border: the base colour under the bars of the active input mode.
+void draw_side_border(GtkWidget *widget, int side)
+{
+    const CairoHolder cr = area_cairo(widget);
+    paint_base_color(cr.get());
+    // The selection marks mean something only once there is a picture to edit against.
+    const int mark = picture_loaded ? 1 : 0;
+    if (interface_extended == 1) {
+        if (side == side_left)
+            rastermodel_render_lines_left(cr.get(), mark);
+        else
+            rastermodel_render_lines_right(cr.get(), mark);
+    } else {
+        if (side == side_left)
+            rasterarray_render_lines_left(cr.get(), mark);
+        else
+            rasterarray_render_lines_right(cr.get(), mark);
+    }
+}
+
 }  // namespace
+
+void screen_queue_redraw(GtkWidget *area)
+{
+    if (area)
+        gtk_widget_queue_draw(area);
+}
+
+void screen_queue_redraw_side_borders()
+{
+    screen_queue_redraw(drawingarea_left_border);
+    screen_queue_redraw(drawingarea_right_border);
+}
+
+void screen_queue_redraw_all()
+{
+    for (const AreaSize &size : area_sizes)
+        screen_queue_redraw(*size.area);
+}
 
 void set_zoom_level()
 {
@@ -102,48 +161,29 @@ void screen_draw_picture(cairo_t *cr, const GdkRectangle &area)
     cairo_restore(cr);
 }
 
-void screen_draw_picker_swatches(cairo_t *cr)
-{
-    const int cell = picker_cell_width();
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    set_palette_color(cr, picker_gap_color);
-    cairo_paint(cr);
-    for (int i = 0; i < picker_swatches; i++) {
-        set_palette_color(cr, i);
-        cairo_rectangle(cr, cell * i, 1, cell - 1, cell - 2);
-        cairo_fill(cr);
-    }
-}
-
-void screen_draw_picker_frame(cairo_t *cr)
-{
-    const int cell = picker_cell_width();
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, 1);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, cell * border_color_index + 1, 1, cell - 1, cell - 1);
-    cairo_stroke(cr);
-}
-
-gboolean on_drawingarea_upper_border_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+gboolean on_drawingarea_upper_border_configure_event(GtkWidget *widget, GdkEventConfigure *,
+                                                     gpointer)
 {
     store_handle(&drawingarea_upper_border, widget);
     return TRUE;
 }
 
-gboolean on_drawingarea_lower_border_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+gboolean on_drawingarea_lower_border_configure_event(GtkWidget *widget, GdkEventConfigure *,
+                                                     gpointer)
 {
     store_handle(&drawingarea_lower_border, widget);
     return TRUE;
 }
 
-gboolean on_drawingarea_left_border_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+gboolean on_drawingarea_left_border_configure_event(GtkWidget *widget, GdkEventConfigure *,
+                                                    gpointer)
 {
     store_handle(&drawingarea_left_border, widget);
     return TRUE;
 }
 
-gboolean on_drawingarea_right_border_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+gboolean on_drawingarea_right_border_configure_event(GtkWidget *widget, GdkEventConfigure *,
+                                                     gpointer)
 {
     store_handle(&drawingarea_right_border, widget);
     return TRUE;
@@ -169,26 +209,13 @@ gboolean on_drawingarea_lower_border_expose_event(GtkWidget *widget, GdkEventExp
 
 gboolean on_drawingarea_left_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
 {
-    const CairoHolder cr = area_cairo(widget);
-    paint_base_color(cr.get());
-    // The selection marks mean something only once there is a picture to edit against.
-    const int mark = picture_loaded ? 1 : 0;
-    if (interface_extended == 1)
-        rastermodel_render_lines_left(cr.get(), mark);
-    else
-        rasterarray_render_lines_left(cr.get(), mark);
+    draw_side_border(widget, side_left);
     return TRUE;
 }
 
 gboolean on_drawingarea_right_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
 {
-    const CairoHolder cr = area_cairo(widget);
-    paint_base_color(cr.get());
-    const int mark = picture_loaded ? 1 : 0;
-    if (interface_extended == 1)
-        rastermodel_render_lines_right(cr.get(), mark);
-    else
-        rasterarray_render_lines_right(cr.get(), mark);
+    draw_side_border(widget, side_right);
     return TRUE;
 }
 
@@ -198,19 +225,20 @@ gboolean on_drawingarea_picture_expose_event(GtkWidget *widget, GdkEventExpose *
     return TRUE;
 }
 
-gboolean on_drawingarea_border_color_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer)
+gboolean on_drawingarea_border_color_configure_event(GtkWidget *widget, GdkEventConfigure *,
+                                                     gpointer)
 {
-    if (surface_border_color)
-        cairo_surface_destroy(surface_border_color);
+    g_clear_pointer(&surface_border_color, cairo_surface_destroy);
     surface_border_color = gdk_window_create_similar_surface(
         gtk_widget_get_window(widget), CAIRO_CONTENT_COLOR, palette_width * options_expansion,
         palette_height * options_expansion);
     store_handle(&drawingarea_border_color, widget);
-    screen_draw_picker_swatches(CairoHolder(cairo_create(surface_border_color)).get());
+    draw_picker_swatches(CairoHolder(cairo_create(surface_border_color)).get());
     return TRUE;
 }
 
-gboolean on_drawingarea_border_color_expose_event(GtkWidget *widget, GdkEventExpose *event, gpointer)
+gboolean on_drawingarea_border_color_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                  gpointer)
 {
     if (!surface_border_color)
         return FALSE;
@@ -218,20 +246,22 @@ gboolean on_drawingarea_border_color_expose_event(GtkWidget *widget, GdkEventExp
     cairo_set_source_surface(cr.get(), surface_border_color, 0, 0);
     gdk_cairo_rectangle(cr.get(), &event->area);
     cairo_fill(cr.get());
-    screen_draw_picker_frame(cr.get());
+    draw_picker_frame(cr.get());
     return TRUE;
 }
 
-gboolean on_drawingarea_border_color_button_press_event(GtkWidget *, GdkEventButton *event, gpointer)
+gboolean on_drawingarea_border_color_button_press_event(GtkWidget *, GdkEventButton *event,
+                                                        gpointer)
 {
     if (event->type != GDK_BUTTON_PRESS || event->button != 1)
         return FALSE;
     // A pointer grabbed past either end of the strip still names one of the sixteen colours.
     const int cell = static_cast<int>(event->x / picker_cell_width());
     border_color_index = (cell % picker_swatches + picker_swatches) % picker_swatches;
-    for (GtkWidget *area : {drawingarea_border_color, drawingarea_upper_border, drawingarea_left_border,
-                            drawingarea_right_border, drawingarea_lower_border})
-        if (area)
-            gtk_widget_queue_draw(area);
+    // Everything in the base colour changes; the picture does not.
+    for (GtkWidget *area : {drawingarea_border_color, drawingarea_upper_border,
+                            drawingarea_left_border, drawingarea_right_border,
+                            drawingarea_lower_border})
+        screen_queue_redraw(area);
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "raster/rastermodel.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
+#include "shell/screen.h"
 #include "shell/state.h"
 
 // Replaces the bars of both sides without asking, in the form of the active input mode;
@@ -18,10 +19,6 @@ void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *, gpointer)
         rastermodel_expand_picture(pixbuf_picture, border_color_index);
     else
         rasterarray_expand_picture(pixbuf_picture, border_color_index);
-    for (GtkWidget *area : {drawingarea_left_border, drawingarea_right_border})
-        if (area)
-            gtk_widget_queue_draw(area);
-    char *text = g_strdup_printf(_(" Info: %s"), _("Picture extended"));
-    controls_update_main_statusbar(text);
-    g_free(text);
+    screen_queue_redraw_side_borders();
+    controls_report_info(_("Picture extended"));
 }

@@ -20,14 +20,8 @@ gboolean confirm_quit()
 void finish_session()
 {
     options_save_to_file();
-    if (surface_border_color) {
-        cairo_surface_destroy(surface_border_color);
-        surface_border_color = nullptr;
-    }
-    if (pixbuf_picture) {
-        g_object_unref(pixbuf_picture);
-        pixbuf_picture = nullptr;
-    }
+    g_clear_pointer(&surface_border_color, cairo_surface_destroy);
+    g_clear_object(&pixbuf_picture);
 }
 
 }  // namespace

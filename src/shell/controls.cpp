@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include <glib/gi18n.h>
 
+#include "shell/holders.h"
 #include "shell/state.h"
 #include "shell/support.h"
 
@@ -16,19 +16,11 @@ namespace {
 // The status bar keeps one message, always in this context.
 constexpr guint statusbar_context = 0;
 
+// The product name of the start title; the about box adds the version of the build.
+constexpr const char product_name[] = "Velmora";
 // The maker's notice: small print of the about box and part of the start title.
 constexpr const char rights_notice[] = N_("© 2026 The Velmora developers");
 constexpr const char home_page[] = "https://velmora.example.org/";
-
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using PixbufHolder = std::unique_ptr<GdkPixbuf, GObjectUnref>;
-
-struct GFree {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-using StringHolder = std::unique_ptr<char, GFree>;
 
 // The icon shows horizontal raster bars: runs of pixel rows, each run one colour.
 struct IconRun {
@@ -93,14 +85,13 @@ const char *message_dialog_title(int kind)
 }
 
 // A label of the about box: markup, packed tight with 5 pixels of space on every side.
-GtkWidget *about_label(GtkWidget *box, const char *markup, GtkJustification justification)
+void about_label(GtkWidget *box, const char *markup, GtkJustification justification)
 {
     GtkWidget *label = gtk_label_new(nullptr);
     gtk_label_set_markup(GTK_LABEL(label), markup);
     gtk_label_set_justify(GTK_LABEL(label), justification);
     gtk_misc_set_padding(GTK_MISC(label), 5, 5);
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
-    return label;
 }
 
 }  // namespace
@@ -114,14 +105,28 @@ void controls_update_main_statusbar(const char *text)
     gtk_statusbar_push(GTK_STATUSBAR(statusbar), statusbar_context, text);
 }
 
+void controls_report_info(const char *message)
+{
+    const StringHolder text(g_strdup_printf(_(" Info: %s"), message));
+    controls_update_main_statusbar(text.get());
+}
+
+void controls_report_error(const char *message)
+{
+    const StringHolder text(g_strdup_printf(_(" Error: %s"), message));
+    controls_update_main_statusbar(text.get());
+    controls_show_message_dialog(message, GTK_MESSAGE_ERROR);
+}
+
 void controls_show_message_dialog(const char *text, int kind)
 {
     // The toolkit refuses message types it does not know; those are shown as warnings.
     const GtkMessageType type = kind >= GTK_MESSAGE_INFO && kind <= GTK_MESSAGE_OTHER
                                     ? static_cast<GtkMessageType>(kind)
                                     : GTK_MESSAGE_WARNING;
-    GtkWidget *dialog = gtk_message_dialog_new(GTK_WINDOW(window_main), GTK_DIALOG_DESTROY_WITH_PARENT,
-                                               type, GTK_BUTTONS_CLOSE, "%s", text);
+    GtkWidget *dialog = gtk_message_dialog_new(GTK_WINDOW(window_main),
+                                               GTK_DIALOG_DESTROY_WITH_PARENT, type,
+                                               GTK_BUTTONS_CLOSE, "%s", text);
     gtk_window_set_title(GTK_WINDOW(dialog), message_dialog_title(kind));
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
@@ -178,10 +183,15 @@ gboolean controls_get_user_confirmation(const char *markup)
     return response == GTK_RESPONSE_YES;
 }
 
+void controls_set_start_window_title(GtkWidget *window)
+{
+    const StringHolder title(g_strdup_printf("%s (%s)", product_name, _(rights_notice)));
+    gtk_window_set_title(GTK_WINDOW(window), title.get());
+}
+
 void controls_update_main_window_title(const char *basename)
 {
-    const StringHolder title(basename ? g_strdup_printf(_("Velmora - %s"), basename)
-                                      : g_strdup_printf("%s (%s)", product_name, _(rights_notice)));
+    const StringHolder title(g_strdup_printf(_("Velmora - %s"), basename));
     gtk_window_set_title(GTK_WINDOW(window_main), title.get());
 }
 
@@ -238,13 +248,14 @@ void on_menuitem_about_activate(GtkMenuItem *, gpointer)
 
     GtkWidget *vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_set_border_width(GTK_CONTAINER(vbox), 6);
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), vbox, FALSE, FALSE, 0);
+    GtkWidget *content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    gtk_box_pack_start(GTK_BOX(content), vbox, FALSE, FALSE, 0);
 
     if (const PixbufHolder icon{controls_new_icon_pixbuf()})
         gtk_box_pack_start(GTK_BOX(vbox), gtk_image_new_from_pixbuf(icon.get()), FALSE, FALSE, 5);
 
-    const StringHolder name(
-        g_markup_printf_escaped("<span size=\"xx-large\"><b>%s</b></span>", product_name_and_version));
+    const StringHolder name(g_markup_printf_escaped(
+        "<span size=\"xx-large\"><b>%s %s</b></span>", product_name, VELMORA_VERSION));
     about_label(vbox, name.get(), GTK_JUSTIFY_CENTER);
     about_label(vbox,
                 _("Velmora for Commodore 64 Graphics\n<i>An attempt to empower graphic designers\n"
@@ -268,12 +279,13 @@ void on_menuitem_about_activate(GtkMenuItem *, gpointer)
 
     const std::string date = controls_format_build_date(__DATE__);
     const StringHolder compiled_on(g_strdup_printf(_("Compiled on: %s"), date.c_str()));
-    const StringHolder compiler(g_strdup_printf(_("Compiled with gcc version: %d.%d.%d"), __GNUC__,
-                                                __GNUC_MINOR__, __GNUC_PATCHLEVEL__));
-    const StringHolder toolkit(g_strdup_printf(_("GTK+ runtime in use: %u.%u.%u"), gtk_major_version,
-                                               gtk_minor_version, gtk_micro_version));
-    const StringHolder build(g_markup_printf_escaped("%s\n%s\n%s", compiled_on.get(), compiler.get(),
-                                                     toolkit.get()));
+    const StringHolder compiler(g_strdup_printf(_("Compiled with gcc version: %d.%d.%d"),
+                                                __GNUC__, __GNUC_MINOR__, __GNUC_PATCHLEVEL__));
+    const StringHolder toolkit(g_strdup_printf(_("GTK+ runtime in use: %u.%u.%u"),
+                                               gtk_major_version, gtk_minor_version,
+                                               gtk_micro_version));
+    const StringHolder build(g_markup_printf_escaped("%s\n%s\n%s", compiled_on.get(),
+                                                     compiler.get(), toolkit.get()));
     about_label(vbox, build.get(), GTK_JUSTIFY_CENTER);
 
     const StringHolder notice(g_markup_printf_escaped("<small>%s</small>", _(rights_notice)));

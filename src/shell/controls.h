@@ -8,12 +8,18 @@
 
 // Replaces the one message of the status bar (context 0) with `text`.
 void controls_update_main_statusbar(const char *text);
+// The status bar says " Info: <message>".
+void controls_report_info(const char *message);
+// The status bar says " Error: <message>" and an error dialog shows `message`.
+void controls_report_error(const char *message);
 // Shows `text` literally in a modal dialog of the given GtkMessageType; returns at once.
 void controls_show_message_dialog(const char *text, int kind);
 // Asks a yes/no question given in markup; TRUE only for Yes.
 gboolean controls_get_user_confirmation(const char *markup);
-// Titles the main window "Velmora - <basename>"; a null `basename` gives the start title,
-// the product name with the maker's notice, as the window shows before any file.
+// Gives `window` the start title, the product name with the maker's notice, which the main
+// window shows until a file is opened.
+void controls_set_start_window_title(GtkWidget *window);
+// Titles the main window "Velmora - <basename>" for the file just opened.
 void controls_update_main_window_title(const char *basename);
 void controls_attach_icon_to_window(GtkWidget *window);
 // The 64 x 64 icon of horizontal raster bars, new and owned by the caller; none on failure.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "shell/controls.h"
+#include "shell/holders.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
@@ -41,9 +42,8 @@ void move_window_onto_screen(int x, int y)
 
 void controls_adjust_from_options()
 {
-    char *zoom_item = g_strdup_printf("menuitem_zoom_%dx", options_expansion);
-    activate_menu_item(zoom_item);
-    g_free(zoom_item);
+    const StringHolder zoom_item(g_strdup_printf("menuitem_zoom_%dx", options_expansion));
+    activate_menu_item(zoom_item.get());
 
     activate_menu_item(options_input_mode == 1 ? "menuitem_interface_extended"
                                                : "menuitem_interface_compact");

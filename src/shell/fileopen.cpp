@@ -9,6 +9,7 @@
 #include <glib/gi18n.h>
 
 #include "picture/hiresdecoder.h"
+#include "shell/holders.h"
 #include "shell/options.h"
 
 namespace {
@@ -207,21 +208,18 @@ int fileopen_save_executable_file(const char *proposed_name, char **path)
 
 void fileopen_update_hires_preview_cb(GtkFileChooser *chooser, gpointer preview)
 {
-    char *filename = gtk_file_chooser_get_preview_filename(chooser);
+    const StringHolder filename(gtk_file_chooser_get_preview_filename(chooser));
     if (!filename) {
         gtk_file_chooser_set_preview_widget_active(chooser, FALSE);
         return;
     }
     // No record is given, so the loaded picture and its record stay as they are.
-    GdkPixbuf *pixbuf = nullptr;
+    GdkPixbuf *decoded_pixbuf = nullptr;
     GError *error = nullptr;
     const gboolean decoded =
-        hiresdecoder_decode_hires_screen_file(filename, 0, &pixbuf, nullptr, &error);
+        hiresdecoder_decode_hires_screen_file(filename.get(), 0, &decoded_pixbuf, nullptr, &error);
     g_clear_error(&error);
-    g_free(filename);
-    if (pixbuf) {
-        gtk_image_set_from_pixbuf(GTK_IMAGE(preview), pixbuf);
-        g_object_unref(pixbuf);
-    }
+    if (const PixbufHolder pixbuf{decoded_pixbuf})
+        gtk_image_set_from_pixbuf(GTK_IMAGE(preview), pixbuf.get());
     gtk_file_chooser_set_preview_widget_active(chooser, decoded);
 }

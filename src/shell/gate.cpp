@@ -9,8 +9,6 @@ gboolean callbacks_picture_gate()
 {
     if (picture_loaded)
         return TRUE;
-    char *text = g_strdup_printf(_(" Info: %s"), _("First open a picture or project"));
-    controls_update_main_statusbar(text);
-    g_free(text);
+    controls_report_info(_("First open a picture or project"));
     return FALSE;
 }

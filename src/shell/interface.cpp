@@ -9,6 +9,7 @@
 
 #include "raster/geometry.h"
 #include "shell/callbacks.h"
+#include "shell/controls.h"
 #include "shell/support.h"
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 enum class MenuKind { item, check, radio, stock, separator, submenu, end };
 
 // One line of the menu description. A submenu entry opens the menu that the following
-// entries fill, up to its matching end entry; consecutive radio entries form one group.
+// entries fill, up to its matching end entry; an end entry's name is the registered name of
+// the submenu it closes. Consecutive radio entries form one group.
 struct MenuEntry {
     MenuKind kind;
     const char *name;
@@ -51,18 +53,21 @@ const MenuEntry menu_entries[] = {
      HANDLER(menuitem_reload_picture)},
     {MenuKind::separator, "separator3", nullptr, nullptr, 0, none, nullptr, nullptr},
     {MenuKind::item, "menuitem_export_to_png", N_("Export to PNG _image..."), "gtk-select-color", 0,
-     none, N_("Export the project to a PNG image that can be used as a release screenshot for CSDb"),
+     none,
+     N_("Export the project to a PNG image that can be used as a release screenshot for CSDb"),
      HANDLER(menuitem_export_to_png)},
     {MenuKind::item, "menuitem_export", N_("Export to _executable..."), "gtk-convert", 0, none,
      N_("Export project to a self-contained executable that can be used to release to CSDb"),
      HANDLER(menuitem_export)},
     {MenuKind::separator, "separator4", nullptr, nullptr, 0, none, nullptr, nullptr},
-    {MenuKind::stock, "menuitem_quit", "gtk-quit", nullptr, 0, none, nullptr, HANDLER(menuitem_quit)},
+    {MenuKind::stock, "menuitem_quit", "gtk-quit", nullptr, 0, none, nullptr,
+     HANDLER(menuitem_quit)},
     {MenuKind::end, "menuitem_file_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
     {MenuKind::submenu, "menuitem_preferences", N_("_Preferences"), "gtk-preferences", 0, none,
      nullptr, nullptr},
-    {MenuKind::submenu, "menuitem_interface", N_("_Input mode"), nullptr, 0, none, nullptr, nullptr},
+    {MenuKind::submenu, "menuitem_interface", N_("_Input mode"), nullptr, 0, none, nullptr,
+     nullptr},
     {MenuKind::radio, "menuitem_interface_extended", N_("_Extended"), nullptr, 0, none, nullptr,
      HANDLER(menuitem_interface_extended)},
     {MenuKind::radio, "menuitem_interface_compact", N_("_Compact"), nullptr, 0, none, nullptr,
@@ -94,11 +99,12 @@ const MenuEntry menu_entries[] = {
      HANDLER(menuitem_reencode_graphics)},
     {MenuKind::end, "menuitem_preferences_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
-    {MenuKind::submenu, "menuitem_border", N_("_Border"), "gtk-select-all", 0, none, nullptr, nullptr},
+    {MenuKind::submenu, "menuitem_border", N_("_Border"), "gtk-select-all", 0, none, nullptr,
+     nullptr},
     {MenuKind::item, "menuitem_select_left_border", N_("Select _left border"), nullptr, GDK_z, alt,
      nullptr, HANDLER(menuitem_select_left_border)},
-    {MenuKind::item, "menuitem_select_right_border", N_("Select _right border"), nullptr, GDK_x, alt,
-     nullptr, HANDLER(menuitem_select_right_border)},
+    {MenuKind::item, "menuitem_select_right_border", N_("Select _right border"), nullptr, GDK_x,
+     alt, nullptr, HANDLER(menuitem_select_right_border)},
     {MenuKind::end, "menuitem_border_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
     {MenuKind::submenu, "menuitem_tools", N_("_Tools"), "gtk-execute", 0, none, nullptr, nullptr},
@@ -383,7 +389,8 @@ GtkWidget *build_picker_row(const Builder &b)
     pack(hbox, new_padded_label(b, "label_border_color", _("Base color: "), 5), FALSE, FALSE);
     GtkWidget *frame = new_centred_frame(b, "aspectframe_border_color", "alignment_border_color");
     pack(hbox, frame, FALSE, FALSE);
-    GtkWidget *picker = new_drawing_area(b, "drawingarea_border_color", palette_width, palette_height);
+    GtkWidget *picker =
+        new_drawing_area(b, "drawingarea_border_color", palette_width, palette_height);
     gtk_widget_add_events(picker, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(picker, "configure_event",
                      G_CALLBACK(on_drawingarea_border_color_configure_event), nullptr);
@@ -408,6 +415,7 @@ GtkWidget *create_window_main()
     support_register_widget(b.window, b.window, "window_main");
     support_register_widget(b.window, b.tooltips, "tooltips");
     g_object_unref(b.tooltips);
+    controls_set_start_window_title(b.window);
     gtk_window_set_position(GTK_WINDOW(b.window), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(b.window), FALSE);
     g_signal_connect(b.window, "delete_event", G_CALLBACK(on_window_main_delete_event), nullptr);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "shell/holders.h"
 #include "shell/state.h"
 
 char *options_picture_dir_string = nullptr;
@@ -73,37 +74,33 @@ int read_integer(GKeyFile *key_file, const char *group, const char *key, int fal
 
 void options_module_init()
 {
-    char *folder = g_build_filename(g_get_user_config_dir(), config_folder_name, nullptr);
-    if (!g_file_test(folder, G_FILE_TEST_IS_DIR) && mkdir(folder, 0700) != 0) {
-        g_free(folder);
-        folder = g_get_current_dir();
-    }
+    StringHolder folder(g_build_filename(g_get_user_config_dir(), config_folder_name, nullptr));
+    if (!g_file_test(folder.get(), G_FILE_TEST_IS_DIR) && mkdir(folder.get(), 0700) != 0)
+        folder.reset(g_get_current_dir());
     g_free(utf8_path_configfile);
-    utf8_path_configfile = g_build_filename(folder, config_file_name, nullptr);
-    g_free(folder);
+    utf8_path_configfile = g_build_filename(folder.get(), config_file_name, nullptr);
 
     if (!g_file_test(utf8_path_configfile, G_FILE_TEST_EXISTS)) {
         options_save_to_file();
         return;
     }
     // A file that is no key file is left alone here; the next save replaces it.
-    GKeyFile *key_file = g_key_file_new();
-    if (g_key_file_load_from_file(key_file, utf8_path_configfile, G_KEY_FILE_KEEP_COMMENTS,
-                                  nullptr))
-        set_options_from_config(key_file);
-    g_key_file_free(key_file);
+    const KeyFileHolder key_file(g_key_file_new());
+    if (g_key_file_load_from_file(key_file.get(), utf8_path_configfile,
+                                  G_KEY_FILE_KEEP_COMMENTS, nullptr))
+        set_options_from_config(key_file.get());
 }
 
 int options_save_to_file()
 {
     if (!utf8_path_configfile)
         return 0;
-    GKeyFile *key_file = g_key_file_new();
+    const KeyFileHolder holder(g_key_file_new());
+    GKeyFile *key_file = holder.get();
     g_key_file_set_comment(key_file, nullptr, nullptr, config_comment, nullptr);
     for (const FolderSetting &folder : folder_settings) {
-        char *text = folder_to_config_text(*folder.value);
-        g_key_file_set_string(key_file, group_directories, folder.key, text);
-        g_free(text);
+        const StringHolder text(folder_to_config_text(*folder.value));
+        g_key_file_set_string(key_file, group_directories, folder.key, text.get());
     }
     g_key_file_set_integer(key_file, group_interface, key_input_mode, options_input_mode);
     g_key_file_set_integer(key_file, group_interface, key_palette, options_palette);
@@ -117,9 +114,7 @@ int options_save_to_file()
     }
     // The key-file writer replaces the file atomically, so a failed write never leaves a
     // half-written settings file behind. Failures are not the user's concern.
-    const gboolean saved = g_key_file_save_to_file(key_file, utf8_path_configfile, nullptr);
-    g_key_file_free(key_file);
-    return saved ? 1 : 0;
+    return g_key_file_save_to_file(key_file, utf8_path_configfile, nullptr) ? 1 : 0;
 }
 
 void set_options_from_config(GKeyFile *key_file)
@@ -139,14 +134,12 @@ void set_options_from_config(GKeyFile *key_file)
     for (const FolderSetting &folder : folder_settings) {
         if (!g_key_file_has_key(key_file, group_directories, folder.key, nullptr))
             continue;
-        char *uri = g_key_file_get_string(key_file, group_directories, folder.key, nullptr);
-        char *path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
-        g_free(uri);
-        if (path && g_file_test(path, G_FILE_TEST_IS_DIR)) {
+        const StringHolder uri(
+            g_key_file_get_string(key_file, group_directories, folder.key, nullptr));
+        StringHolder path(uri ? g_filename_from_uri(uri.get(), nullptr, nullptr) : nullptr);
+        if (path && g_file_test(path.get(), G_FILE_TEST_IS_DIR)) {
             g_free(*folder.value);
-            *folder.value = path;
-        } else {
-            g_free(path);
+            *folder.value = path.release();
         }
     }
 

@@ -1,5 +1,6 @@
-// The drawing of the framed C64 screen and of the base-colour picker, shared by the expose
-// handlers of the main window and by anything that draws the same into an image surface.
+// The framed C64 screen and the base-colour picker: the picker's cached swatches, the
+// painting of the picture area, which an image surface can take as well as the window, and
+// the redraw requests of the six drawing areas.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -12,9 +13,9 @@ extern cairo_surface_t *surface_border_color;
 // each C64 pixel a zoom x zoom block, or colour 6 of the palette when no picture is loaded.
 void screen_draw_picture(cairo_t *cr, const GdkRectangle &area);
 
-// The picker's swatches at the current zoom: colour i fills the cell at 16·zoom·i less its
-// right column and its top and bottom rows, which stay colour 0.
-void screen_draw_picker_swatches(cairo_t *cr);
-
-// The white frame around the swatch of the current base colour.
-void screen_draw_picker_frame(cairo_t *cr);
+// Queues a redraw of one drawing area; an area not configured yet (none) needs none.
+void screen_queue_redraw(GtkWidget *area);
+// Queues a redraw of both side borders, as after the bars of both sides changed.
+void screen_queue_redraw_side_borders();
+// Queues a redraw of all six drawing areas, as after the picture changed.
+void screen_queue_redraw_all();

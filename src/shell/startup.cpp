@@ -10,6 +10,7 @@
 #include "picture/c64pixbufs.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
+#include "shell/holders.h"
 #include "shell/interface.h"
 #include "shell/options.h"
 #include "shell/state.h"
@@ -18,11 +19,8 @@ char *startup_find_app_folder(const char *argv0)
 {
     // The folder of the executable as the kernel reports it: a program found through PATH
     // must never look for its helpers in the working directory, where anyone may plant one.
-    if (char *exe = g_file_read_link("/proc/self/exe", nullptr)) {
-        char *folder = g_path_get_dirname(exe);
-        g_free(exe);
-        return folder;
-    }
+    if (const StringHolder exe{g_file_read_link("/proc/self/exe", nullptr)})
+        return g_path_get_dirname(exe.get());
     return g_path_get_dirname(argv0 ? argv0 : ".");
 }
 
@@ -37,7 +35,6 @@ void startup_run(int *argc, char ***argv)
     gtk_init(argc, argv);
 
     window_main = create_window_main();
-    controls_update_main_window_title(nullptr);
     gtk_widget_show(window_main);
     g_signal_connect(window_main, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     controls_attach_icon_to_window(window_main);

@@ -24,7 +24,3 @@ extern GtkWidget *drawingarea_left_border;
 extern GtkWidget *drawingarea_right_border;
 extern GtkWidget *drawingarea_picture;
 extern GtkWidget *drawingarea_border_color;
-
-// The product name and version as the about box and the files it writes show them.
-inline constexpr const char product_name[] = "Velmora";
-inline constexpr const char product_name_and_version[] = "Velmora 1.4.2";

@@ -9,12 +9,39 @@
 #include "shell/support.h"
 #include "support/app.h"
 
+namespace {
+
+// A new event of `type` on the window of `widget`, flagged as sent by a client.
+GdkEvent *new_sent_event(GdkEventType type, GtkWidget *widget)
+{
+    GdkEvent *event = gdk_event_new(type);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->any.send_event = TRUE;
+    return event;
+}
+
+// Hands `event` to the toolkit's dispatch, as the main loop would, and frees it.
+void dispatch(GdkEvent *event)
+{
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+}  // namespace
+
+GtkWidget *test_widget(const char *name)
+{
+    return lookup_widget(window_main, name);
+}
+
+void test_activate(const char *name)
+{
+    gtk_menu_item_activate(GTK_MENU_ITEM(test_widget(name)));
+}
+
 void test_send_key(GtkWidget *widget, guint keyval, guint state)
 {
-    GtkWidget *toplevel = gtk_widget_get_toplevel(widget);
-    GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(toplevel)));
-    event->key.send_event = TRUE;
+    GdkEvent *event = new_sent_event(GDK_KEY_PRESS, gtk_widget_get_toplevel(widget));
     event->key.time = GDK_CURRENT_TIME;
     event->key.state = state;
     event->key.keyval = keyval;
@@ -27,33 +54,25 @@ void test_send_key(GtkWidget *widget, guint keyval, guint state)
         event->key.group = static_cast<guint8>(keys[0].group);
     }
     g_free(keys);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    dispatch(event);
 }
 
 void test_send_button(GtkWidget *area, GdkEventType type, guint button, double x, double y,
                       guint state)
 {
-    GdkEvent *event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
-    event->button.send_event = TRUE;
+    GdkEvent *event = new_sent_event(type, area);
     event->button.time = GDK_CURRENT_TIME;
     event->button.x = x;
     event->button.y = y;
     event->button.state = state;
     event->button.button = button;
     event->button.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    dispatch(event);
 }
 
 void test_close_window(GtkWindow *window)
 {
-    GdkEvent *event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window))));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    dispatch(new_sent_event(GDK_DELETE, GTK_WIDGET(window)));
 }
 
 void test_answer_confirmation(TestAnswer answer, std::string *label_text)
@@ -82,7 +101,7 @@ void test_answer_confirmation(TestAnswer answer, std::string *label_text)
 
 std::string test_statusbar_text()
 {
-    GtkWidget *statusbar = lookup_widget(window_main, "statusbar_main");
+    GtkWidget *statusbar = test_widget("statusbar_main");
     GtkWidget *box = gtk_statusbar_get_message_area(GTK_STATUSBAR(statusbar));
     std::string text;
     GList *children = gtk_container_get_children(GTK_CONTAINER(box));
@@ -138,8 +157,7 @@ TestStateGuard::TestStateGuard()
 
 TestStateGuard::~TestStateGuard()
 {
-    if (pixbuf_picture)
-        g_object_unref(pixbuf_picture);
+    g_clear_object(&pixbuf_picture);
     pixbuf_picture = picture_;
     picture_loaded = picture_loaded_;
     interface_extended = interface_extended_;

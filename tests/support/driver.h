@@ -1,6 +1,6 @@
-// Driving the in-process main window as a user would: real key and button events through
-// the toolkit's event dispatch, the status bar's text, pending redraws, logged warnings and
-// the editor's state saved and put back around a test.
+// Driving the in-process main window as a user would: its widgets by name, its menu items,
+// real key and button events through the toolkit's event dispatch, the status bar's text,
+// pending redraws, logged warnings and the editor's state saved and put back around a test.
 #pragma once
 
 #include <string>
@@ -9,6 +9,12 @@
 #include <gtk/gtk.h>
 
 #include "raster/rasterarray.h"
+
+// The widget registered under `name` on the main window.
+GtkWidget *test_widget(const char *name);
+
+// Activates the main window's menu item `name`, as choosing it in its menu does.
+void test_activate(const char *name);
 
 // Sends a key press to the top-level window of `widget`, as the X server would: the window
 // matches its accelerators first, then hands the key to its focus widget.
@@ -30,7 +36,6 @@ void test_answer_confirmation(TestAnswer answer, std::string *label_text = nullp
 
 // The message the status bar shows now ("" when none).
 std::string test_statusbar_text();
-
 
 // TRUE when a redraw of `widget` has been queued and not yet painted.
 bool test_redraw_pending(GtkWidget *widget);

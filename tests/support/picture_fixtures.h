@@ -1,6 +1,6 @@
-// Picture files of the ten C64 formats built in the test, and a temporary folder that
-// cleans up after itself; shared by the tests and benchmarks of loading, choosers and
-// preferences.
+// Picture files of the ten C64 formats built in the test, a temporary folder that cleans
+// up after itself, and files read back as text; shared by the tests and benchmarks of
+// loading, choosers, settings and preferences.
 #pragma once
 
 #include <string>
@@ -91,3 +91,21 @@ public:
 private:
     std::string path_;
 };
+
+// The whole content of the file at `path`; "" when it cannot be read.
+inline std::string fixture_read_file(const std::string &path)
+{
+    char *contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
+        return {};
+    std::string text(contents, length);
+    g_free(contents);
+    return text;
+}
+
+// TRUE when `line` is one whole line of `text`.
+inline bool fixture_has_line(const std::string &text, const std::string &line)
+{
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}

@@ -1,0 +1,25 @@
+// RAII holders for GLib, GdkPixbuf and cairo objects: each lets go of what it holds when it
+// goes out of scope, so the shell never frees a string, buffer or context by hand.
+#pragma once
+
+#include <memory>
+
+#include <gtk/gtk.h>
+
+struct GFreeDeleter {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+struct GObjectUnrefDeleter {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct KeyFileFreeDeleter {
+    void operator()(GKeyFile *key_file) const { g_key_file_free(key_file); }
+};
+struct CairoDestroyDeleter {
+    void operator()(cairo_t *cr) const { cairo_destroy(cr); }
+};
+
+using StringHolder = std::unique_ptr<char, GFreeDeleter>;
+using PixbufHolder = std::unique_ptr<GdkPixbuf, GObjectUnrefDeleter>;
+using KeyFileHolder = std::unique_ptr<GKeyFile, KeyFileFreeDeleter>;
+using CairoHolder = std::unique_ptr<cairo_t, CairoDestroyDeleter>;
