@@ -7,8 +7,8 @@
 
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
-#include "support/raster_fixtures.h"
 #include "shell/state.h"
+#include "support/raster_fixtures.h"
 
 namespace {
 
@@ -69,9 +69,7 @@ void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
     rastermodel_delete_all_bars();
     for (int line = first_editable_line; line <= last_editable_line; line++)
         rastermodel_append_bar(model_rasters_left, {line, 1, line % 2 ? 3 : 5});
-    GtkTreePath *path = gtk_tree_path_new_from_indices(99, -1);
-    gtk_tree_view_set_cursor(rastermodel_treeview_of(model_rasters_left), path, nullptr, FALSE);
-    gtk_tree_path_free(path);
+    raster_select_row(rastermodel_treeview_of(model_rasters_left), 99);
     gtk_widget_grab_focus(drawingarea_left_border);
     test_process_events();
 

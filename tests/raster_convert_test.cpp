@@ -3,54 +3,19 @@
 // both input modes.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <string>
 #include <vector>
 
 #include "picture/palette.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
-#include "support/raster_fixtures.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-
-// Found by GoogleTest's printer, which looks in the type's namespace.
-void PrintTo(const RasterBar &bar, std::ostream *out)
-{
-    *out << "(" << bar.start << ", " << bar.height << ", " << bar.color << ")";
-}
+#include "support/raster_fixtures.h"
 
 namespace {
 
 using Bars = std::vector<RasterBar>;
-
-Bars bars_of(GtkListStore *list)
-{
-    Bars bars;
-    GtkTreeModel *model = GTK_TREE_MODEL(list);
-    GtkTreeIter iter;
-    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
-         valid = gtk_tree_model_iter_next(model, &iter)) {
-        RasterBar bar{};
-        gtk_tree_model_get(model, &iter, 0, &bar.start, 1, &bar.height, 2, &bar.color, -1);
-        bars.push_back(bar);
-    }
-    return bars;
-}
-
-void add_rows(GtkListStore *list, const Bars &bars)
-{
-    for (const RasterBar &bar : bars)
-        gtk_list_store_insert_with_values(list, nullptr, -1, 0, bar.start, 1, bar.height, 2,
-                                          bar.color, -1);
-}
-
-void paint_lines(int side, int first, int last, int color)
-{
-    for (int line = first; line <= last; line++)
-        rasterarray_set_color_at_index(side, line, color);
-}
 
 // The entries of lines `first`..`last` of one side.
 std::vector<int> entries(int side, int first, int last)
@@ -66,24 +31,11 @@ std::vector<int> repeated(int value, int count)
     return std::vector<int>(count, value);
 }
 
-std::string statusbar_text()
-{
-    GtkStatusbar *statusbar = GTK_STATUSBAR(lookup_widget(window_main, "statusbar_main"));
-    GList *children = gtk_container_get_children(
-        GTK_CONTAINER(gtk_statusbar_get_message_area(statusbar)));
-    std::string text;
-    for (GList *l = children; l; l = l->next)
-        if (GTK_IS_LABEL(l->data))
-            text = gtk_label_get_text(GTK_LABEL(l->data));
-    g_list_free(children);
-    return text;
-}
-
 class RasterConvertTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        test_app_start();
+        raster_app_start();
         raster_activate_menu_item("menuitem_interface_extended");
         rasterarray_delete_all_bars();
         rastermodel_delete_all_bars();
@@ -131,30 +83,24 @@ TEST_P(RasterArraysToListsTest, OneBarPerRun)
     const ArraysToListsCase &c = GetParam();
     border_color_index = 6;
     for (const auto &[first, last, value] : c.runs)
-        paint_lines(side_left, first, last, value);
-    paint_lines(side_right, 200, 201, 12);
-    add_rows(model_rasters_left, {{70, 3, 9}});  // replaced, not kept
+        raster_paint_lines(side_left, first, last, value);
+    raster_paint_lines(side_right, 200, 201, 12);
+    raster_add_rows(model_rasters_left, {{70, 3, 9}});  // replaced, not kept
 
     rastermodel_fill_models_from_arrays();
 
-    EXPECT_EQ(bars_of(model_rasters_left), c.expected);
-    EXPECT_EQ(bars_of(model_rasters_right), (Bars{{200, 2, 12}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), c.expected);
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (Bars{{200, 2, 12}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterArraysToListsTest, testing::ValuesIn(arrays_to_lists_cases),
-                         [](const auto &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         RasterCaseName());
 
 // --- Bar lists to line arrays ----------------------------------------------------------
 
 TEST_F(RasterConvertTest, LaterCoveringBarDecidesALine)
 {
-    add_rows(model_rasters_right, {{60, 10, 2}, {65, 10, 3}});
+    raster_add_rows(model_rasters_right, {{60, 10, 2}, {65, 10, 3}});
     rastermodel_fill_arrays_from_models(0);
     EXPECT_EQ(entries(side_right, 59, 75),
               (std::vector<int>{-1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, -1}));
@@ -162,9 +108,9 @@ TEST_F(RasterConvertTest, LaterCoveringBarDecidesALine)
 
 TEST_F(RasterConvertTest, BarPartsOutsideThePictureAreDropped)
 {
-    add_rows(model_rasters_left, {{40, 20, 9}, {245, 20, 4}});
-    paint_lines(side_left, 0, 311, 1);  // every old entry is cleared first
-    paint_lines(side_right, 0, 311, 1);
+    raster_add_rows(model_rasters_left, {{40, 20, 9}, {245, 20, 4}});
+    raster_paint_lines(side_left, 0, 311, 1);  // every old entry is cleared first
+    raster_paint_lines(side_right, 0, 311, 1);
     rastermodel_fill_arrays_from_models(0);
     EXPECT_EQ(entries(side_left, 0, 50), repeated(-1, 51));
     EXPECT_EQ(entries(side_left, 51, 59), repeated(9, 9));
@@ -176,18 +122,18 @@ TEST_F(RasterConvertTest, BarPartsOutsideThePictureAreDropped)
 
 TEST_F(RasterConvertTest, BarsInTheBaseColourLeaveNoTrace)
 {
-    add_rows(model_rasters_left, {{100, 10, 6}, {105, 2, 7}});
+    raster_add_rows(model_rasters_left, {{100, 10, 6}, {105, 2, 7}});
     rastermodel_fill_arrays_from_models(6);
     EXPECT_EQ(entries(side_left, 99, 110),
               (std::vector<int>{-1, -1, -1, -1, -1, -1, 7, 7, -1, -1, -1, -1}));
     rastermodel_fill_models_from_arrays();
-    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{105, 2, 7}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{105, 2, 7}}));
 }
 
 TEST_F(RasterConvertTest, NegativeColourFromAProjectKeepsWhatTheScreenShowed)
 {
     // The bar list draws colour -3 as 13; the line array must not turn it into no bar.
-    add_rows(model_rasters_right, {{80, 2, -3}});
+    raster_add_rows(model_rasters_right, {{80, 2, -3}});
     rastermodel_fill_arrays_from_models(0);
     EXPECT_EQ(entries(side_right, 80, 81), (std::vector<int>{13, 13}));
 }
@@ -218,7 +164,7 @@ TEST_F(RasterConvertTest, ArraysThroughListsComeBackExceptTheBaseColour)
 
 TEST_F(RasterConvertTest, ListsThroughArraysAreMergedCutAndTrimmed)
 {
-    add_rows(model_rasters_left,
+    raster_add_rows(model_rasters_left,
              {{40, 20, 9}, {60, 5, 9}, {70, 10, 2}, {75, 3, 6}, {120, 0, 5}, {245, 20, 4}});
     guint8 before[200];
     rastermodel_get_bars_left(before, 6);
@@ -226,7 +172,7 @@ TEST_F(RasterConvertTest, ListsThroughArraysAreMergedCutAndTrimmed)
     rastermodel_fill_arrays_from_models(6);
     rastermodel_fill_models_from_arrays();
 
-    EXPECT_EQ(bars_of(model_rasters_left),
+    EXPECT_EQ(raster_bars_of(model_rasters_left),
               (Bars{{51, 14, 9}, {70, 5, 2}, {78, 2, 2}, {245, 6, 4}}));
     guint8 after[200];
     rastermodel_get_bars_left(after, 6);
@@ -236,8 +182,8 @@ TEST_F(RasterConvertTest, ListsThroughArraysAreMergedCutAndTrimmed)
 TEST_F(RasterConvertTest, InputModeCommandsConvertTheBars)
 {
     border_color_index = 3;
-    add_rows(model_rasters_left, {{60, 5, 2}, {65, 5, 2}, {100, 4, 3}});
-    add_rows(model_rasters_right, {{51, 200, 7}});
+    raster_add_rows(model_rasters_left, {{60, 5, 2}, {65, 5, 2}, {100, 4, 3}});
+    raster_add_rows(model_rasters_right, {{51, 200, 7}});
 
     raster_activate_menu_item("menuitem_interface_compact");
     EXPECT_EQ(interface_extended, 0);
@@ -245,11 +191,11 @@ TEST_F(RasterConvertTest, InputModeCommandsConvertTheBars)
     EXPECT_EQ(entries(side_left, 100, 103), repeated(-1, 4));
     EXPECT_EQ(entries(side_right, 51, 250), repeated(7, 200));
 
-    paint_lines(side_left, 200, 201, 14);
+    raster_paint_lines(side_left, 200, 201, 14);
     raster_activate_menu_item("menuitem_interface_extended");
     EXPECT_EQ(interface_extended, 1);
-    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{60, 10, 2}, {200, 2, 14}}));
-    EXPECT_EQ(bars_of(model_rasters_right), (Bars{{51, 200, 7}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 10, 2}, {200, 2, 14}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (Bars{{51, 200, 7}}));
 }
 
 // --- Automatic extension ---------------------------------------------------------------
@@ -297,24 +243,24 @@ void run_auto_extend()
 {
     gtk_menu_item_activate(
         GTK_MENU_ITEM(lookup_widget(window_main, "menuitem_tools_auto_expand_picture")));
-    test_process_events();
+    raster_flush_events();
 }
 
 TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
 {
     pixbuf_picture = new_edge_picture();
     picture_loaded = 1;
-    add_rows(model_rasters_left, {{200, 5, 9}});
+    raster_add_rows(model_rasters_left, {{200, 5, 9}});
 
     run_auto_extend();
 
-    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
-    EXPECT_EQ(bars_of(model_rasters_right), alternating_right_bars());
-    EXPECT_EQ(statusbar_text(), " Info: Picture extended");
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), alternating_right_bars());
+    EXPECT_EQ(test_statusbar_text(), " Info: Picture extended");
 
     run_auto_extend();
-    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
-    EXPECT_EQ(bars_of(model_rasters_right), alternating_right_bars());
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), alternating_right_bars());
 }
 
 TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
@@ -322,7 +268,7 @@ TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
     raster_activate_menu_item("menuitem_interface_compact");
     pixbuf_picture = new_edge_picture();
     picture_loaded = 1;
-    add_rows(model_rasters_left, {{200, 5, 9}});
+    raster_add_rows(model_rasters_left, {{200, 5, 9}});
     rasterarray_set_color_at_index(side_left, 30, 8);  // outside the picture: untouched
     RasterSelection selection = rasterarray_selection(side_right);
     selection.start = 90;
@@ -337,16 +283,16 @@ TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
     EXPECT_EQ(rasterarray_get_color_at_index(side_left, 30), 8);
     for (int y = 0; y < 200; y++)
         EXPECT_EQ(rasterarray_get_color_at_index(side_right, 51 + y), y == 150 ? 0 : y % 2 ? 7 : 5);
-    EXPECT_TRUE(bars_of(model_rasters_left).empty());
-    EXPECT_TRUE(bars_of(model_rasters_right).empty());
+    EXPECT_TRUE(raster_bars_of(model_rasters_left).empty());
+    EXPECT_TRUE(raster_bars_of(model_rasters_right).empty());
     EXPECT_EQ(selection.start, 90);
     EXPECT_EQ(selection.end, 95);
-    EXPECT_EQ(statusbar_text(), " Info: Picture extended");
+    EXPECT_EQ(test_statusbar_text(), " Info: Picture extended");
 
     rasterarray_set_color_at_index(side_left, 30, -1);
     raster_activate_menu_item("menuitem_interface_extended");
-    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
-    EXPECT_EQ(bars_of(model_rasters_right), alternating_right_bars());
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), alternating_right_bars());
 }
 
 TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
@@ -384,25 +330,25 @@ TEST_F(RasterConvertTest, AutoExtendWithAnEdgeAllInTheBaseColourMakesNoBars)
     gdk_pixbuf_fill(pixbuf_picture, rgba_of(0));
     picture_loaded = 1;
     run_auto_extend();
-    EXPECT_TRUE(bars_of(model_rasters_left).empty());
-    EXPECT_TRUE(bars_of(model_rasters_right).empty());
+    EXPECT_TRUE(raster_bars_of(model_rasters_left).empty());
+    EXPECT_TRUE(raster_bars_of(model_rasters_right).empty());
 }
 
 TEST_F(RasterConvertTest, AutoExtendNeedsAPicture)
 {
-    add_rows(model_rasters_left, {{200, 5, 9}});
+    raster_add_rows(model_rasters_left, {{200, 5, 9}});
     run_auto_extend();
-    EXPECT_EQ(bars_of(model_rasters_left), (Bars{{200, 5, 9}}));
-    EXPECT_EQ(statusbar_text(), " Info: First open a picture or project");
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{200, 5, 9}}));
+    EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
 }
 
 TEST_F(RasterConvertTest, ExtendingWithoutAPixelBufferChangesNothing)
 {
-    add_rows(model_rasters_right, {{200, 5, 9}});
-    paint_lines(side_left, 51, 250, 3);
+    raster_add_rows(model_rasters_right, {{200, 5, 9}});
+    raster_paint_lines(side_left, 51, 250, 3);
     rastermodel_expand_picture(nullptr, 0);
     rasterarray_expand_picture(nullptr, 0);
-    EXPECT_EQ(bars_of(model_rasters_right), (Bars{{200, 5, 9}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (Bars{{200, 5, 9}}));
     EXPECT_EQ(entries(side_left, 51, 250), repeated(3, 200));
 }
 

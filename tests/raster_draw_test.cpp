@@ -11,9 +11,9 @@
 #include "picture/palette.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
-#include "support/raster_fixtures.h"
 #include "shell/options.h"
 #include "shell/state.h"
+#include "support/raster_fixtures.h"
 
 namespace {
 
@@ -108,15 +108,27 @@ std::array<int, raster_lines> no_lines()
     return lines;
 }
 
-// --- Compact mode ----------------------------------------------------------------------
+class RasterDrawTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        raster_app_start();
+        rasterarray_delete_all_bars();
+        rastermodel_delete_all_bars();
+        for (int side : {side_left, side_right})
+            raster_set_selection(side, {51, 51, 0});
+        options_palette = 0;
+    }
+    void TearDown() override
+    {
+        options_palette = 0;
+        options_expansion = 1;
+        picture_loaded = 0;
+        border_color_index = 0;
+    }
+};
 
-void set_selection(int side, int start, int end, int active)
-{
-    RasterSelection s = rasterarray_selection(side);
-    s.start = start;
-    s.end = end;
-    s.active = active;
-}
+// --- Off-screen strips of both input modes ----------------------------------------------
 
 // Every colour on some line, runs of one colour, lines with -1 and -5, and entries
 // outside the editable lines that must never be drawn.
@@ -130,56 +142,12 @@ StripPicture fill_compact_pattern(int side, int zoom, int base, bool mark)
         if (line >= 51 && line <= 250)
             strip.line_color[line] = value;
     }
-    set_selection(side, 120, 100, 1);
+    raster_set_selection(side, {120, 100, 1});
     if (mark) {
         strip.mark_first = 100;
         strip.mark_last = 120;
     }
     return strip;
-}
-
-class RasterDrawTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        test_app_start();
-        rasterarray_delete_all_bars();
-        rastermodel_delete_all_bars();
-        for (int side : {side_left, side_right})
-            set_selection(side, 51, 51, 0);
-        options_palette = 0;
-    }
-    void TearDown() override
-    {
-        options_palette = 0;
-        options_expansion = 1;
-        picture_loaded = 0;
-        border_color_index = 0;
-    }
-};
-
-struct SurfaceCase {
-    int side;
-    int zoom;
-    int mark;
-    int palette;
-};
-
-class RasterDrawSurfaceTest : public RasterDrawTest,
-                              public testing::WithParamInterface<SurfaceCase> {};
-
-TEST_P(RasterDrawSurfaceTest, CompactStripShowsBandsGutterAndMarker)
-{
-    const SurfaceCase &c = GetParam();
-    options_palette = c.palette;
-    const StripPicture strip = fill_compact_pattern(c.side, c.zoom, 6, c.mark);
-    const DrawnStrip drawn(c.zoom, 6, [&](cairo_t *cr) {
-        if (c.side == side_left)
-            rasterarray_render_lines_left(cr, c.mark);
-        else
-            rasterarray_render_lines_right(cr, c.mark);
-    });
-    expect_surface(strip, drawn);
 }
 
 // A bar list covering lines in the upper and lower border too, bars overlapping in list
@@ -196,10 +164,7 @@ StripPicture fill_extended_pattern(int side, int zoom, int base, bool mark)
         for (int line = bar.start; line < bar.start + bar.height; line++)
             strip.line_color[line] = bar.color & 15;
     }
-    // Select (60, 20, 5).
-    GtkTreePath *path = gtk_tree_path_new_from_indices(2, -1);
-    gtk_tree_view_set_cursor(rastermodel_treeview_of(list), path, nullptr, FALSE);
-    gtk_tree_path_free(path);
+    raster_select_row(rastermodel_treeview_of(list), 2);  // (60, 20, 5)
     if (mark) {
         strip.mark_first = 60;
         strip.mark_last = 79;
@@ -207,17 +172,40 @@ StripPicture fill_extended_pattern(int side, int zoom, int base, bool mark)
     return strip;
 }
 
-TEST_P(RasterDrawSurfaceTest, ExtendedStripShowsBarsGutterAndMarker)
+// How the strips of one input mode are filled and drawn.
+struct InputMode {
+    const char *name;
+    int base;
+    StripPicture (*fill)(int side, int zoom, int base, bool mark);
+    void (*render_left)(cairo_t *cr, int mark);
+    void (*render_right)(cairo_t *cr, int mark);
+};
+
+const InputMode input_modes[] = {
+    {"compact", 6, fill_compact_pattern, rasterarray_render_lines_left,
+     rasterarray_render_lines_right},
+    {"extended", 11, fill_extended_pattern, rastermodel_render_lines_left,
+     rastermodel_render_lines_right},
+};
+
+struct SurfaceCase {
+    int side;
+    int zoom;
+    int mark;
+    int palette;
+};
+
+class RasterDrawSurfaceTest
+    : public RasterDrawTest,
+      public testing::WithParamInterface<std::tuple<InputMode, SurfaceCase>> {};
+
+TEST_P(RasterDrawSurfaceTest, StripShowsBarsGutterAndMarker)
 {
-    const SurfaceCase &c = GetParam();
+    const auto &[mode, c] = GetParam();
     options_palette = c.palette;
-    const StripPicture strip = fill_extended_pattern(c.side, c.zoom, 11, c.mark);
-    const DrawnStrip drawn(c.zoom, 11, [&](cairo_t *cr) {
-        if (c.side == side_left)
-            rastermodel_render_lines_left(cr, c.mark);
-        else
-            rastermodel_render_lines_right(cr, c.mark);
-    });
+    const StripPicture strip = mode.fill(c.side, c.zoom, mode.base, c.mark);
+    const auto render = c.side == side_left ? mode.render_left : mode.render_right;
+    const DrawnStrip drawn(c.zoom, mode.base, [&](cairo_t *cr) { render(cr, c.mark); });
     expect_surface(strip, drawn);
 }
 
@@ -227,10 +215,13 @@ const SurfaceCase surface_cases[] = {
     {side_left, 2, 1, 3},  {side_right, 1, 1, 3},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawSurfaceTest, testing::ValuesIn(surface_cases),
+INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawSurfaceTest,
+                         testing::Combine(testing::ValuesIn(input_modes),
+                                          testing::ValuesIn(surface_cases)),
                          [](const auto &info) {
-                             const SurfaceCase &c = info.param;
-                             return std::string(c.side == side_left ? "left" : "right") +
+                             const InputMode &mode = std::get<0>(info.param);
+                             const SurfaceCase &c = std::get<1>(info.param);
+                             return std::string(mode.name) + "_" + raster_side_name(c.side) +
                                     "_zoom" + std::to_string(c.zoom) +
                                     (c.mark ? "_marked" : "_unmarked") + "_palette" +
                                     std::to_string(c.palette);
@@ -239,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawSurfaceTest, testing::ValuesIn(surface
 TEST_F(RasterDrawTest, CompactBandOfTheFirstLineAtZoom2)
 {
     rasterarray_set_color_at_index(side_left, 51, 3);
-    set_selection(side_left, 100, 100, 0);
+    raster_set_selection(side_left, {100, 100, 0});
     const DrawnStrip drawn(2, 0, [](cairo_t *cr) { rasterarray_render_lines_left(cr, 1); });
     for (int x : {8, 95})
         for (int y : {96, 97})
@@ -251,7 +242,7 @@ TEST_F(RasterDrawTest, CompactBandOfTheFirstLineAtZoom2)
 
 TEST_F(RasterDrawTest, CompactMarkerOfABlockOnTheRightAtZoom1)
 {
-    set_selection(side_right, 120, 100, 1);
+    raster_set_selection(side_right, {120, 100, 1});
     const DrawnStrip drawn(1, 6, [](cairo_t *cr) { rasterarray_render_lines_right(cr, 1); });
     for (int x : {44, 47}) {
         EXPECT_EQ(drawn.pixel(x, 97), white);
@@ -265,15 +256,13 @@ TEST_F(RasterDrawTest, CompactMarkerOfABlockOnTheRightAtZoom1)
 TEST_F(RasterDrawTest, SelectedBarOfHeight0HasNoMarker)
 {
     rastermodel_append_bar(model_rasters_left, {100, 0, 5});
-    GtkTreePath *path = gtk_tree_path_new_from_indices(0, -1);
-    gtk_tree_view_set_cursor(rastermodel_treeview_of(model_rasters_left), path, nullptr, FALSE);
-    gtk_tree_path_free(path);
+    raster_select_row(rastermodel_treeview_of(model_rasters_left), 0);
     StripPicture strip{side_left, 2, 4, no_lines(), 0, -1};
     const DrawnStrip drawn(2, 4, [](cairo_t *cr) { rastermodel_render_lines_left(cr, 1); });
     expect_surface(strip, drawn);
 }
 
-// --- The real border areas -------------------------------------------------------------
+// --- The real border areas ------------------------------------------------------------
 
 struct AreaCase {
     bool extended;
@@ -300,7 +289,7 @@ TEST_P(RasterDrawAreaTest, BorderAreasShowTheBarsOfTheActiveMode)
         // Both arrays at once: the pattern helper clears both, so fill the right one by hand.
         for (int line = 51; line <= 250; line++)
             rasterarray_set_color_at_index(side_right, line, line >= 200 ? 12 : -1);
-        set_selection(side_right, 60, 60, 0);
+        raster_set_selection(side_right, {60, 60, 0});
         right = {side_right, c.zoom, 9, no_lines(), 60, 60};
         for (int line = 200; line <= 250; line++)
             right.line_color[line] = 12;

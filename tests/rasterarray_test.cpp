@@ -3,52 +3,15 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <string>
-#include <vector>
-
 #include "raster/rasterarray.h"
-#include "support/raster_fixtures.h"
 #include "shell/state.h"
+#include "support/raster_fixtures.h"
 
 namespace {
 
-struct SelectionState {
-    int start;
-    int end;
-    int active;
-    bool operator==(const SelectionState &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const SelectionState &s)
-{
-    return out << "{start " << s.start << ", end " << s.end << ", active " << s.active << "}";
-}
-
-SelectionState selection_of(int side)
-{
-    const RasterSelection s = rasterarray_selection(side);
-    return {s.start, s.end, s.active};
-}
-
-void set_selection(int side, SelectionState state)
-{
-    RasterSelection s = rasterarray_selection(side);
-    s.start = state.start;
-    s.end = state.end;
-    s.active = state.active;
-}
-
-void paint_lines(int side, int first, int last, int color)
-{
-    for (int line = first; line <= last; line++)
-        rasterarray_set_color_at_index(side, line, color);
-}
-
-const char *side_name(int side)
-{
-    return side == side_left ? "left" : "right";
-}
+// The table cases act on one side while the other holds this block, which they must leave
+// alone.
+constexpr RasterSelectionState other_block{140, 150, 1};
 
 class RasterArrayTest : public testing::Test {
 protected:
@@ -56,14 +19,14 @@ protected:
     {
         rasterarray_delete_all_bars();
         for (int side : {side_left, side_right})
-            set_selection(side, {51, 51, 0});
+            raster_set_selection(side, {51, 51, 0});
     }
 };
 
 TEST_F(RasterArrayTest, StartsEmptyWithTheCursorOnTheFirstEditableLine)
 {
     for (int side : {side_left, side_right}) {
-        EXPECT_EQ(selection_of(side), (SelectionState{51, 51, 0}));
+        EXPECT_EQ(raster_selection_of(side), (RasterSelectionState{51, 51, 0}));
         for (int line = 0; line < raster_lines; line++)
             EXPECT_EQ(rasterarray_get_color_at_index(side, line), raster_no_bar);
     }
@@ -105,11 +68,11 @@ TEST_F(RasterArrayTest, ExportTableGivesTheBaseColourWhereALineHasNoBar)
 
 struct MouseCase {
     const char *name;
-    SelectionState before;
+    RasterSelectionState before;
     int row;
     guint state;
     int double_click;
-    SelectionState after;
+    RasterSelectionState after;
 };
 
 // Lines 60..69 hold colour 5, every other line has no bar.
@@ -145,41 +108,34 @@ class RasterArrayMouseTest : public RasterArrayTest,
 TEST_P(RasterArrayMouseTest, SelectsLines)
 {
     const auto &[c, side] = GetParam();
-    const int other = side == side_left ? side_right : side_left;
-    paint_lines(side, 60, 69, 5);
-    set_selection(side, c.before);
-    set_selection(other, {140, 150, 1});
+    const int other = raster_other_side(side);
+    raster_paint_lines(side, 60, 69, 5);
+    raster_set_selection(side, c.before);
+    raster_set_selection(other, other_block);
 
     if (side == side_left)
         rasterarray_button_press_left(c.row, c.state, c.double_click);
     else
         rasterarray_button_press_right(c.row, c.state, c.double_click);
 
-    EXPECT_EQ(selection_of(side), c.after);
-    EXPECT_EQ(selection_of(other), (SelectionState{140, 150, 1}));
+    EXPECT_EQ(raster_selection_of(side), c.after);
+    EXPECT_EQ(raster_selection_of(other), other_block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterArrayMouseTest,
                          testing::Combine(testing::ValuesIn(mouse_cases),
                                           testing::Values(side_left, side_right)),
-                         [](const auto &info) {
-                             std::string name = std::string(side_name(std::get<1>(info.param))) +
-                                                "_" + std::get<0>(info.param).name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         RasterSideCaseName());
 
 TEST_F(RasterArrayTest, DoublePressCountsEveryNegativeEntryAsNoBar)
 {
     // A project file may leave other negative values than -1 on lines without a bar.
-    paint_lines(side_left, 51, 250, 4);
-    paint_lines(side_left, 80, 84, -1);
-    paint_lines(side_left, 85, 89, -7);
+    raster_paint_lines(side_left, 51, 250, 4);
+    raster_paint_lines(side_left, 80, 84, -1);
+    raster_paint_lines(side_left, 85, 89, -7);
     rasterarray_button_press_left(32, 0, 0);
     rasterarray_button_press_left(32, 0, 1);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{80, 89, 1}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{80, 89, 1}));
 }
 
 // --- Selection movement --------------------------------------------------------------
@@ -188,13 +144,13 @@ enum class Move { up, down, home, end };
 
 struct MoveCase {
     const char *name;
-    SelectionState before;
+    RasterSelectionState before;
     Move move;
     int extend;
     int collapse;
     int step;
     int result;
-    SelectionState after;
+    RasterSelectionState after;
 };
 
 const MoveCase move_cases[] = {
@@ -245,9 +201,9 @@ class RasterArrayMoveTest : public RasterArrayTest,
 TEST_P(RasterArrayMoveTest, MovesTheSelection)
 {
     const auto &[c, side] = GetParam();
-    const int other = side == side_left ? side_right : side_left;
-    set_selection(side, c.before);
-    set_selection(other, {140, 150, 1});
+    const int other = raster_other_side(side);
+    raster_set_selection(side, c.before);
+    raster_set_selection(other, other_block);
 
     int result = -1;
     switch (c.move) {
@@ -258,28 +214,21 @@ TEST_P(RasterArrayMoveTest, MovesTheSelection)
     }
 
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(selection_of(side), c.after);
-    EXPECT_EQ(selection_of(other), (SelectionState{140, 150, 1}));
+    EXPECT_EQ(raster_selection_of(side), c.after);
+    EXPECT_EQ(raster_selection_of(other), other_block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterArrayMoveTest,
                          testing::Combine(testing::ValuesIn(move_cases),
                                           testing::Values(side_left, side_right)),
-                         [](const auto &info) {
-                             std::string name = std::string(side_name(std::get<1>(info.param))) +
-                                                "_" + std::get<0>(info.param).name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         RasterSideCaseName());
 
 TEST_F(RasterArrayTest, HomeTwiceFromAnUpwardBlockReachesTheFirstLine)
 {
-    set_selection(side_right, {105, 100, 1});
+    raster_set_selection(side_right, {105, 100, 1});
     move_home(side_right, 0);
     move_home(side_right, 0);
-    EXPECT_EQ(selection_of(side_right), (SelectionState{51, 51, 0}));
+    EXPECT_EQ(raster_selection_of(side_right), (RasterSelectionState{51, 51, 0}));
 }
 
 // --- Block repetition ----------------------------------------------------------------
@@ -288,8 +237,8 @@ TEST_F(RasterArrayTest, BlockRepetitionCopiesTheBlockDownToTheLastLine)
 {
     rasterarray_set_color_at_index(side_left, 100, 1);
     rasterarray_set_color_at_index(side_left, 101, 2);
-    paint_lines(side_left, 103, 250, 9);  // overwritten, empty copies included
-    set_selection(side_left, {102, 100, 1});
+    raster_paint_lines(side_left, 103, 250, 9);  // overwritten, empty copies included
+    raster_set_selection(side_left, {102, 100, 1});
 
     EXPECT_EQ(rasterarray_expand_selection(side_left), 1);
 
@@ -300,7 +249,7 @@ TEST_F(RasterArrayTest, BlockRepetitionCopiesTheBlockDownToTheLastLine)
     for (int line = 251; line < raster_lines; line++)
         EXPECT_EQ(colors_left[line], raster_no_bar);
     EXPECT_EQ(colors_left[99], raster_no_bar);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{102, 100, 1}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{102, 100, 1}));
     for (int line = 0; line < raster_lines; line++)
         EXPECT_EQ(colors_right[line], raster_no_bar);
 }
@@ -308,15 +257,15 @@ TEST_F(RasterArrayTest, BlockRepetitionCopiesTheBlockDownToTheLastLine)
 TEST_F(RasterArrayTest, BlockRepetitionNeedsABlock)
 {
     rasterarray_set_color_at_index(side_right, 100, 3);
-    set_selection(side_right, {100, 100, 0});
+    raster_set_selection(side_right, {100, 100, 0});
     EXPECT_EQ(rasterarray_expand_selection(side_right), 0);
     EXPECT_EQ(colors_right[101], raster_no_bar);
 }
 
 TEST_F(RasterArrayTest, BlockRepetitionEndingOnTheLastLineCopiesNothing)
 {
-    paint_lines(side_left, 248, 250, 3);
-    set_selection(side_left, {248, 250, 1});
+    raster_paint_lines(side_left, 248, 250, 3);
+    raster_set_selection(side_left, {248, 250, 1});
     EXPECT_EQ(rasterarray_expand_selection(side_left), 1);
     EXPECT_EQ(colors_left[251], raster_no_bar);
 }
@@ -327,7 +276,7 @@ TEST_F(RasterArrayTest, BlockRepetitionEndingOnTheLastLineCopiesNothing)
 struct KeyEffect {
     int result;
     int line_100;
-    SelectionState selection;
+    RasterSelectionState selection;
 };
 
 constexpr KeyEffect paint(int color)
@@ -351,13 +300,8 @@ constexpr KeyEffect nothing()
     return {0, 15, {100, 100, 0}};
 }
 
-struct KeyCase {
-    const char *name;
-    guint keyval;
-    KeyEffect plain;    // no modifier, and every mixed state
-    KeyEffect control;  // Control alone
-    KeyEffect shift;    // Shift alone
-};
+using KeyCase = RasterKeyCase<KeyEffect>;
+using ModifierCase = RasterModifierCase<KeyEffect>;
 
 const KeyCase key_cases[] = {
     {"1", '1', paint(0), paint(0), paint(0)},
@@ -415,23 +359,6 @@ const KeyCase key_cases[] = {
     {"Return", GDK_KEY_Return, nothing(), nothing(), nothing()},
 };
 
-struct ModifierCase {
-    const char *name;
-    guint state;
-    const KeyEffect KeyCase::*effect;
-};
-
-// The masked state counts whole: anything but Shift alone or Control alone is no modifier.
-const ModifierCase modifier_cases[] = {
-    {"none", 0, &KeyCase::plain},
-    {"control", GDK_CONTROL_MASK, &KeyCase::control},
-    {"shift", GDK_SHIFT_MASK, &KeyCase::shift},
-    {"shift_control", GDK_SHIFT_MASK | GDK_CONTROL_MASK, &KeyCase::plain},
-    {"alt", GDK_MOD1_MASK, &KeyCase::plain},
-    {"shift_alt", GDK_SHIFT_MASK | GDK_MOD1_MASK, &KeyCase::plain},
-    {"control_alt", GDK_CONTROL_MASK | GDK_MOD1_MASK, &KeyCase::plain},
-};
-
 class RasterArrayKeyTest
     : public RasterArrayTest,
       public testing::WithParamInterface<std::tuple<KeyCase, ModifierCase, int>> {};
@@ -439,10 +366,10 @@ class RasterArrayKeyTest
 TEST_P(RasterArrayKeyTest, ActsOnTheSideOfTheStrip)
 {
     const auto &[key, modifier, side] = GetParam();
-    const int other = side == side_left ? side_right : side_left;
+    const int other = raster_other_side(side);
     rasterarray_set_color_at_index(side, 100, 15);
-    set_selection(side, {100, 100, 0});
-    set_selection(other, {140, 150, 1});
+    raster_set_selection(side, {100, 100, 0});
+    raster_set_selection(other, other_block);
 
     const int result = side == side_left ? rasterarray_key_press_left(key.keyval, modifier.state)
                                          : rasterarray_key_press_right(key.keyval, modifier.state);
@@ -450,75 +377,71 @@ TEST_P(RasterArrayKeyTest, ActsOnTheSideOfTheStrip)
     const KeyEffect &expected = key.*modifier.effect;
     EXPECT_EQ(result, expected.result);
     EXPECT_EQ(rasterarray_get_color_at_index(side, 100), expected.line_100);
-    EXPECT_EQ(selection_of(side), expected.selection);
+    EXPECT_EQ(raster_selection_of(side), expected.selection);
     for (int line = 0; line < raster_lines; line++) {
         if (line != 100) {
             EXPECT_EQ(rasterarray_get_color_at_index(side, line), raster_no_bar) << line;
         }
         EXPECT_EQ(rasterarray_get_color_at_index(other, line), raster_no_bar) << line;
     }
-    EXPECT_EQ(selection_of(other), (SelectionState{140, 150, 1}));
+    EXPECT_EQ(raster_selection_of(other), other_block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RasterArrayKeyTest,
                          testing::Combine(testing::ValuesIn(key_cases),
-                                          testing::ValuesIn(modifier_cases),
+                                          testing::ValuesIn(raster_modifier_cases<KeyEffect>),
                                           testing::Values(side_left, side_right)),
-                         [](const auto &info) {
-                             return std::string(side_name(std::get<2>(info.param))) + "_" +
-                                    std::get<0>(info.param).name + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         RasterKeyCaseName());
 
 TEST_F(RasterArrayTest, ColourKeyOnTheLastLineKeepsTheCursorThere)
 {
-    set_selection(side_left, {250, 250, 0});
+    raster_set_selection(side_left, {250, 250, 0});
     EXPECT_EQ(rasterarray_key_press_left('8', 0), 1);
     EXPECT_EQ(colors_left[250], 7);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{250, 250, 0}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{250, 250, 0}));
 }
 
 TEST_F(RasterArrayTest, ColourKeyPaintsAWholeBlockAndKeepsIt)
 {
-    set_selection(side_right, {105, 100, 1});
+    raster_set_selection(side_right, {105, 100, 1});
     EXPECT_EQ(rasterarray_key_press_right('w', 0), 1);
     for (int line = 99; line <= 106; line++)
         EXPECT_EQ(colors_right[line], line >= 100 && line <= 105 ? 9 : raster_no_bar) << line;
-    EXPECT_EQ(selection_of(side_right), (SelectionState{105, 100, 1}));
+    EXPECT_EQ(raster_selection_of(side_right), (RasterSelectionState{105, 100, 1}));
 }
 
 TEST_F(RasterArrayTest, DeleteErasesABlockAndKeepsIt)
 {
-    paint_lines(side_left, 90, 110, 4);
-    set_selection(side_left, {100, 105, 1});
+    raster_paint_lines(side_left, 90, 110, 4);
+    raster_set_selection(side_left, {100, 105, 1});
     EXPECT_EQ(rasterarray_key_press_left(GDK_KEY_Delete, 0), 1);
     for (int line = 90; line <= 110; line++)
         EXPECT_EQ(colors_left[line], line >= 100 && line <= 105 ? raster_no_bar : 4) << line;
-    EXPECT_EQ(selection_of(side_left), (SelectionState{100, 105, 1}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{100, 105, 1}));
 }
 
 TEST_F(RasterArrayTest, ShiftUpAtTheFirstLineIsRefused)
 {
-    set_selection(side_left, {60, 51, 1});
+    raster_set_selection(side_left, {60, 51, 1});
     EXPECT_EQ(rasterarray_key_press_left(GDK_KEY_Up, GDK_SHIFT_MASK), 0);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{60, 51, 1}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{60, 51, 1}));
 }
 
 TEST_F(RasterArrayTest, PagesAndArrowsLeaveABlockAsTheMovementsDo)
 {
-    set_selection(side_left, {100, 105, 1});
+    raster_set_selection(side_left, {100, 105, 1});
     EXPECT_EQ(rasterarray_key_press_left(GDK_KEY_Page_Down, 0), 1);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{108, 108, 0}));
-    set_selection(side_left, {100, 105, 1});
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{108, 108, 0}));
+    raster_set_selection(side_left, {100, 105, 1});
     EXPECT_EQ(rasterarray_key_press_left(GDK_KEY_Down, 0), 1);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{106, 106, 0}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{106, 106, 0}));
 }
 
 TEST_F(RasterArrayTest, KeypadStarRepeatsTheSelectedBlock)
 {
     rasterarray_set_color_at_index(side_right, 100, 1);
     rasterarray_set_color_at_index(side_right, 101, 2);
-    set_selection(side_right, {100, 102, 1});
+    raster_set_selection(side_right, {100, 102, 1});
     EXPECT_EQ(rasterarray_key_press_right(GDK_KEY_KP_Multiply, 0), 1);
     EXPECT_EQ(colors_right[103], 1);
     EXPECT_EQ(colors_right[104], 2);
@@ -528,7 +451,7 @@ TEST_F(RasterArrayTest, KeypadStarRepeatsTheSelectedBlock)
 
 TEST_F(RasterArrayTest, PaintingAColumnKeyAfterKey)
 {
-    set_selection(side_left, {248, 248, 0});
+    raster_set_selection(side_left, {248, 248, 0});
     const guint keys[] = {'1', 'q', GDK_KEY_KP_3, GDK_KEY_KP_3};
     for (guint key : keys)
         rasterarray_key_press_left(key, key == GDK_KEY_KP_3 ? GDK_CONTROL_MASK : 0);
@@ -536,7 +459,7 @@ TEST_F(RasterArrayTest, PaintingAColumnKeyAfterKey)
     EXPECT_EQ(colors_left[249], 8);
     EXPECT_EQ(colors_left[250], 11);
     EXPECT_EQ(colors_left[251], raster_no_bar);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{250, 250, 0}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{250, 250, 0}));
 }
 
 // --- Through the border areas of the main window ---------------------------------------
@@ -545,7 +468,7 @@ class RasterArrayBorderTest : public RasterArrayTest {
 protected:
     void SetUp() override
     {
-        test_app_start();
+        raster_app_start();
         raster_activate_menu_item("menuitem_interface_compact");
         RasterArrayTest::SetUp();
         picture_loaded = 1;
@@ -562,11 +485,11 @@ protected:
 TEST_F(RasterArrayBorderTest, DoubleClickSelectsTheRunAndTheMarkerShowsIt)
 {
     raster_activate_menu_item("menuitem_zoom_2x");
-    paint_lines(side_right, 60, 69, 5);
+    raster_paint_lines(side_right, 60, 69, 5);
     // Line 64 lies at strip row 61, pixel rows 122 and 123 at zoom 2.
     for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS})
         raster_send_button(drawingarea_right_border, type, 123.5, 0);
-    EXPECT_EQ(selection_of(side_right), (SelectionState{60, 69, 1}));
+    EXPECT_EQ(raster_selection_of(side_right), (RasterSelectionState{60, 69, 1}));
 
     GdkPixbuf *pixels = test_read_widget_pixels(drawingarea_right_border);
     EXPECT_EQ(test_pixel(pixels, 90, (60 - 3) * 2), raster_palette_pixel(1));
@@ -580,26 +503,26 @@ TEST_F(RasterArrayBorderTest, DoubleClickSelectsTheRunAndTheMarkerShowsIt)
 
 TEST_F(RasterArrayBorderTest, TripleClickEndsAsItsLastSinglePress)
 {
-    paint_lines(side_left, 60, 69, 5);
+    raster_paint_lines(side_left, 60, 69, 5);
     for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
                               GDK_BUTTON_PRESS, GDK_3BUTTON_PRESS})
         raster_send_button(drawingarea_left_border, type, 48 + 13, 0);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{64, 64, 0}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{64, 64, 0}));
 }
 
 TEST_F(RasterArrayBorderTest, ShiftClickWithTheFullEventStateExtendsFromTheAnchor)
 {
-    set_selection(side_left, {100, 100, 0});
+    raster_set_selection(side_left, {100, 100, 0});
     raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 48 + 20, GDK_SHIFT_MASK);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{100, 71, 1}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{100, 71, 1}));
     raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 48 + 30,
                        GDK_SHIFT_MASK | GDK_MOD2_MASK);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{81, 81, 0}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{81, 81, 0}));
 }
 
 TEST_F(RasterArrayBorderTest, KeyInTheFocusedBorderPaintsAndRedraws)
 {
-    set_selection(side_left, {100, 100, 0});
+    raster_set_selection(side_left, {100, 100, 0});
     test_process_events();
     // Caps Lock and Num Lock are masked away before the key table sees the state.
     raster_send_key(drawingarea_left_border, GDK_KEY_KP_7,
@@ -617,11 +540,11 @@ TEST_F(RasterArrayBorderTest, KeyInTheFocusedBorderPaintsAndRedraws)
 TEST_F(RasterArrayBorderTest, WithoutAPictureKeysAndClicksChangeNothing)
 {
     picture_loaded = 0;
-    set_selection(side_left, {100, 100, 0});
+    raster_set_selection(side_left, {100, 100, 0});
     raster_send_key(drawingarea_left_border, '1', 0);
     raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 48 + 20, 0);
     EXPECT_EQ(colors_left[100], raster_no_bar);
-    EXPECT_EQ(selection_of(side_left), (SelectionState{100, 100, 0}));
+    EXPECT_EQ(raster_selection_of(side_left), (RasterSelectionState{100, 100, 0}));
 }
 
 }  // namespace

@@ -5,29 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <string>
 #include <vector>
 
 #include "raster/rastermodel.h"
-#include "support/raster_fixtures.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
+#include "support/raster_fixtures.h"
 
 namespace {
 
-struct Bar {
-    int start;
-    int height;
-    int color;
-    bool operator==(const Bar &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Bar &bar)
-{
-    return out << "(" << bar.start << ", " << bar.height << ", " << bar.color << ")";
-}
+using Bars = std::vector<RasterBar>;
 
 GtkTreeView *treeview(const char *name)
 {
@@ -44,33 +32,29 @@ GtkTreeView *right_view()
     return treeview("treeview_rasters_right");
 }
 
-std::vector<Bar> bars_of(GtkTreeView *view)
+GtkTreeView *view_of(int side)
 {
-    std::vector<Bar> bars;
-    GtkTreeModel *model = gtk_tree_view_get_model(view);
-    GtkTreeIter iter;
-    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
-         valid = gtk_tree_model_iter_next(model, &iter)) {
-        Bar bar{};
-        gtk_tree_model_get(model, &iter, 0, &bar.start, 1, &bar.height, 2, &bar.color, -1);
-        bars.push_back(bar);
-    }
-    return bars;
+    return side == side_left ? left_view() : right_view();
 }
 
-void add_rows(GtkTreeView *view, const std::vector<Bar> &bars)
+GtkWidget *border_of(int side)
 {
-    GtkListStore *list = GTK_LIST_STORE(gtk_tree_view_get_model(view));
-    for (const Bar &bar : bars)
-        gtk_list_store_insert_with_values(list, nullptr, -1, 0, bar.start, 1, bar.height, 2,
-                                          bar.color, -1);
+    return side == side_left ? drawingarea_left_border : drawingarea_right_border;
 }
 
-void select_row(GtkTreeView *view, int index)
+GtkListStore *list_of(GtkTreeView *view)
 {
-    GtkTreePath *path = gtk_tree_path_new_from_indices(index, -1);
-    gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
-    gtk_tree_path_free(path);
+    return GTK_LIST_STORE(gtk_tree_view_get_model(view));
+}
+
+Bars bars_of(GtkTreeView *view)
+{
+    return raster_bars_of(list_of(view));
+}
+
+void add_rows(GtkTreeView *view, const Bars &bars)
+{
+    raster_add_rows(list_of(view), bars);
 }
 
 // The index of the one selected row, -1 for none.
@@ -99,25 +83,25 @@ void edit_cell(GtkTreeView *view, int row, int column, const char *text)
     ASSERT_TRUE(GTK_IS_ENTRY(editor));
     gtk_entry_set_text(GTK_ENTRY(editor), text);
     gtk_widget_activate(editor);
-    test_process_events();
+    raster_flush_events();
 }
 
 void click_toolbutton(const char *name)
 {
     g_signal_emit_by_name(lookup_widget(window_main, name), "clicked");
-    test_process_events();
+    raster_flush_events();
 }
 
 class RasterModelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        test_app_start();
+        raster_app_start();
         raster_activate_menu_item("menuitem_interface_extended");
         raster_activate_menu_item("menuitem_zoom_1x");
         picture_loaded = 1;
         rastermodel_delete_all_bars();
-        test_process_events();
+        raster_flush_events();
     }
     void TearDown() override
     {
@@ -156,7 +140,7 @@ TEST_F(RasterModelTest, TreeViewsShowThreeEditableColumns)
 
 struct AddCase {
     const char *name;
-    std::vector<Bar> before;
+    Bars before;
     int new_line;  // 0: no bar is added
 };
 
@@ -174,42 +158,35 @@ const AddCase add_cases[] = {
 };
 
 class RasterModelAddTest : public RasterModelTest,
-                           public testing::WithParamInterface<std::tuple<AddCase, bool>> {};
+                           public testing::WithParamInterface<std::tuple<AddCase, int>> {};
 
 TEST_P(RasterModelAddTest, AddsOneWhiteLineBarWhereTheGapSearchSays)
 {
-    const auto &[c, left] = GetParam();
-    GtkTreeView *view = left ? left_view() : right_view();
-    GtkTreeView *other = left ? right_view() : left_view();
+    const auto &[c, side] = GetParam();
+    GtkTreeView *view = view_of(side);
+    GtkTreeView *other = view_of(raster_other_side(side));
     add_rows(view, c.before);
     add_rows(other, {{120, 3, 7}});
-    select_row(other, 0);
+    raster_select_row(other, 0);
 
-    click_toolbutton(left ? "toolbutton_add_bar_left" : "toolbutton_add_bar_right");
+    click_toolbutton(side == side_left ? "toolbutton_add_bar_left" : "toolbutton_add_bar_right");
 
-    std::vector<Bar> expected = c.before;
+    Bars expected = c.before;
     if (c.new_line) {
         // A new bar with the start line of a bar already there goes after it.
-        auto place = std::ranges::upper_bound(expected, c.new_line, {}, &Bar::start);
-        expected.insert(place, Bar{c.new_line, 1, 1});
+        auto place = std::ranges::upper_bound(expected, c.new_line, {}, &RasterBar::start);
+        expected.insert(place, RasterBar{c.new_line, 1, 1});
     }
     EXPECT_EQ(bars_of(view), expected);
     EXPECT_EQ(selected_row(view), -1);
-    EXPECT_EQ(bars_of(other), (std::vector<Bar>{{120, 3, 7}}));
+    EXPECT_EQ(bars_of(other), (Bars{{120, 3, 7}}));
     EXPECT_EQ(selected_row(other), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterModelAddTest,
-                         testing::Combine(testing::ValuesIn(add_cases), testing::Bool()),
-                         [](const auto &info) {
-                             std::string name = std::string(std::get<1>(info.param) ? "left_"
-                                                                                    : "right_") +
-                                                std::get<0>(info.param).name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         testing::Combine(testing::ValuesIn(add_cases),
+                                          testing::Values(side_left, side_right)),
+                         RasterSideCaseName());
 
 TEST_F(RasterModelTest, AddingNeedsAPicture)
 {
@@ -222,7 +199,7 @@ TEST_F(RasterModelTest, ListsStaySortedByStartLine)
 {
     add_rows(left_view(), {{200, 1, 1}, {60, 1, 2}, {120, 1, 3}, {51, 1, 4}});
     EXPECT_EQ(bars_of(left_view()),
-              (std::vector<Bar>{{51, 1, 4}, {60, 1, 2}, {120, 1, 3}, {200, 1, 1}}));
+              (Bars{{51, 1, 4}, {60, 1, 2}, {120, 1, 3}, {200, 1, 1}}));
 }
 
 // --- Removing ------------------------------------------------------------------------
@@ -230,18 +207,18 @@ TEST_F(RasterModelTest, ListsStaySortedByStartLine)
 TEST_F(RasterModelTest, RemovingSelectsTheFollowingBar)
 {
     add_rows(right_view(), {{60, 1, 2}, {70, 1, 3}, {80, 1, 4}});
-    select_row(right_view(), 1);
+    raster_select_row(right_view(), 1);
     click_toolbutton("toolbutton_remove_bar_right");
-    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{60, 1, 2}, {80, 1, 4}}));
+    EXPECT_EQ(bars_of(right_view()), (Bars{{60, 1, 2}, {80, 1, 4}}));
     EXPECT_EQ(selected_row(right_view()), 1);
 }
 
 TEST_F(RasterModelTest, RemovingTheLastBarLeavesNoSelection)
 {
     add_rows(left_view(), {{60, 1, 2}, {70, 1, 3}});
-    select_row(left_view(), 1);
+    raster_select_row(left_view(), 1);
     click_toolbutton("toolbutton_remove_bar_left");
-    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 1, 2}}));
+    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 1, 2}}));
     EXPECT_EQ(selected_row(left_view()), -1);
 }
 
@@ -273,7 +250,7 @@ TEST_F(RasterModelTest, DeleteAllEmptiesBothListsAfterYes)
     // The lists stay attached to their views and take new bars.
     EXPECT_EQ(gtk_tree_view_get_model(left_view()), GTK_TREE_MODEL(model_rasters_left));
     click_toolbutton("toolbutton_add_bar_right");
-    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{51, 1, 1}}));
+    EXPECT_EQ(bars_of(right_view()), (Bars{{51, 1, 1}}));
 }
 
 TEST_F(RasterModelTest, DeleteAllKeepsTheBarsAfterNo)
@@ -283,17 +260,17 @@ TEST_F(RasterModelTest, DeleteAllKeepsTheBarsAfterNo)
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
     });
     click_toolbutton("toolbutton_delete_all_bars");
-    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 1, 2}}));
+    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 1, 2}}));
 }
 
 // --- Cell editing --------------------------------------------------------------------
 
 struct EditCase {
     const char *name;
-    Bar before;
+    RasterBar before;
     int column;
     const char *text;
-    Bar after;
+    RasterBar after;
 };
 
 const EditCase edit_cases[] = {
@@ -331,28 +308,22 @@ TEST_P(RasterModelEditTest, ChecksTheRangeOfTheColumn)
     add_rows(left_view(), {c.before});
     add_rows(right_view(), {c.before});
     edit_cell(left_view(), 0, c.column, c.text);
-    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{c.after}));
-    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{c.before}));
-    const Bar bar = bars_of(left_view())[0];
+    EXPECT_EQ(bars_of(left_view()), (Bars{c.after}));
+    EXPECT_EQ(bars_of(right_view()), (Bars{c.before}));
+    const RasterBar bar = bars_of(left_view())[0];
     EXPECT_LE(bar.start + bar.height - 1, 250);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterModelEditTest, testing::ValuesIn(edit_cases),
-                         [](const auto &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         RasterCaseName());
 
 TEST_F(RasterModelTest, EditedStartLineMovesTheBarToItsSortedPlace)
 {
     add_rows(right_view(), {{60, 1, 2}, {70, 1, 3}, {80, 1, 4}});
     edit_cell(right_view(), 0, 0, "75");
-    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{70, 1, 3}, {75, 1, 2}, {80, 1, 4}}));
+    EXPECT_EQ(bars_of(right_view()), (Bars{{70, 1, 3}, {75, 1, 2}, {80, 1, 4}}));
     edit_cell(right_view(), 2, 0, "51");
-    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{51, 1, 4}, {70, 1, 3}, {75, 1, 2}}));
+    EXPECT_EQ(bars_of(right_view()), (Bars{{51, 1, 4}, {70, 1, 3}, {75, 1, 2}}));
 }
 
 TEST_F(RasterModelTest, EditingRedrawsTheBorder)
@@ -362,9 +333,7 @@ TEST_F(RasterModelTest, EditingRedrawsTheBorder)
     test_process_events();
     edit_cell(left_view(), 0, 2, "5");
     GdkPixbuf *pixels = test_read_widget_pixels(drawingarea_left_border);
-    guint8 rgb[3];
-    palette_get_rgb_at_index(5, rgb);
-    EXPECT_EQ(test_pixel(pixels, 20, 48), guint32(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
+    EXPECT_EQ(test_pixel(pixels, 20, 48), raster_palette_pixel(5));
     g_object_unref(pixels);
 }
 
@@ -396,13 +365,8 @@ constexpr KeyEffect removal()
     return {1, 9, 1, true};
 }
 
-struct KeyCase {
-    const char *name;
-    guint keyval;
-    KeyEffect plain;    // no modifier, and every other state
-    KeyEffect control;  // Control alone
-    KeyEffect shift;    // Shift alone
-};
+using KeyCase = RasterKeyCase<KeyEffect>;
+using ModifierCase = RasterModifierCase<KeyEffect>;
 
 const KeyCase key_cases[] = {
     {"1", '1', paints(0), paints(0), paints(0)},
@@ -435,43 +399,29 @@ const KeyCase key_cases[] = {
     {"Left", GDK_KEY_Left, nothing(), nothing(), nothing()},
 };
 
-struct ModifierCase {
-    const char *name;
-    guint state;
-    const KeyEffect KeyCase::*effect;
-};
-
-const ModifierCase modifier_cases[] = {
-    {"none", 0, &KeyCase::plain},
-    {"control", GDK_CONTROL_MASK, &KeyCase::control},
-    {"shift", GDK_SHIFT_MASK, &KeyCase::shift},
-    {"shift_control", GDK_SHIFT_MASK | GDK_CONTROL_MASK, &KeyCase::plain},
-    {"alt", GDK_MOD1_MASK, &KeyCase::plain},
-};
-
 class RasterModelKeyTest
     : public RasterModelTest,
-      public testing::WithParamInterface<std::tuple<KeyCase, ModifierCase, bool>> {};
+      public testing::WithParamInterface<std::tuple<KeyCase, ModifierCase, int>> {};
 
 TEST_P(RasterModelKeyTest, ActsOnTheSelectedBar)
 {
-    const auto &[key, modifier, left] = GetParam();
-    GtkTreeView *view = left ? left_view() : right_view();
-    GtkTreeView *other = left ? right_view() : left_view();
-    const std::vector<Bar> three = {{60, 5, 9}, {70, 5, 9}, {80, 5, 9}};
+    const auto &[key, modifier, side] = GetParam();
+    GtkTreeView *view = view_of(side);
+    GtkTreeView *other = view_of(raster_other_side(side));
+    const Bars three = {{60, 5, 9}, {70, 5, 9}, {80, 5, 9}};
     add_rows(view, three);
     add_rows(other, three);
-    select_row(view, 1);
-    select_row(other, 1);
+    raster_select_row(view, 1);
+    raster_select_row(other, 1);
 
-    const int result = left ? rastermodel_key_press_left(key.keyval, modifier.state)
-                            : rastermodel_key_press_right(key.keyval, modifier.state);
+    const int result = side == side_left ? rastermodel_key_press_left(key.keyval, modifier.state)
+                                         : rastermodel_key_press_right(key.keyval, modifier.state);
 
     const KeyEffect &expected = key.*modifier.effect;
     EXPECT_EQ(result, expected.result);
-    const std::vector<Bar> after =
-        expected.removed ? std::vector<Bar>{{60, 5, 9}, {80, 5, 9}}
-                         : std::vector<Bar>{{60, 5, 9}, {70, 5, expected.color}, {80, 5, 9}};
+    const Bars after = expected.removed
+                           ? Bars{{60, 5, 9}, {80, 5, 9}}
+                           : Bars{{60, 5, 9}, {70, 5, expected.color}, {80, 5, 9}};
     EXPECT_EQ(bars_of(view), after);
     EXPECT_EQ(selected_row(view), expected.selected);
     EXPECT_EQ(bars_of(other), three);
@@ -480,12 +430,9 @@ TEST_P(RasterModelKeyTest, ActsOnTheSelectedBar)
 
 INSTANTIATE_TEST_SUITE_P(Table, RasterModelKeyTest,
                          testing::Combine(testing::ValuesIn(key_cases),
-                                          testing::ValuesIn(modifier_cases), testing::Bool()),
-                         [](const auto &info) {
-                             return std::string(std::get<2>(info.param) ? "left_" : "right_") +
-                                    std::get<0>(info.param).name + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                                          testing::ValuesIn(raster_modifier_cases<KeyEffect>),
+                                          testing::Values(side_left, side_right)),
+                         RasterKeyCaseName());
 
 TEST_F(RasterModelTest, KeysNeedExactlyOneSelectedBar)
 {
@@ -498,47 +445,47 @@ TEST_F(RasterModelTest, KeysNeedExactlyOneSelectedBar)
     gtk_tree_selection_select_all(selection);
     EXPECT_EQ(rastermodel_key_press_left('1', 0), 0);
     EXPECT_EQ(rastermodel_key_press_left(GDK_KEY_Down, 0), 0);
-    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 5, 9}, {70, 5, 9}}));
+    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 5, 9}, {70, 5, 9}}));
 }
 
 TEST_F(RasterModelTest, MovingPastEitherEndOfTheListIsRefused)
 {
     add_rows(right_view(), {{60, 5, 9}, {70, 5, 9}});
-    select_row(right_view(), 0);
+    raster_select_row(right_view(), 0);
     EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_Up, 0), 0);
     EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_KP_8, GDK_SHIFT_MASK), 0);
     EXPECT_EQ(selected_row(right_view()), 0);
-    select_row(right_view(), 1);
+    raster_select_row(right_view(), 1);
     EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_Down, 0), 0);
     EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_KP_2, GDK_SHIFT_MASK), 0);
     EXPECT_EQ(selected_row(right_view()), 1);
-    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{60, 5, 9}, {70, 5, 9}}));
+    EXPECT_EQ(bars_of(right_view()), (Bars{{60, 5, 9}, {70, 5, 9}}));
 }
 
 TEST_F(RasterModelTest, DeleteOnTheLastBarLeavesNoSelection)
 {
     add_rows(left_view(), {{60, 5, 9}, {70, 5, 9}});
-    select_row(left_view(), 1);
+    raster_select_row(left_view(), 1);
     EXPECT_EQ(rastermodel_key_press_left(GDK_KEY_Delete, 0), 1);
-    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 5, 9}}));
+    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 5, 9}}));
     EXPECT_EQ(selected_row(left_view()), -1);
 }
 
 TEST_F(RasterModelTest, ColourKeyDoesNotMoveTheBar)
 {
     add_rows(left_view(), {{60, 5, 9}, {70, 5, 9}});
-    select_row(left_view(), 0);
+    raster_select_row(left_view(), 0);
     EXPECT_EQ(rastermodel_key_press_left('i', 0), 1);
-    EXPECT_EQ(bars_of(left_view()), (std::vector<Bar>{{60, 5, 15}, {70, 5, 9}}));
+    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 5, 15}, {70, 5, 9}}));
     EXPECT_EQ(selected_row(left_view()), 0);
 }
 
 TEST_F(RasterModelTest, KeysReachTheListThroughTheFocusedBorder)
 {
     add_rows(right_view(), {{60, 5, 9}});
-    select_row(right_view(), 0);
+    raster_select_row(right_view(), 0);
     raster_send_key(drawingarea_right_border, GDK_KEY_KP_3, GDK_CONTROL_MASK | GDK_LOCK_MASK);
-    EXPECT_EQ(bars_of(right_view()), (std::vector<Bar>{{60, 5, 11}}));
+    EXPECT_EQ(bars_of(right_view()), (Bars{{60, 5, 11}}));
 }
 
 // --- Clicks ----------------------------------------------------------------------------
@@ -564,41 +511,33 @@ const ClickCase click_cases[] = {
 };
 
 class RasterModelClickTest : public RasterModelTest,
-                             public testing::WithParamInterface<std::tuple<ClickCase, bool>> {};
+                             public testing::WithParamInterface<std::tuple<ClickCase, int>> {};
 
 TEST_P(RasterModelClickTest, SelectsTheFirstBarCoveringTheLine)
 {
-    const auto &[c, left] = GetParam();
-    GtkTreeView *view = left ? left_view() : right_view();
-    const std::vector<Bar> bars = {{51, 1, 2}, {60, 20, 3}, {70, 5, 4}, {260, 5, 5}};
+    const auto &[c, side] = GetParam();
+    GtkTreeView *view = view_of(side);
+    const Bars bars = {{51, 1, 2}, {60, 20, 3}, {70, 5, 4}, {260, 5, 5}};
     add_rows(view, bars);
     options_expansion = c.zoom;
 
-    raster_send_button(left ? drawingarea_left_border : drawingarea_right_border,
-                       GDK_BUTTON_PRESS, c.y);
+    raster_send_button(border_of(side), GDK_BUTTON_PRESS, c.y);
 
     options_expansion = 1;
     EXPECT_EQ(selected_row(view), c.selected);
     EXPECT_EQ(bars_of(view), bars);
-    EXPECT_EQ(selected_row(left ? right_view() : left_view()), -1);
+    EXPECT_EQ(selected_row(view_of(raster_other_side(side))), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterModelClickTest,
-                         testing::Combine(testing::ValuesIn(click_cases), testing::Bool()),
-                         [](const auto &info) {
-                             std::string name = std::string(std::get<1>(info.param) ? "left_"
-                                                                                    : "right_") +
-                                                std::get<0>(info.param).name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         testing::Combine(testing::ValuesIn(click_cases),
+                                          testing::Values(side_left, side_right)),
+                         RasterSideCaseName());
 
 TEST_F(RasterModelTest, ClickOnLineWithoutBarKeepsTheSelection)
 {
     add_rows(left_view(), {{60, 5, 9}, {100, 5, 9}});
-    select_row(left_view(), 1);
+    raster_select_row(left_view(), 1);
     raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 90);
     EXPECT_EQ(selected_row(left_view()), 1);
 }

@@ -5,12 +5,65 @@
 
 #include <algorithm>
 
-static constexpr RasterLineColors rasterarray_empty_colors()
+namespace {
+
+constexpr RasterLineColors rasterarray_empty_colors()
 {
     RasterLineColors colors{};
     colors.fill(raster_no_bar);
     return colors;
 }
+
+// A negative index would otherwise stay negative under %.
+int rasterarray_wrap_index(int index)
+{
+    return (index % raster_lines + raster_lines) % raster_lines;
+}
+
+// Lines without a bar carry the base colour; every byte is a colour number 0..15.
+void rasterarray_get_bars(int side, guint8 *table, int base_color)
+{
+    const RasterLineColors &colors = rasterarray_colors(side);
+    for (int k = 0; k < picture_height; k++) {
+        const int entry = colors[first_editable_line + k];
+        table[k] = static_cast<guint8>((entry >= 0 ? entry : base_color) & 15);
+    }
+}
+
+// Every negative entry is the same "no bar", whatever value a project file gave it.
+int rasterarray_normalised(int entry)
+{
+    return entry >= 0 ? entry : raster_no_bar;
+}
+
+void rasterarray_button_press(int side, int row, guint state, int double_click)
+{
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(picture_height))
+        return;
+    const int line = first_editable_line + row;
+    RasterSelection selection = rasterarray_selection(side);
+
+    if (state == GDK_SHIFT_MASK) {
+        selection.end = line;
+        selection.active = 1;
+    } else if (!double_click) {
+        selection.start = selection.end = line;
+        selection.active = 0;
+    } else {
+        // The first press of the double click has put start and end on the pressed line.
+        const RasterLineColors &colors = rasterarray_colors(side);
+        const int run_color = rasterarray_normalised(colors[selection.start]);
+        while (selection.start > first_editable_line &&
+               rasterarray_normalised(colors[selection.start - 1]) == run_color)
+            selection.start--;
+        while (selection.end < last_editable_line &&
+               rasterarray_normalised(colors[selection.end + 1]) == run_color)
+            selection.end++;
+        selection.active = 1;
+    }
+}
+
+}  // namespace
 
 RasterLineColors colors_left = rasterarray_empty_colors();
 RasterLineColors colors_right = rasterarray_empty_colors();
@@ -40,12 +93,6 @@ RasterLineRange rasterarray_selected_lines(int side)
     return {std::min(selection.start, selection.end), std::max(selection.start, selection.end)};
 }
 
-// A negative index would otherwise stay negative under %.
-static int rasterarray_wrap_index(int index)
-{
-    return (index % raster_lines + raster_lines) % raster_lines;
-}
-
 int rasterarray_get_color_at_index(int side, int index)
 {
     return rasterarray_colors(side)[rasterarray_wrap_index(index)];
@@ -62,16 +109,6 @@ void rasterarray_delete_all_bars()
     colors_right.fill(raster_no_bar);
 }
 
-// Lines without a bar carry the base colour; every byte is a colour number 0..15.
-static void rasterarray_get_bars(int side, guint8 *table, int base_color)
-{
-    const RasterLineColors &colors = rasterarray_colors(side);
-    for (int k = 0; k < picture_height; k++) {
-        const int entry = colors[first_editable_line + k];
-        table[k] = static_cast<guint8>((entry >= 0 ? entry : base_color) & 15);
-    }
-}
-
 void rasterarray_get_bars_left(guint8 *table, int base_color)
 {
     rasterarray_get_bars(side_left, table, base_color);
@@ -80,39 +117,6 @@ void rasterarray_get_bars_left(guint8 *table, int base_color)
 void rasterarray_get_bars_right(guint8 *table, int base_color)
 {
     rasterarray_get_bars(side_right, table, base_color);
-}
-
-// Every negative entry is the same "no bar", whatever value a project file gave it.
-static int rasterarray_normalised(int entry)
-{
-    return entry >= 0 ? entry : raster_no_bar;
-}
-
-static void rasterarray_button_press(int side, int row, guint state, int double_click)
-{
-    if (static_cast<unsigned>(row) >= static_cast<unsigned>(picture_height))
-        return;
-    const int line = first_editable_line + row;
-    RasterSelection selection = rasterarray_selection(side);
-
-    if (state == GDK_SHIFT_MASK) {
-        selection.end = line;
-        selection.active = 1;
-    } else if (!double_click) {
-        selection.start = selection.end = line;
-        selection.active = 0;
-    } else {
-        // The first press of the double click has put start and end on the pressed line.
-        const RasterLineColors &colors = rasterarray_colors(side);
-        const int run_color = rasterarray_normalised(colors[selection.start]);
-        while (selection.start > first_editable_line &&
-               rasterarray_normalised(colors[selection.start - 1]) == run_color)
-            selection.start--;
-        while (selection.end < last_editable_line &&
-               rasterarray_normalised(colors[selection.end + 1]) == run_color)
-            selection.end++;
-        selection.active = 1;
-    }
 }
 
 void rasterarray_button_press_left(int row, guint state, int double_click)
@@ -188,10 +192,11 @@ int move_home(int side, int extend)
 int move_end(int side, int extend)
 {
     RasterSelection selection = rasterarray_selection(side);
-    selection.end = last_editable_line;
-    selection.active = 1;
-    if (!extend) {
-        selection.start = last_editable_line;
+    if (extend) {
+        selection.end = last_editable_line;
+        selection.active = 1;
+    } else {
+        selection.start = selection.end = last_editable_line;
         selection.active = 0;
     }
     return 1;

@@ -68,6 +68,14 @@ int rasterarray_expand_selection(int side);
 // ("q".."i": 8..15) paints in either input mode, whatever the modifiers; -1 for other keys.
 int rasterarray_color_of_key(guint keyval);
 
+// How both key tables read the masked modifier state: as Shift or as Control only when
+// exactly that bit is held, else as no modifier.
+enum class RasterKeyModifier { none, shift, control };
+RasterKeyModifier rasterarray_key_modifier(guint state);
+// The colour keypad 0..7 paints in either input mode: its digit, plus 8 with Control;
+// -1 for other keys.
+int rasterarray_color_of_keypad_key(guint keyval, RasterKeyModifier modifier);
+
 // Key handling; `state` is the event's modifiers masked with Shift, Control and Mod1.
 // Returns 1 when the strip must be redrawn.
 int rasterarray_key_press(int side, guint keyval, guint state);

@@ -6,13 +6,14 @@
 #include "picture/palette.h"
 #include "shell/options.h"
 
+namespace {
+
 constexpr int gutter_color = 0;
 constexpr int marker_color = 1;
 
 // Every shape is a rectangle in unzoomed strip units, filled without antialiasing so that
 // its edges fall on whole pixels at every zoom.
-static void rasterarray_fill_rectangle(cairo_t *cr, int color, int x, int y, int width,
-                                       int height)
+void rasterarray_fill_rectangle(cairo_t *cr, int color, int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -28,15 +29,29 @@ static void rasterarray_fill_rectangle(cairo_t *cr, int color, int x, int y, int
 
 // The gutter lies on the outer edge: left of the bars on the left strip, right of them on
 // the right strip.
-static int rasterarray_gutter_x(int side)
+int rasterarray_gutter_x(int side)
 {
     return side == side_left ? 0 : bar_width;
 }
 
-static int rasterarray_band_x(int side)
+int rasterarray_band_x(int side)
 {
     return side == side_left ? gutter_width : 0;
 }
+
+// Bands first, then the gutter, then the marker on top of the gutter.
+void rasterarray_render_lines(int side, cairo_t *cr, int mark)
+{
+    const RasterLineColors &colors = rasterarray_colors(side);
+    for (int line = first_editable_line; line <= last_editable_line; line++)
+        if (colors[line] >= 0)
+            rasterarray_fill_band(cr, side, line, 1, colors[line]);
+    rasterarray_fill_gutter(cr, side);
+    if (mark == 1)
+        rasterarray_mark_selection(side, cr);
+}
+
+}  // namespace
 
 void rasterarray_fill_band(cairo_t *cr, int side, int first, int count, int color)
 {
@@ -60,18 +75,6 @@ void rasterarray_mark_selection(int side, cairo_t *cr)
 {
     const RasterLineRange lines = rasterarray_selected_lines(side);
     rasterarray_fill_marker(cr, side, lines.first, lines.last - lines.first + 1);
-}
-
-// Bands first, then the gutter, then the marker on top of the gutter.
-static void rasterarray_render_lines(int side, cairo_t *cr, int mark)
-{
-    const RasterLineColors &colors = rasterarray_colors(side);
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        if (colors[line] >= 0)
-            rasterarray_fill_band(cr, side, line, 1, colors[line]);
-    rasterarray_fill_gutter(cr, side);
-    if (mark == 1)
-        rasterarray_mark_selection(side, cr);
 }
 
 void rasterarray_render_lines_left(cairo_t *cr, int mark)

@@ -23,8 +23,9 @@ std::array<guint8, 3> rasterarray_edge_pixel(GdkPixbuf *picture, int side, int r
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-static void rasterarray_expand_side(int side, GdkPixbuf *picture,
-                                    const std::array<guint8, 3> &base_rgb)
+namespace {
+
+void rasterarray_expand_side(int side, GdkPixbuf *picture, const std::array<guint8, 3> &base_rgb)
 {
     RasterLineColors &colors = rasterarray_colors(side);
     const int rows = rasterarray_edge_rows(picture);
@@ -34,6 +35,8 @@ static void rasterarray_expand_side(int side, GdkPixbuf *picture,
             rgb == base_rgb ? raster_no_bar : palette_get_index_for_rgb(rgb.data());
     }
 }
+
+}  // namespace
 
 void rasterarray_expand_picture(GdkPixbuf *picture, int base_color)
 {

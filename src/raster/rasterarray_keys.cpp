@@ -1,6 +1,7 @@
 // Compact-mode keyboard editing: the number row and the letter row below it paint the 16
 // colours, the keypad paints its digit (plus 8 with Control), Delete erases, the cursor
-// keys move the selection and keypad * repeats the selected block downwards.
+// keys move the selection and keypad * repeats the selected block downwards. The key
+// classifiers serve the bar lists' key table as well.
 #include "raster/rasterarray.h"
 
 #include <string_view>
@@ -13,17 +14,12 @@ namespace {
 constexpr int line_step = 1;
 constexpr int page_step = 8;
 
-// The masked modifier state counts only when it is exactly one of these.
-enum class KeyModifier { none, shift, control };
+// Position in the row is the colour: "1" is 0, "8" is 7, "q" is 8, "i" is 15.
+constexpr std::string_view digit_row_keys = "12345678";
+constexpr std::string_view letter_row_keys = "qwertyui";
 
-KeyModifier rasterarray_key_modifier(guint state)
-{
-    if (state == GDK_SHIFT_MASK)
-        return KeyModifier::shift;
-    if (state == GDK_CONTROL_MASK)
-        return KeyModifier::control;
-    return KeyModifier::none;
-}
+// Control lifts a keypad digit to the colours of the letter row.
+constexpr int keypad_control_offset = 8;
 
 // Writes `value` into the selected lines. A colour painted on the cursor line moves the
 // cursor on, so a column of lines can be painted key after key.
@@ -45,29 +41,20 @@ int rasterarray_paint_color(int side, int color)
     return rasterarray_paint(side, color, true);
 }
 
-// Keypad 0..7. With Shift, keypad 1, 2, 3 and 7 are the extending End, Down, Page_Down
-// and Home, as on a keypad without Num Lock; the others still paint.
-int rasterarray_keypad_digit(int side, int digit, KeyModifier modifier)
+// With Shift, keypad 1, 2, 3 and 7 are End, Down, Page_Down and Home, as on a keypad
+// without Num Lock; the other keypad digits still paint.
+guint rasterarray_shifted_keypad_key(guint keyval)
 {
-    if (modifier == KeyModifier::control)
-        return rasterarray_paint_color(side, digit + 8);
-    if (modifier == KeyModifier::shift) {
-        switch (digit) {
-        case 1: return move_end(side, 1);
-        case 2: return move_down(side, 1, 1, line_step);
-        case 3: return move_down(side, 1, 0, page_step);
-        case 7: return move_home(side, 1);
-        default: break;
-        }
+    switch (keyval) {
+    case GDK_KEY_KP_1: return GDK_KEY_End;
+    case GDK_KEY_KP_2: return GDK_KEY_Down;
+    case GDK_KEY_KP_3: return GDK_KEY_Page_Down;
+    case GDK_KEY_KP_7: return GDK_KEY_Home;
+    default: return keyval;
     }
-    return rasterarray_paint_color(side, digit);
 }
 
 }  // namespace
-
-// Position in the row is the colour: "1" is 0, "8" is 7, "q" is 8, "i" is 15.
-static constexpr std::string_view digit_row_keys = "12345678";
-static constexpr std::string_view letter_row_keys = "qwertyui";
 
 int rasterarray_color_of_key(guint keyval)
 {
@@ -81,15 +68,34 @@ int rasterarray_color_of_key(guint keyval)
     return -1;
 }
 
+RasterKeyModifier rasterarray_key_modifier(guint state)
+{
+    if (state == GDK_SHIFT_MASK)
+        return RasterKeyModifier::shift;
+    if (state == GDK_CONTROL_MASK)
+        return RasterKeyModifier::control;
+    return RasterKeyModifier::none;
+}
+
+int rasterarray_color_of_keypad_key(guint keyval, RasterKeyModifier modifier)
+{
+    if (keyval < GDK_KEY_KP_0 || keyval > GDK_KEY_KP_7)
+        return -1;
+    const int digit = static_cast<int>(keyval - GDK_KEY_KP_0);
+    return modifier == RasterKeyModifier::control ? digit + keypad_control_offset : digit;
+}
+
 int rasterarray_key_press(int side, guint keyval, guint state)
 {
     if (const int color = rasterarray_color_of_key(keyval); color >= 0)
         return rasterarray_paint_color(side, color);
 
-    const KeyModifier modifier = rasterarray_key_modifier(state);
-    const int extend = modifier == KeyModifier::shift;
-    if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_7)
-        return rasterarray_keypad_digit(side, static_cast<int>(keyval - GDK_KEY_KP_0), modifier);
+    const RasterKeyModifier modifier = rasterarray_key_modifier(state);
+    const int extend = modifier == RasterKeyModifier::shift;
+    if (extend)
+        keyval = rasterarray_shifted_keypad_key(keyval);
+    if (const int color = rasterarray_color_of_keypad_key(keyval, modifier); color >= 0)
+        return rasterarray_paint_color(side, color);
 
     switch (keyval) {
     case GDK_KEY_Delete: return rasterarray_paint(side, raster_no_bar, false);

@@ -7,16 +7,17 @@
 #include <glib/gi18n.h>
 
 #include "raster/geometry.h"
+#include "raster/rasterarray.h"
 #include "shell/state.h"
 #include "shell/support.h"
 
 GtkListStore *model_rasters_left = nullptr;
 GtkListStore *model_rasters_right = nullptr;
 
-static GtkTreeView *treeview_rasters_left = nullptr;
-static GtkTreeView *treeview_rasters_right = nullptr;
-
 namespace {
+
+GtkTreeView *treeview_rasters_left = nullptr;
+GtkTreeView *treeview_rasters_right = nullptr;
 
 struct TreePathFree {
     void operator()(GtkTreePath *path) const { gtk_tree_path_free(path); }
@@ -25,6 +26,56 @@ using TreePathHolder = std::unique_ptr<GtkTreePath, TreePathFree>;
 
 // Colour of a new bar: white, which shows on most base colours.
 constexpr int new_bar_color = 1;
+
+GtkListStore *rastermodel_new_list()
+{
+    GtkListStore *list = gtk_list_store_new(RASTERBAR_COLUMNS, G_TYPE_INT, G_TYPE_INT, G_TYPE_INT);
+    GtkTreeSortable *sortable = GTK_TREE_SORTABLE(list);
+    gtk_tree_sortable_set_sort_func(sortable, RASTERBAR_COLUMN_LINE,
+                                    rastermodel_sort_iter_compare_func, nullptr, nullptr);
+    gtk_tree_sortable_set_sort_column_id(sortable, RASTERBAR_COLUMN_LINE, GTK_SORT_ASCENDING);
+    return list;
+}
+
+// The view holds the only lasting reference to its list.
+GtkTreeView *rastermodel_attach_new_list(const char *treeview_name, GtkListStore **list)
+{
+    auto *treeview = GTK_TREE_VIEW(lookup_widget(window_main, treeview_name));
+    *list = rastermodel_new_list();
+    rastermodel_insert_bar_treeview_columns(treeview);
+    gtk_tree_view_set_model(treeview, GTK_TREE_MODEL(*list));
+    g_object_unref(*list);
+    return treeview;
+}
+
+// The new bar goes below the last used line; when the bars already reach line 250, into
+// the first gap, and where there is none onto line 51. A gap found no earlier than the last
+// line is refused.
+void rastermodel_add_bar(GtkListStore *list)
+{
+    GtkTreeModel *model = GTK_TREE_MODEL(list);
+    int line = first_editable_line - 1;
+    gtk_tree_model_foreach(model, rastermodel_foreach_find_last_used_line, &line);
+    line++;
+    if (line > last_editable_line) {
+        line = first_editable_line;
+        gtk_tree_model_foreach(model, rastermodel_foreach_find_first_unused_line, &line);
+        if (line >= last_editable_line)
+            return;
+    }
+    rastermodel_append_bar(list, {line, 1, new_bar_color});
+}
+
+// Every byte is a colour number 0..15, the default colour's too.
+void rastermodel_get_bars(GtkListStore *list, guint8 *table, int default_color)
+{
+    const std::vector<RasterBar> bars = rastermodel_get_all_bars(list);
+    for (int k = 0; k < picture_height; k++) {
+        const int color =
+            rastermodel_color_of_line(bars, first_editable_line + k).value_or(default_color);
+        table[k] = static_cast<guint8>(color & 15);
+    }
+}
 
 }  // namespace
 
@@ -36,16 +87,6 @@ gint rastermodel_sort_iter_compare_func(GtkTreeModel *model, GtkTreeIter *a, Gtk
     if (start_a == start_b)
         return 0;
     return start_a < start_b ? -1 : 1;
-}
-
-static GtkListStore *rastermodel_new_list()
-{
-    GtkListStore *list = gtk_list_store_new(RASTERBAR_COLUMNS, G_TYPE_INT, G_TYPE_INT, G_TYPE_INT);
-    GtkTreeSortable *sortable = GTK_TREE_SORTABLE(list);
-    gtk_tree_sortable_set_sort_func(sortable, RASTERBAR_COLUMN_LINE,
-                                    rastermodel_sort_iter_compare_func, nullptr, nullptr);
-    gtk_tree_sortable_set_sort_column_id(sortable, RASTERBAR_COLUMN_LINE, GTK_SORT_ASCENDING);
-    return list;
 }
 
 void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview)
@@ -61,17 +102,6 @@ void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview)
     }
 }
 
-// The view holds the only lasting reference to its list.
-static GtkTreeView *rastermodel_attach_new_list(const char *treeview_name, GtkListStore **list)
-{
-    auto *treeview = GTK_TREE_VIEW(lookup_widget(window_main, treeview_name));
-    *list = rastermodel_new_list();
-    rastermodel_insert_bar_treeview_columns(treeview);
-    gtk_tree_view_set_model(treeview, GTK_TREE_MODEL(*list));
-    g_object_unref(*list);
-    return treeview;
-}
-
 void rastermodel_module_init()
 {
     treeview_rasters_left =
@@ -83,6 +113,11 @@ void rastermodel_module_init()
 GtkTreeView *rastermodel_treeview_of(GtkListStore *list)
 {
     return list == model_rasters_left ? treeview_rasters_left : treeview_rasters_right;
+}
+
+int rastermodel_side_of(GtkListStore *list)
+{
+    return list == model_rasters_left ? side_left : side_right;
 }
 
 gboolean rastermodel_get_selected_iter(GtkTreeView *treeview, GtkTreeIter *iter)
@@ -146,38 +181,19 @@ gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *model, GtkTreePat
 
 // A row whose start lies beyond the end of the row before it ends the search; only that one
 // neighbour counts, so the gap found may lie inside a longer bar further up.
-gboolean rastermodel_foreach_find_first_unused_line(GtkTreeModel *model, GtkTreePath *path,
+gboolean rastermodel_foreach_find_first_unused_line(GtkTreeModel *model, GtkTreePath *,
                                                     GtkTreeIter *iter, gpointer first_line)
 {
     int candidate = first_editable_line;
-    if (gtk_tree_path_get_indices(path)[0] > 0) {
-        GtkTreeIter previous = *iter;
-        if (gtk_tree_model_iter_previous(model, &previous)) {
-            const RasterBar bar = rastermodel_get_bar(model, &previous);
-            candidate = bar.start + bar.height;
-        }
+    GtkTreeIter previous = *iter;
+    if (gtk_tree_model_iter_previous(model, &previous)) {
+        const RasterBar bar = rastermodel_get_bar(model, &previous);
+        candidate = bar.start + bar.height;
     }
     if (rastermodel_get_bar(model, iter).start <= candidate)
         return FALSE;
     *static_cast<int *>(first_line) = candidate;
     return TRUE;
-}
-
-// The new bar goes below the last used line; in a full list into the first gap, and where
-// there is none onto line 51. A gap found no earlier than the last line is refused.
-static void rastermodel_add_bar(GtkListStore *list)
-{
-    GtkTreeModel *model = GTK_TREE_MODEL(list);
-    int line = first_editable_line - 1;
-    gtk_tree_model_foreach(model, rastermodel_foreach_find_last_used_line, &line);
-    line++;
-    if (line > last_editable_line) {
-        line = first_editable_line;
-        gtk_tree_model_foreach(model, rastermodel_foreach_find_first_unused_line, &line);
-        if (line >= last_editable_line)
-            return;
-    }
-    rastermodel_append_bar(list, {line, 1, new_bar_color});
 }
 
 void rastermodel_add_bar_left()
@@ -217,18 +233,13 @@ void rastermodel_delete_all_bars()
     rastermodel_clear_list(model_rasters_right);
 }
 
-// The last covering bar in list order decides a line; every byte is a colour number 0..15.
-static void rastermodel_get_bars(GtkListStore *list, guint8 *table, int default_color)
+std::optional<int> rastermodel_color_of_line(const std::vector<RasterBar> &bars, int line)
 {
-    const std::vector<RasterBar> bars = rastermodel_get_all_bars(list);
-    for (int k = 0; k < picture_height; k++) {
-        const int line = first_editable_line + k;
-        int color = default_color;
-        for (const RasterBar &bar : bars)
-            if (bar.start <= line && line < bar.start + bar.height)
-                color = bar.color;
-        table[k] = static_cast<guint8>(color & 15);
-    }
+    std::optional<int> color;
+    for (const RasterBar &bar : bars)
+        if (bar.covers(line))
+            color = bar.color & 15;
+    return color;
 }
 
 void rastermodel_get_bars_left(guint8 *table, int default_color)

@@ -2,6 +2,7 @@
 // drawing, and the conversion to and from the line arrays of compact input mode.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -12,6 +13,8 @@ struct RasterBar {
     gint32 height;  // number of lines
     gint32 color;   // C64 colour 0..15
 
+    // A bar of height 0 covers no line.
+    constexpr bool covers(int line) const { return start <= line && line < start + height; }
     bool operator==(const RasterBar &) const = default;
 };
 
@@ -29,6 +32,9 @@ gint rastermodel_sort_iter_compare_func(GtkTreeModel *model, GtkTreeIter *a, Gtk
 
 // The tree view that shows `list`: the left one for model_rasters_left, else the right one.
 GtkTreeView *rastermodel_treeview_of(GtkListStore *list);
+// The border whose bars `list` holds: side_left (rasterarray.h) for model_rasters_left,
+// else side_right.
+int rastermodel_side_of(GtkListStore *list);
 // The selected row of `treeview`; FALSE unless exactly one row is selected.
 gboolean rastermodel_get_selected_iter(GtkTreeView *treeview, GtkTreeIter *iter);
 RasterBar rastermodel_get_bar(GtkTreeModel *model, GtkTreeIter *iter);
@@ -52,6 +58,9 @@ void rastermodel_delete_all_bars();
 // last bar in list order that covers the line, else the default colour.
 void rastermodel_get_bars_left(guint8 *table, int default_color);
 void rastermodel_get_bars_right(guint8 *table, int default_color);
+// The colour `bars` give raster line `line`, as the screen shows it: that of the last bar in
+// list order that covers the line, taken modulo 16. Nothing when no bar covers the line.
+std::optional<int> rastermodel_color_of_line(const std::vector<RasterBar> &bars, int line);
 
 // List visitors; FALSE goes on, TRUE stops the walk.
 gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *model, GtkTreePath *path,
@@ -61,7 +70,8 @@ gboolean rastermodel_foreach_find_first_unused_line(GtkTreeModel *model, GtkTree
 gboolean rastermodel_foreach_render_lines(GtkTreeModel *model, GtkTreePath *path,
                                           GtkTreeIter *iter, gpointer cr);
 
-// The toolkit in use lacks this call for list models; the program supplies it.
+// Steps `iter` back to the preceding row; at the first row returns FALSE and marks `iter`
+// invalid. GTK+ 2 has no such call; the program supplies it.
 gboolean gtk_tree_model_iter_previous(GtkTreeModel *model, GtkTreeIter *iter);
 // Makes the row the view's cursor row, which selects it.
 void rastermodel_move_cursor(GtkTreeView *treeview, GtkTreeModel *model, GtkTreeIter *iter);

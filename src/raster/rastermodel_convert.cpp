@@ -4,11 +4,6 @@
 
 #include "raster/rasterarray.h"
 
-static int rastermodel_side_of(GtkListStore *list)
-{
-    return list == model_rasters_left ? side_left : side_right;
-}
-
 // Every maximal run of equal entries over lines 51..250 becomes one bar; runs without a bar
 // give nothing. The base colour plays no part.
 void rastermodel_fill_models_from_arrays_inner(GtkListStore *list)
@@ -37,21 +32,17 @@ void rastermodel_fill_models_from_arrays()
     rastermodel_fill_models_from_arrays_inner(model_rasters_right);
 }
 
-// The last covering bar in list order decides a line, as on screen. Colours are taken
-// modulo 16 as the drawing takes them, so the screen shows the same after the switch; a
-// line in the base colour gets no bar, and bar parts outside lines 51..250 are dropped.
+// Each line takes the colour it shows on screen, so the screen shows the same after the
+// switch; a line in the base colour gets no bar, and bar parts outside lines 51..250 are
+// dropped.
 void rastermodel_fill_arrays_from_models_inner(GtkListStore *list, int base_color)
 {
     const int side = rastermodel_side_of(list);
     const std::vector<RasterBar> bars = rastermodel_get_all_bars(list);
     for (int line = first_editable_line; line <= last_editable_line; line++) {
-        int color = raster_no_bar;
-        for (const RasterBar &bar : bars)
-            if (bar.start <= line && line < bar.start + bar.height)
-                color = bar.color & 15;
-        if (color == (base_color & 15))
-            color = raster_no_bar;
-        rasterarray_set_color_at_index(side, line, color);
+        const std::optional<int> color = rastermodel_color_of_line(bars, line);
+        const bool shows_a_bar = color && *color != (base_color & 15);
+        rasterarray_set_color_at_index(side, line, shows_a_bar ? *color : raster_no_bar);
     }
 }
 

@@ -4,17 +4,12 @@
 
 #include "raster/rasterarray.h"
 
-static int rastermodel_side_of(GtkTreeModel *model)
-{
-    return model == GTK_TREE_MODEL(model_rasters_left) ? side_left : side_right;
-}
-
 gboolean rastermodel_foreach_render_lines(GtkTreeModel *model, GtkTreePath *, GtkTreeIter *iter,
                                           gpointer cr)
 {
     const RasterBar bar = rastermodel_get_bar(model, iter);
-    rasterarray_fill_band(static_cast<cairo_t *>(cr), rastermodel_side_of(model), bar.start,
-                          bar.height, bar.color);
+    rasterarray_fill_band(static_cast<cairo_t *>(cr), rastermodel_side_of(GTK_LIST_STORE(model)),
+                          bar.start, bar.height, bar.color);
     return FALSE;
 }
 
@@ -24,18 +19,23 @@ void rastermodel_mark_selection(GtkTreeView *treeview, GtkTreeModel *model, cair
     if (!rastermodel_get_selected_iter(treeview, &iter))
         return;
     const RasterBar bar = rastermodel_get_bar(model, &iter);
-    rasterarray_fill_marker(cr, rastermodel_side_of(model), bar.start, bar.height);
+    rasterarray_fill_marker(cr, rastermodel_side_of(GTK_LIST_STORE(model)), bar.start,
+                            bar.height);
 }
 
+namespace {
+
 // A later bar paints over an earlier one, so where bars overlap the larger start line shows.
-static void rastermodel_render_lines(GtkListStore *list, cairo_t *cr, int mark)
+void rastermodel_render_lines(GtkListStore *list, cairo_t *cr, int mark)
 {
     GtkTreeModel *model = GTK_TREE_MODEL(list);
     gtk_tree_model_foreach(model, rastermodel_foreach_render_lines, cr);
-    rasterarray_fill_gutter(cr, rastermodel_side_of(model));
+    rasterarray_fill_gutter(cr, rastermodel_side_of(list));
     if (mark == 1)
         rastermodel_mark_selection(rastermodel_treeview_of(list), model, cr);
 }
+
+}  // namespace
 
 void rastermodel_render_lines_left(cairo_t *cr, int mark)
 {

@@ -33,6 +33,70 @@ std::optional<int> rastermodel_parse_cell_number(const char *text)
     return static_cast<int>(value);
 }
 
+int rastermodel_set_color(GtkTreeModel *model, GtkTreeIter *iter, int color)
+{
+    gtk_list_store_set(GTK_LIST_STORE(model), iter, RASTERBAR_COLUMN_COLOR, color, -1);
+    return 1;
+}
+
+int rastermodel_select_next(GtkTreeView *treeview, GtkTreeModel *model, GtkTreeIter iter)
+{
+    if (!gtk_tree_model_iter_next(model, &iter))
+        return 0;
+    rastermodel_move_cursor(treeview, model, &iter);
+    return 1;
+}
+
+int rastermodel_select_previous(GtkTreeView *treeview, GtkTreeModel *model, GtkTreeIter iter)
+{
+    if (!gtk_tree_model_iter_previous(model, &iter))
+        return 0;
+    rastermodel_move_cursor(treeview, model, &iter);
+    return 1;
+}
+
+// Shift alone turns keypad 2 and 8 into steps through the list; otherwise the two key rows
+// and the keypad digits give the colours they paint in compact mode.
+int rastermodel_key_press(GtkTreeView *treeview, guint keyval, guint state)
+{
+    GtkTreeIter iter;
+    if (!rastermodel_get_selected_iter(treeview, &iter))
+        return 0;
+    GtkTreeModel *model = gtk_tree_view_get_model(treeview);
+    const RasterKeyModifier modifier = rasterarray_key_modifier(state);
+    const bool shift_alone = modifier == RasterKeyModifier::shift;
+
+    if (const int color = rasterarray_color_of_key(keyval); color >= 0)
+        return rastermodel_set_color(model, &iter, color);
+    if (keyval == GDK_KEY_KP_2 && shift_alone)
+        return rastermodel_select_next(treeview, model, iter);
+    if (const int color = rasterarray_color_of_keypad_key(keyval, modifier); color >= 0)
+        return rastermodel_set_color(model, &iter, color);
+    switch (keyval) {
+    case GDK_KEY_KP_8: return shift_alone ? rastermodel_select_previous(treeview, model, iter) : 0;
+    case GDK_KEY_Up: return rastermodel_select_previous(treeview, model, iter);
+    case GDK_KEY_Down: return rastermodel_select_next(treeview, model, iter);
+    case GDK_KEY_Delete: return rastermodel_remove_selected_bar(treeview) ? 1 : 0;
+    default: return 0;
+    }
+}
+
+// The first covering bar in list order is chosen, the one with the smallest start line.
+void rastermodel_button_press(GtkListStore *list, int row)
+{
+    const int line = row + first_editable_line;
+    GtkTreeModel *model = GTK_TREE_MODEL(list);
+    GtkTreeIter iter;
+    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
+         valid = gtk_tree_model_iter_next(model, &iter)) {
+        const RasterBar bar = rastermodel_get_bar(model, &iter);
+        if (bar.covers(line)) {
+            rastermodel_move_cursor(rastermodel_treeview_of(list), model, &iter);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 // A value out of its column's range is dropped without a word; a new start line or height
@@ -77,75 +141,6 @@ void rastermodel_on_cell_edited(GtkCellRendererText *renderer, gchar *path, gcha
     }
     rastermodel_update_post_editing();
 }
-
-namespace {
-
-int rastermodel_set_color(GtkTreeModel *model, GtkTreeIter *iter, int color)
-{
-    gtk_list_store_set(GTK_LIST_STORE(model), iter, RASTERBAR_COLUMN_COLOR, color, -1);
-    return 1;
-}
-
-int rastermodel_select_next(GtkTreeView *treeview, GtkTreeModel *model, GtkTreeIter iter)
-{
-    if (!gtk_tree_model_iter_next(model, &iter))
-        return 0;
-    rastermodel_move_cursor(treeview, model, &iter);
-    return 1;
-}
-
-int rastermodel_select_previous(GtkTreeView *treeview, GtkTreeModel *model, GtkTreeIter iter)
-{
-    if (!gtk_tree_model_iter_previous(model, &iter))
-        return 0;
-    rastermodel_move_cursor(treeview, model, &iter);
-    return 1;
-}
-
-// The masked modifiers count as Control or Shift only when exactly that bit is held.
-int rastermodel_key_press(GtkTreeView *treeview, guint keyval, guint state)
-{
-    GtkTreeIter iter;
-    if (!rastermodel_get_selected_iter(treeview, &iter))
-        return 0;
-    GtkTreeModel *model = gtk_tree_view_get_model(treeview);
-    const bool control_alone = state == GDK_CONTROL_MASK;
-    const bool shift_alone = state == GDK_SHIFT_MASK;
-
-    if (const int color = rasterarray_color_of_key(keyval); color >= 0)
-        return rastermodel_set_color(model, &iter, color);
-    if (keyval == GDK_KEY_KP_2 && shift_alone)
-        return rastermodel_select_next(treeview, model, iter);
-    if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_7) {
-        const int digit = static_cast<int>(keyval - GDK_KEY_KP_0);
-        return rastermodel_set_color(model, &iter, control_alone ? digit + 8 : digit);
-    }
-    switch (keyval) {
-    case GDK_KEY_KP_8: return shift_alone ? rastermodel_select_previous(treeview, model, iter) : 0;
-    case GDK_KEY_Up: return rastermodel_select_previous(treeview, model, iter);
-    case GDK_KEY_Down: return rastermodel_select_next(treeview, model, iter);
-    case GDK_KEY_Delete: return rastermodel_remove_selected_bar(treeview) ? 1 : 0;
-    default: return 0;
-    }
-}
-
-// The first covering bar in list order is chosen, the one with the smallest start line.
-void rastermodel_button_press(GtkListStore *list, int row)
-{
-    const int line = row + first_editable_line;
-    GtkTreeModel *model = GTK_TREE_MODEL(list);
-    GtkTreeIter iter;
-    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
-         valid = gtk_tree_model_iter_next(model, &iter)) {
-        const RasterBar bar = rastermodel_get_bar(model, &iter);
-        if (bar.start <= line && line < bar.start + bar.height) {
-            rastermodel_move_cursor(rastermodel_treeview_of(list), model, &iter);
-            return;
-        }
-    }
-}
-
-}  // namespace
 
 int rastermodel_key_press_left(guint keyval, guint state)
 {

@@ -10,7 +10,7 @@ void rastermodel_expand_picture_inner(GtkListStore *list, GdkPixbuf *picture, in
     const int rows = rasterarray_edge_rows(picture);
     if (rows == 0)
         return;
-    const int side = list == model_rasters_left ? side_left : side_right;
+    const int side = rastermodel_side_of(list);
     std::array<guint8, 3> base_rgb;
     palette_get_rgb_at_index(base_color, base_rgb.data());
 
