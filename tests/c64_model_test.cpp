@@ -4,23 +4,35 @@
 // counts in the comments were counted by hand from the documented instruction timings.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "c64/c64.h"
 
 namespace {
 
-using Machine = std::unique_ptr<C64, void (*)(C64 *)>;
+constexpr uint16_t program = 0x1000;
+constexpr uint16_t handler = 0xC000;
 
-Machine make_machine(C64Timing timing = C64Timing::pal)
+C64Holder make_machine(C64Timing timing = C64Timing::pal)
 {
-    return Machine(c64_new(timing), c64_free);
+    return C64Holder(c64_new(timing));
 }
 
-void load(C64 *m, uint16_t address, std::vector<uint8_t> bytes)
+void load(C64 *m, uint16_t address, const std::vector<uint8_t> &bytes)
 {
     c64_load(m, address, bytes);
+}
+
+// A PAL machine with `code` at `address`, started there in raster line `line`, cycle `cycle`.
+C64Holder start_program(const std::vector<uint8_t> &code, int line, int cycle,
+                        uint16_t address = program)
+{
+    C64Holder machine = make_machine();
+    load(machine.get(), address, code);
+    c64_start(machine.get(), address, line, cycle);
+    return machine;
 }
 
 void run_to(C64 *m, int line, int cycle)
@@ -28,9 +40,6 @@ void run_to(C64 *m, int line, int cycle)
     while (c64_raster_line(m) != line || c64_raster_cycle(m) != cycle)
         c64_run_cycles(m, 1);
 }
-
-constexpr uint16_t program = 0x1000;
-constexpr uint16_t handler = 0xC000;
 
 // BASIC and KERNAL out, so that the processor takes its vectors from RAM.
 void vectors_from_ram(C64 *m, uint16_t irq, uint16_t nmi)
@@ -63,114 +72,124 @@ const C64BorderWrite &first_border_write(C64 *m)
 enum class Form { imp, imm, zp, zpx, zpy, abs, abx, aby, izx, izy, jmp_ind };
 
 struct CycleCase {
-    const char *name;
+    std::string name;
     uint8_t opcode;
     Form form;
     int cycles;          // operand within its page
     int cycles_crossed;  // indexing carries into the next page
 };
 
-// Every documented opcode except the branches, with the cycle counts of the MOS
-// programming manual.
-const CycleCase cycle_cases[] = {
-    {"ADC #", 0x69, Form::imm, 2, 2}, {"ADC zp", 0x65, Form::zp, 3, 3},
-    {"ADC zp,X", 0x75, Form::zpx, 4, 4}, {"ADC abs", 0x6D, Form::abs, 4, 4},
-    {"ADC abs,X", 0x7D, Form::abx, 4, 5}, {"ADC abs,Y", 0x79, Form::aby, 4, 5},
-    {"ADC (zp,X)", 0x61, Form::izx, 6, 6}, {"ADC (zp),Y", 0x71, Form::izy, 5, 6},
-    {"AND #", 0x29, Form::imm, 2, 2}, {"AND zp", 0x25, Form::zp, 3, 3},
-    {"AND zp,X", 0x35, Form::zpx, 4, 4}, {"AND abs", 0x2D, Form::abs, 4, 4},
-    {"AND abs,X", 0x3D, Form::abx, 4, 5}, {"AND abs,Y", 0x39, Form::aby, 4, 5},
-    {"AND (zp,X)", 0x21, Form::izx, 6, 6}, {"AND (zp),Y", 0x31, Form::izy, 5, 6},
-    {"ASL A", 0x0A, Form::imp, 2, 2}, {"ASL zp", 0x06, Form::zp, 5, 5},
-    {"ASL zp,X", 0x16, Form::zpx, 6, 6}, {"ASL abs", 0x0E, Form::abs, 6, 6},
-    {"ASL abs,X", 0x1E, Form::abx, 7, 7},
-    {"BIT zp", 0x24, Form::zp, 3, 3}, {"BIT abs", 0x2C, Form::abs, 4, 4},
+// The documented opcodes outside the families below, with the cycle counts of the MOS
+// programming manual; the branches have their own test.
+const CycleCase single_cycle_cases[] = {
+    {"BIT zp", 0x24, Form::zp, 3, 3},       {"BIT abs", 0x2C, Form::abs, 4, 4},
     {"BRK", 0x00, Form::imp, 7, 7},
-    {"CLC", 0x18, Form::imp, 2, 2}, {"CLD", 0xD8, Form::imp, 2, 2},
-    {"CLI", 0x58, Form::imp, 2, 2}, {"CLV", 0xB8, Form::imp, 2, 2},
-    {"CMP #", 0xC9, Form::imm, 2, 2}, {"CMP zp", 0xC5, Form::zp, 3, 3},
-    {"CMP zp,X", 0xD5, Form::zpx, 4, 4}, {"CMP abs", 0xCD, Form::abs, 4, 4},
-    {"CMP abs,X", 0xDD, Form::abx, 4, 5}, {"CMP abs,Y", 0xD9, Form::aby, 4, 5},
-    {"CMP (zp,X)", 0xC1, Form::izx, 6, 6}, {"CMP (zp),Y", 0xD1, Form::izy, 5, 6},
-    {"CPX #", 0xE0, Form::imm, 2, 2}, {"CPX zp", 0xE4, Form::zp, 3, 3},
+    {"CLC", 0x18, Form::imp, 2, 2},         {"CLD", 0xD8, Form::imp, 2, 2},
+    {"CLI", 0x58, Form::imp, 2, 2},         {"CLV", 0xB8, Form::imp, 2, 2},
+    {"CPX #", 0xE0, Form::imm, 2, 2},       {"CPX zp", 0xE4, Form::zp, 3, 3},
     {"CPX abs", 0xEC, Form::abs, 4, 4},
-    {"CPY #", 0xC0, Form::imm, 2, 2}, {"CPY zp", 0xC4, Form::zp, 3, 3},
+    {"CPY #", 0xC0, Form::imm, 2, 2},       {"CPY zp", 0xC4, Form::zp, 3, 3},
     {"CPY abs", 0xCC, Form::abs, 4, 4},
-    {"DEC zp", 0xC6, Form::zp, 5, 5}, {"DEC zp,X", 0xD6, Form::zpx, 6, 6},
-    {"DEC abs", 0xCE, Form::abs, 6, 6}, {"DEC abs,X", 0xDE, Form::abx, 7, 7},
-    {"DEX", 0xCA, Form::imp, 2, 2}, {"DEY", 0x88, Form::imp, 2, 2},
-    {"EOR #", 0x49, Form::imm, 2, 2}, {"EOR zp", 0x45, Form::zp, 3, 3},
-    {"EOR zp,X", 0x55, Form::zpx, 4, 4}, {"EOR abs", 0x4D, Form::abs, 4, 4},
-    {"EOR abs,X", 0x5D, Form::abx, 4, 5}, {"EOR abs,Y", 0x59, Form::aby, 4, 5},
-    {"EOR (zp,X)", 0x41, Form::izx, 6, 6}, {"EOR (zp),Y", 0x51, Form::izy, 5, 6},
-    {"INC zp", 0xE6, Form::zp, 5, 5}, {"INC zp,X", 0xF6, Form::zpx, 6, 6},
-    {"INC abs", 0xEE, Form::abs, 6, 6}, {"INC abs,X", 0xFE, Form::abx, 7, 7},
-    {"INX", 0xE8, Form::imp, 2, 2}, {"INY", 0xC8, Form::imp, 2, 2},
-    {"JMP abs", 0x4C, Form::abs, 3, 3}, {"JMP (ind)", 0x6C, Form::jmp_ind, 5, 5},
+    {"DEX", 0xCA, Form::imp, 2, 2},         {"DEY", 0x88, Form::imp, 2, 2},
+    {"INX", 0xE8, Form::imp, 2, 2},         {"INY", 0xC8, Form::imp, 2, 2},
+    {"JMP abs", 0x4C, Form::abs, 3, 3},     {"JMP (ind)", 0x6C, Form::jmp_ind, 5, 5},
     {"JSR", 0x20, Form::abs, 6, 6},
-    {"LDA #", 0xA9, Form::imm, 2, 2}, {"LDA zp", 0xA5, Form::zp, 3, 3},
-    {"LDA zp,X", 0xB5, Form::zpx, 4, 4}, {"LDA abs", 0xAD, Form::abs, 4, 4},
-    {"LDA abs,X", 0xBD, Form::abx, 4, 5}, {"LDA abs,Y", 0xB9, Form::aby, 4, 5},
-    {"LDA (zp,X)", 0xA1, Form::izx, 6, 6}, {"LDA (zp),Y", 0xB1, Form::izy, 5, 6},
-    {"LDX #", 0xA2, Form::imm, 2, 2}, {"LDX zp", 0xA6, Form::zp, 3, 3},
-    {"LDX zp,Y", 0xB6, Form::zpy, 4, 4}, {"LDX abs", 0xAE, Form::abs, 4, 4},
+    {"LDX #", 0xA2, Form::imm, 2, 2},       {"LDX zp", 0xA6, Form::zp, 3, 3},
+    {"LDX zp,Y", 0xB6, Form::zpy, 4, 4},    {"LDX abs", 0xAE, Form::abs, 4, 4},
     {"LDX abs,Y", 0xBE, Form::aby, 4, 5},
-    {"LDY #", 0xA0, Form::imm, 2, 2}, {"LDY zp", 0xA4, Form::zp, 3, 3},
-    {"LDY zp,X", 0xB4, Form::zpx, 4, 4}, {"LDY abs", 0xAC, Form::abs, 4, 4},
+    {"LDY #", 0xA0, Form::imm, 2, 2},       {"LDY zp", 0xA4, Form::zp, 3, 3},
+    {"LDY zp,X", 0xB4, Form::zpx, 4, 4},    {"LDY abs", 0xAC, Form::abs, 4, 4},
     {"LDY abs,X", 0xBC, Form::abx, 4, 5},
-    {"LSR A", 0x4A, Form::imp, 2, 2}, {"LSR zp", 0x46, Form::zp, 5, 5},
-    {"LSR zp,X", 0x56, Form::zpx, 6, 6}, {"LSR abs", 0x4E, Form::abs, 6, 6},
-    {"LSR abs,X", 0x5E, Form::abx, 7, 7},
     {"NOP", 0xEA, Form::imp, 2, 2},
-    {"ORA #", 0x09, Form::imm, 2, 2}, {"ORA zp", 0x05, Form::zp, 3, 3},
-    {"ORA zp,X", 0x15, Form::zpx, 4, 4}, {"ORA abs", 0x0D, Form::abs, 4, 4},
-    {"ORA abs,X", 0x1D, Form::abx, 4, 5}, {"ORA abs,Y", 0x19, Form::aby, 4, 5},
-    {"ORA (zp,X)", 0x01, Form::izx, 6, 6}, {"ORA (zp),Y", 0x11, Form::izy, 5, 6},
-    {"PHA", 0x48, Form::imp, 3, 3}, {"PHP", 0x08, Form::imp, 3, 3},
-    {"PLA", 0x68, Form::imp, 4, 4}, {"PLP", 0x28, Form::imp, 4, 4},
-    {"ROL A", 0x2A, Form::imp, 2, 2}, {"ROL zp", 0x26, Form::zp, 5, 5},
-    {"ROL zp,X", 0x36, Form::zpx, 6, 6}, {"ROL abs", 0x2E, Form::abs, 6, 6},
-    {"ROL abs,X", 0x3E, Form::abx, 7, 7},
-    {"ROR A", 0x6A, Form::imp, 2, 2}, {"ROR zp", 0x66, Form::zp, 5, 5},
-    {"ROR zp,X", 0x76, Form::zpx, 6, 6}, {"ROR abs", 0x6E, Form::abs, 6, 6},
-    {"ROR abs,X", 0x7E, Form::abx, 7, 7},
-    {"RTI", 0x40, Form::imp, 6, 6}, {"RTS", 0x60, Form::imp, 6, 6},
-    {"SBC #", 0xE9, Form::imm, 2, 2}, {"SBC zp", 0xE5, Form::zp, 3, 3},
-    {"SBC zp,X", 0xF5, Form::zpx, 4, 4}, {"SBC abs", 0xED, Form::abs, 4, 4},
-    {"SBC abs,X", 0xFD, Form::abx, 4, 5}, {"SBC abs,Y", 0xF9, Form::aby, 4, 5},
-    {"SBC (zp,X)", 0xE1, Form::izx, 6, 6}, {"SBC (zp),Y", 0xF1, Form::izy, 5, 6},
-    {"SEC", 0x38, Form::imp, 2, 2}, {"SED", 0xF8, Form::imp, 2, 2},
+    {"PHA", 0x48, Form::imp, 3, 3},         {"PHP", 0x08, Form::imp, 3, 3},
+    {"PLA", 0x68, Form::imp, 4, 4},         {"PLP", 0x28, Form::imp, 4, 4},
+    {"RTI", 0x40, Form::imp, 6, 6},         {"RTS", 0x60, Form::imp, 6, 6},
+    {"SEC", 0x38, Form::imp, 2, 2},         {"SED", 0xF8, Form::imp, 2, 2},
     {"SEI", 0x78, Form::imp, 2, 2},
-    {"STA zp", 0x85, Form::zp, 3, 3}, {"STA zp,X", 0x95, Form::zpx, 4, 4},
-    {"STA abs", 0x8D, Form::abs, 4, 4}, {"STA abs,X", 0x9D, Form::abx, 5, 5},
-    {"STA abs,Y", 0x99, Form::aby, 5, 5}, {"STA (zp,X)", 0x81, Form::izx, 6, 6},
+    {"STA zp", 0x85, Form::zp, 3, 3},       {"STA zp,X", 0x95, Form::zpx, 4, 4},
+    {"STA abs", 0x8D, Form::abs, 4, 4},     {"STA abs,X", 0x9D, Form::abx, 5, 5},
+    {"STA abs,Y", 0x99, Form::aby, 5, 5},   {"STA (zp,X)", 0x81, Form::izx, 6, 6},
     {"STA (zp),Y", 0x91, Form::izy, 6, 6},
-    {"STX zp", 0x86, Form::zp, 3, 3}, {"STX zp,Y", 0x96, Form::zpy, 4, 4},
+    {"STX zp", 0x86, Form::zp, 3, 3},       {"STX zp,Y", 0x96, Form::zpy, 4, 4},
     {"STX abs", 0x8E, Form::abs, 4, 4},
-    {"STY zp", 0x84, Form::zp, 3, 3}, {"STY zp,X", 0x94, Form::zpx, 4, 4},
+    {"STY zp", 0x84, Form::zp, 3, 3},       {"STY zp,X", 0x94, Form::zpx, 4, 4},
     {"STY abs", 0x8C, Form::abs, 4, 4},
-    {"TAX", 0xAA, Form::imp, 2, 2}, {"TAY", 0xA8, Form::imp, 2, 2},
-    {"TSX", 0xBA, Form::imp, 2, 2}, {"TXA", 0x8A, Form::imp, 2, 2},
-    {"TXS", 0x9A, Form::imp, 2, 2}, {"TYA", 0x98, Form::imp, 2, 2},
+    {"TAX", 0xAA, Form::imp, 2, 2},         {"TAY", 0xA8, Form::imp, 2, 2},
+    {"TSX", 0xBA, Form::imp, 2, 2},         {"TXA", 0x8A, Form::imp, 2, 2},
+    {"TXS", 0x9A, Form::imp, 2, 2},         {"TYA", 0x98, Form::imp, 2, 2},
 };
+
+// One addressing form of an instruction family, with the manual's cycle counts that every
+// member of the family shares.
+struct FamilyForm {
+    const char *suffix;
+    Form form;
+    int cycles;
+    int cycles_crossed;
+};
+
+constexpr FamilyForm read_forms[] = {
+    {" #", Form::imm, 2, 2},       {" zp", Form::zp, 3, 3},     {" zp,X", Form::zpx, 4, 4},
+    {" abs", Form::abs, 4, 4},     {" abs,X", Form::abx, 4, 5}, {" abs,Y", Form::aby, 4, 5},
+    {" (zp,X)", Form::izx, 6, 6},  {" (zp),Y", Form::izy, 5, 6},
+};
+constexpr FamilyForm shift_forms[] = {
+    {" A", Form::imp, 2, 2},  {" zp", Form::zp, 5, 5},      {" zp,X", Form::zpx, 6, 6},
+    {" abs", Form::abs, 6, 6}, {" abs,X", Form::abx, 7, 7},
+};
+// INC and DEC have the shifts' memory forms, without the accumulator.
+constexpr std::span<const FamilyForm> step_forms = std::span(shift_forms).subspan(1);
+
+struct Family {
+    const char *mnemonic;
+    std::span<const FamilyForm> forms;
+    std::vector<uint8_t> opcodes;  // one for each form, in the same order
+};
+
+const Family families[] = {
+    {"ADC", read_forms, {0x69, 0x65, 0x75, 0x6D, 0x7D, 0x79, 0x61, 0x71}},
+    {"AND", read_forms, {0x29, 0x25, 0x35, 0x2D, 0x3D, 0x39, 0x21, 0x31}},
+    {"CMP", read_forms, {0xC9, 0xC5, 0xD5, 0xCD, 0xDD, 0xD9, 0xC1, 0xD1}},
+    {"EOR", read_forms, {0x49, 0x45, 0x55, 0x4D, 0x5D, 0x59, 0x41, 0x51}},
+    {"LDA", read_forms, {0xA9, 0xA5, 0xB5, 0xAD, 0xBD, 0xB9, 0xA1, 0xB1}},
+    {"ORA", read_forms, {0x09, 0x05, 0x15, 0x0D, 0x1D, 0x19, 0x01, 0x11}},
+    {"SBC", read_forms, {0xE9, 0xE5, 0xF5, 0xED, 0xFD, 0xF9, 0xE1, 0xF1}},
+    {"ASL", shift_forms, {0x0A, 0x06, 0x16, 0x0E, 0x1E}},
+    {"LSR", shift_forms, {0x4A, 0x46, 0x56, 0x4E, 0x5E}},
+    {"ROL", shift_forms, {0x2A, 0x26, 0x36, 0x2E, 0x3E}},
+    {"ROR", shift_forms, {0x6A, 0x66, 0x76, 0x6E, 0x7E}},
+    {"DEC", step_forms, {0xC6, 0xD6, 0xCE, 0xDE}},
+    {"INC", step_forms, {0xE6, 0xF6, 0xEE, 0xFE}},
+};
+
+// Every documented opcode except the branches.
+std::vector<CycleCase> cycle_cases()
+{
+    std::vector<CycleCase> cases(std::begin(single_cycle_cases), std::end(single_cycle_cases));
+    for (const Family &family : families) {
+        EXPECT_EQ(family.opcodes.size(), family.forms.size()) << family.mnemonic;
+        for (size_t i = 0; i < family.forms.size() && i < family.opcodes.size(); ++i) {
+            const FamilyForm &form = family.forms[i];
+            cases.push_back({family.mnemonic + std::string(form.suffix), family.opcodes[i],
+                             form.form, form.cycles, form.cycles_crossed});
+        }
+    }
+    return cases;
+}
 
 // Cycles of one instruction run after LDX #$01 and LDY #$01, on a line without bad-line
 // halts. Indexed operands start at $2000 or, crossed, at $20FF; the pointer of (zp,X) is at
 // $81, that of (zp),Y at $84.
 int instruction_cycles(const CycleCase &c, bool crossed)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     const uint8_t base_low = crossed ? 0xFF : 0x00;
-    load(m, 0x0081, {0x00, 0x20, 0x00, base_low, 0x20});
-    load(m, 0x2100, {0x00, 0x20});
     std::vector<uint8_t> bytes = {0xA2, 0x01, 0xA0, 0x01, c.opcode};
     switch (c.form) {
     case Form::imp: break;
     case Form::imm: bytes.push_back(0x01); break;
     case Form::zp:
     case Form::zpx:
-    case Form::zpy: bytes.push_back(0x80); break;
+    case Form::zpy:
     case Form::izx: bytes.push_back(0x80); break;
     case Form::izy: bytes.push_back(0x84); break;
     case Form::abs: bytes.insert(bytes.end(), {0x00, 0x20}); break;
@@ -178,8 +197,10 @@ int instruction_cycles(const CycleCase &c, bool crossed)
     case Form::aby: bytes.insert(bytes.end(), {base_low, 0x20}); break;
     case Form::jmp_ind: bytes.insert(bytes.end(), {0x00, 0x21}); break;
     }
-    load(m, program, bytes);
-    c64_start(m, program, 1, 1);
+    const C64Holder machine = start_program(bytes, 1, 1);
+    C64 *m = machine.get();
+    load(m, 0x0081, {0x00, 0x20, 0x00, base_low, 0x20});
+    load(m, 0x2100, {0x00, 0x20});
     c64_run_instructions(m, 2);
     const uint64_t before = c64_cycle_count(m);
     c64_run_instructions(m, 1);
@@ -189,7 +210,7 @@ int instruction_cycles(const CycleCase &c, bool crossed)
 
 TEST(C64ModelTiming, DocumentedOpcodesTakeTheirCycles)
 {
-    for (const CycleCase &c : cycle_cases) {
+    for (const CycleCase &c : cycle_cases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(instruction_cycles(c, false), c.cycles);
         EXPECT_EQ(instruction_cycles(c, true), c.cycles_crossed);
@@ -207,14 +228,12 @@ struct BranchCase {
 int branch_cycles(const BranchCase &c, const std::vector<uint8_t> &setup, uint16_t address,
                   int8_t offset)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
-    load(m, 0x0090, {0xC0});  // BIT $90 sets N and V
     std::vector<uint8_t> bytes = setup;
     bytes.insert(bytes.end(), {c.opcode, static_cast<uint8_t>(offset)});
-    const auto start = static_cast<uint16_t>(address - setup.size());
-    load(m, start, bytes);
-    c64_start(m, start, 1, 1);
+    const C64Holder machine =
+        start_program(bytes, 1, 1, static_cast<uint16_t>(address - setup.size()));
+    C64 *m = machine.get();
+    load(m, 0x0090, {0xC0});  // BIT $90 sets N and V
     c64_run_instructions(m, 1);
     const uint64_t before = c64_cycle_count(m);
     c64_run_instructions(m, 1);
@@ -244,10 +263,8 @@ TEST(C64ModelTiming, BranchesTakeTwoThreeOrFourCycles)
 
 TEST(C64ModelTiming, UndocumentedOpcodeJamsTheProcessor)
 {
-    Machine machine = make_machine();
+    const C64Holder machine = start_program({0xEA, 0x02, 0xEA}, 1, 1);
     C64 *m = machine.get();
-    load(m, program, {0xEA, 0x02, 0xEA});
-    c64_start(m, program, 1, 1);
     c64_run_cycles(m, 100);
     EXPECT_TRUE(c64_jammed(m));
     EXPECT_EQ(c64_instructions(m), 2u);
@@ -313,15 +330,13 @@ TEST(C64ModelInstructions, ComputeDocumentedResults)
     };
     for (const ResultCase &c : cases) {
         SCOPED_TRACE(c.name);
-        Machine machine = make_machine();
-        C64 *m = machine.get();
         std::vector<uint8_t> code = c.code;
         code.push_back(0x02);
-        load(m, program, code);
+        const C64Holder machine = start_program(code, 1, 1);
+        C64 *m = machine.get();
         load(m, 0x1080, {0xA9, 0x33, 0x60});
         load(m, 0x10FF, {0x90});
         load(m, 0x6C90, {0x02});
-        c64_start(m, program, 1, 1);
         c64_run_cycles(m, 1000);
         if (c.expected.empty()) {
             EXPECT_EQ(c64_pc(m), 0x6C91);  // jammed on the zero byte at $6C90
@@ -359,10 +374,8 @@ TEST(C64ModelBadLine, StoreStartedAroundCycle12WritesWhenTheHaltAllows)
     };
     for (const StoreCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << c.line << " start " << c.start_cycle);
-        Machine machine = make_machine();
+        const C64Holder machine = start_program({0x8D, 0x20, 0xD0, 0x02}, c.line, c.start_cycle);
         C64 *m = machine.get();
-        load(m, program, {0x8D, 0x20, 0xD0, 0x02});
-        c64_start(m, program, c.line, c.start_cycle);
         c64_run_instructions(m, 1);
         const C64BorderWrite &write = first_border_write(m);
         EXPECT_EQ(write.line, c.line);
@@ -372,13 +385,12 @@ TEST(C64ModelBadLine, StoreStartedAroundCycle12WritesWhenTheHaltAllows)
 
 TEST(C64ModelBadLine, WritesContinueAfterBaThenTheNextReadWaits)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     // Line 51, from cycle 8: INC $D020 fetches in 8 9 10, reads $D020 in 11, writes the old
     // value in 12 and the new one in 13 although BA is low; STA $D020's opcode fetch in 14
-    // waits until 55: 55 56 57, write 58.
-    load(m, program, {0xA9, 0x07, 0xEE, 0x20, 0xD0, 0x8D, 0x20, 0xD0, 0x02});
-    c64_start(m, program, 51, 6);  // LDA #$07 in 6 and 7
+    // waits until 55: 55 56 57, write 58. LDA #$07 runs in 6 and 7.
+    const C64Holder machine =
+        start_program({0xA9, 0x07, 0xEE, 0x20, 0xD0, 0x8D, 0x20, 0xD0, 0x02}, 51, 6);
+    C64 *m = machine.get();
     c64_run_instructions(m, 3);
     const auto &writes = c64_border_writes(m);
     ASSERT_EQ(writes.size(), 3u);
@@ -392,13 +404,11 @@ TEST(C64ModelBadLine, WritesContinueAfterBaThenTheNextReadWaits)
 
 TEST(C64ModelBadLine, ThreeStackWritesPassThenTheVectorReadWaits)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     // Line 51: BRK fetches in 10, reads its padding byte in 11, pushes in 12 13 14, reads
     // the vector from 55 (56 for the high byte); the handler's STA $D020 runs 57 58 59 60.
-    load(m, program, {0x00, 0x00});
+    const C64Holder machine = start_program({0x00, 0x00}, 51, 10);
+    C64 *m = machine.get();
     load(m, handler, {0x8D, 0x20, 0xD0, 0x02});
-    c64_start(m, program, 51, 10);
     vectors_from_ram(m, handler, handler);
     c64_run_instructions(m, 2);
     const C64BorderWrite &write = first_border_write(m);
@@ -415,12 +425,9 @@ bool halted_in_line(C64 *m, int line)
     return c64_instructions(m) - before < 20;
 }
 
-Machine nop_slide_machine(int line, int cycle)
+C64Holder nop_slide_machine()
 {
-    Machine machine = make_machine();
-    load(machine.get(), program, std::vector<uint8_t>(0x8000, 0xEA));
-    c64_start(machine.get(), program, line, cycle);
-    return machine;
+    return start_program(std::vector<uint8_t>(0x8000, 0xEA), 0, 1);
 }
 
 struct BadLineCase {
@@ -438,39 +445,40 @@ TEST(C64ModelBadLine, LinesThirtyToF7MatchingYscrollAreBad)
     };
     for (const BadLineCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << c.line << " $D011 " << int(c.d011));
-        Machine machine = nop_slide_machine(0, 1);
+        const C64Holder machine = nop_slide_machine();
         c64_write(machine.get(), 0xD011, c.d011);
         EXPECT_EQ(halted_in_line(machine.get(), c.line), c.bad);
     }
 }
 
+struct DisplayEnableCase {
+    const char *name;
+    uint8_t d011_at_start;  // written in line 0
+    int line;               // $D011 written again before this line and cycle
+    int cycle;
+    uint8_t d011_then;
+    bool line_51_bad;
+    bool next_line_59_bad;  // line 59 of the next frame
+};
+
 TEST(C64ModelBadLine, DisplayEnableCountsOnlyInLine30)
 {
-    {
-        SCOPED_TRACE("display off through line $30, on afterwards");
-        Machine machine = nop_slide_machine(0, 1);
-        c64_write(machine.get(), 0xD011, 0x0B);
-        run_to(machine.get(), 0x31, 1);
-        c64_write(machine.get(), 0xD011, 0x1B);
-        EXPECT_FALSE(halted_in_line(machine.get(), 51));
-    }
-    {
-        SCOPED_TRACE("display switched on late in line $30");
-        Machine machine = nop_slide_machine(0, 1);
-        c64_write(machine.get(), 0xD011, 0x0B);
-        run_to(machine.get(), 0x30, 60);
-        c64_write(machine.get(), 0xD011, 0x1B);
-        EXPECT_TRUE(halted_in_line(machine.get(), 51));
-    }
-    {
-        SCOPED_TRACE("display switched off after line $30");
-        Machine machine = nop_slide_machine(0, 1);
-        run_to(machine.get(), 0x31, 1);
-        c64_write(machine.get(), 0xD011, 0x0B);
-        EXPECT_TRUE(halted_in_line(machine.get(), 51));
-        SCOPED_TRACE("and kept off through the next frame's line $30");
-        c64_run_frames(machine.get(), 1);
-        EXPECT_FALSE(halted_in_line(machine.get(), 59));
+    const DisplayEnableCase cases[] = {
+        {"display off through line $30, on afterwards", 0x0B, 0x31, 1, 0x1B, false, true},
+        {"display switched on late in line $30", 0x0B, 0x30, 60, 0x1B, true, true},
+        {"display switched off after line $30, kept off through the next frame's", 0x1B, 0x31,
+         1, 0x0B, true, false},
+    };
+    for (const DisplayEnableCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const C64Holder machine = nop_slide_machine();
+        C64 *m = machine.get();
+        c64_write(m, 0xD011, c.d011_at_start);
+        run_to(m, c.line, c.cycle);
+        c64_write(m, 0xD011, c.d011_then);
+        EXPECT_EQ(halted_in_line(m, 51), c.line_51_bad);
+        c64_run_frames(m, 1);
+        EXPECT_EQ(halted_in_line(m, 59), c.next_line_59_bad);
     }
 }
 
@@ -494,7 +502,7 @@ TEST(C64ModelRaster, FourGeometries)
 {
     for (const GeometryCase &g : geometries) {
         SCOPED_TRACE(testing::Message() << g.lines << " x " << g.cycles);
-        Machine machine = make_machine(g.timing);
+        const C64Holder machine = make_machine(g.timing);
         C64 *m = machine.get();
         load(m, program, {0x4C, 0x00, 0x10});
         c64_start(m, program, 0, 1);
@@ -520,7 +528,7 @@ TEST(C64ModelRaster, FourGeometries)
 // is three cycles before the read.
 uint8_t d019_read_at(C64Timing timing, int compare_line, int read_line, int read_cycle)
 {
-    Machine machine = make_machine(timing);
+    const C64Holder machine = make_machine(timing);
     C64 *m = machine.get();
     const int cycles = c64_cycles_per_line(m);
     const int lines = c64_lines_per_frame(m);
@@ -554,11 +562,9 @@ TEST(C64ModelRaster, CompareInterruptIsRaisedInCycle1OrCycle2OfLine0)
 
 TEST(C64ModelRaster, D012ReadsTheNewLineInCycle1)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     // LDA $D012 reads in its fourth cycle: from 99/60 in 99/63, from 99/61 in 100/1.
-    load(m, program, {0xAD, 0x12, 0xD0, 0x8D, 0x20, 0xD0, 0x02});
-    c64_start(m, program, 99, 60);
+    const C64Holder machine = start_program({0xAD, 0x12, 0xD0, 0x8D, 0x20, 0xD0, 0x02}, 99, 60);
+    C64 *m = machine.get();
     c64_run_instructions(m, 2);
     EXPECT_EQ(first_border_write(m).value, 99);
 
@@ -569,11 +575,9 @@ TEST(C64ModelRaster, D012ReadsTheNewLineInCycle1)
 
 TEST(C64ModelRaster, ReadModifyWriteAcknowledgesThroughItsFirstWrite)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     // ASL $D019 reads $F1, writes $F1 back (acknowledging the raster bit), then $E2.
-    load(m, program, {0x0E, 0x19, 0xD0, 0x02});
-    c64_start(m, program, 100, 1);
+    const C64Holder machine = start_program({0x0E, 0x19, 0xD0, 0x02}, 100, 1);
+    C64 *m = machine.get();
     c64_write(m, 0xD01A, 0x01);
     c64_write(m, 0xD012, 100);  // the current line: latched at once
     ASSERT_EQ(c64_peek(m, 0xD019), 0xF1);
@@ -632,10 +636,8 @@ TEST(C64ModelInterrupts, RecognisedWhenAssertedBeforeTheLastCycle)
     };
     for (const RecognitionCase &c : cases) {
         SCOPED_TRACE(c.name);
-        Machine machine = make_machine();
+        const C64Holder machine = start_program(c.code, 99, c.start_cycle, c.address);
         C64 *m = machine.get();
-        load(m, c.address, c.code);
-        c64_start(m, c.address, 99, c.start_cycle);
         install_irq_probe(m, 100);
         run_to(m, 101, 1);
         const C64BorderWrite &write = first_border_write(m);
@@ -669,11 +671,10 @@ TEST(C64ModelInterrupts, NmiDuringIrqEntry)
     };
     for (const OverlapCase &c : cases) {
         SCOPED_TRACE(c.name);
-        Machine machine = make_machine();
+        const C64Holder machine =
+            start_program({0x58, 0xEA, 0xAD, 0x00, 0x20, 0xE8, 0xE8, 0xE8}, 99, 58);
         C64 *m = machine.get();
-        load(m, program, {0x58, 0xEA, 0xAD, 0x00, 0x20, 0xE8, 0xE8, 0xE8});
         load(m, 0xC100, {0xA9, 0xAA, 0x8D, 0x20, 0xD0, 0x40});  // LDA #$AA; STA $D020; RTI
-        c64_start(m, program, 99, 58);
         install_irq_probe(m, 100);
         load(m, 0xFFFA, {0x00, 0xC1});
         run_to(m, 100, c.restore_cycle);
@@ -695,12 +696,10 @@ TEST(C64ModelInterrupts, NmiDuringIrqEntry)
 
 TEST(C64ModelInterrupts, HandlerRunsAndReturnsWithRti)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     // Main: CLI; INX; JMP $1001. Handler: LDA #$01 STA $D019 (acknowledge), INC $0200, RTI.
-    load(m, program, {0x58, 0xE8, 0x4C, 0x01, 0x10});
+    const C64Holder machine = start_program({0x58, 0xE8, 0x4C, 0x01, 0x10}, 0, 1);
+    C64 *m = machine.get();
     load(m, handler, {0xA9, 0x01, 0x8D, 0x19, 0xD0, 0xEE, 0x00, 0x02, 0x40});
-    c64_start(m, program, 0, 1);
     vectors_from_ram(m, handler, handler);
     c64_write(m, 0xD012, 100);
     c64_write(m, 0xD01A, 0x01);
@@ -715,16 +714,14 @@ TEST(C64ModelInterrupts, HandlerRunsAndReturnsWithRti)
 // CIAs and NMI
 
 // Main: JMP * forever. NMI handler at $C100: `ack` reads $DD0D first, then RTI.
-Machine nmi_machine(bool ack)
+C64Holder nmi_machine(bool ack)
 {
-    Machine machine = make_machine();
+    C64Holder machine = start_program({0x4C, 0x00, 0x10}, 0, 1);
     C64 *m = machine.get();
-    load(m, program, {0x4C, 0x00, 0x10});
     if (ack)
         load(m, 0xC100, {0x2C, 0x0D, 0xDD, 0x40});
     else
         load(m, 0xC100, {0x40});
-    c64_start(m, program, 0, 1);
     vectors_from_ram(m, handler, 0xC100);
     return machine;
 }
@@ -739,7 +736,7 @@ void start_cia2_timer(C64 *m, uint16_t latch)
 
 TEST(C64ModelNmi, TimerNmiUnacknowledgedHoldsTheLineAgainstRestore)
 {
-    Machine machine = nmi_machine(false);
+    const C64Holder machine = nmi_machine(false);
     C64 *m = machine.get();
     start_cia2_timer(m, 0);  // underflows in every cycle, as the exported routine sets it
     c64_run_cycles(m, 1000);
@@ -757,7 +754,7 @@ TEST(C64ModelNmi, TimerNmiUnacknowledgedHoldsTheLineAgainstRestore)
 
 TEST(C64ModelNmi, AcknowledgedTimerNmiRepeatsEveryUnderflow)
 {
-    Machine machine = nmi_machine(true);
+    const C64Holder machine = nmi_machine(true);
     C64 *m = machine.get();
     // Latch 99: the counter runs 99..0 and underflows in cycles 100, 200, ...; the 100th
     // underflow, in cycle 10000, has not yet reached its vector.
@@ -769,7 +766,7 @@ TEST(C64ModelNmi, AcknowledgedTimerNmiRepeatsEveryUnderflow)
 
 TEST(C64ModelNmi, RestoreGivesOneNmiPerPress)
 {
-    Machine machine = nmi_machine(false);
+    const C64Holder machine = nmi_machine(false);
     C64 *m = machine.get();
     c64_press_restore(m);
     c64_run_cycles(m, 1000);
@@ -781,13 +778,11 @@ TEST(C64ModelNmi, RestoreGivesOneNmiPerPress)
 
 TEST(C64ModelNmi, KernalPathReachesTheRamVector)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     // With the KERNAL in, the NMI enters through its ROM and JMP ($0318) to $C100.
-    load(m, program, {0x4C, 0x00, 0x10});
+    const C64Holder machine = start_program({0x4C, 0x00, 0x10}, 0, 1);
+    C64 *m = machine.get();
     load(m, 0xC100, {0xEE, 0x00, 0x02, 0x40});  // INC $0200; RTI
     load(m, 0x0318, {0x00, 0xC1});
-    c64_start(m, program, 0, 1);
     c64_press_restore(m);
     c64_run_cycles(m, 200);
     EXPECT_EQ(c64_peek_ram(m, 0x0200), 1);
@@ -799,8 +794,6 @@ TEST(C64ModelNmi, KernalPathReachesTheRamVector)
 // and gives the two values read.
 std::vector<uint8_t> icr_reads(bool enable_first)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     const std::vector<uint8_t> probe = {0xAD, 0x0D, 0xDC, 0x8D, 0x20, 0xD0};
     std::vector<uint8_t> code;
     if (enable_first)
@@ -808,8 +801,8 @@ std::vector<uint8_t> icr_reads(bool enable_first)
     for (int i = 0; i < 2; ++i)
         code.insert(code.end(), probe.begin(), probe.end());
     code.push_back(0x02);
-    load(m, program, code);
-    c64_start(m, program, 1, 1);
+    const C64Holder machine = start_program(code, 1, 1);
+    C64 *m = machine.get();
     c64_write(m, 0xDC04, 2);
     c64_write(m, 0xDC05, 0);
     c64_write(m, 0xDC0E, 0x19);  // start, one-shot, force load
@@ -831,12 +824,10 @@ TEST(C64ModelCia, InterruptControlReadReturnsAndClearsTheFlags)
 
 TEST(C64ModelCia, Cia1TimerDrivesIrq)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     // Main: CLI; JMP *. Handler: LDA $DC0D (acknowledge); STA $D020; RTI.
-    load(m, program, {0x58, 0x4C, 0x01, 0x10});
+    const C64Holder machine = start_program({0x58, 0x4C, 0x01, 0x10}, 1, 1);
+    C64 *m = machine.get();
     load(m, handler, {0xAD, 0x0D, 0xDC, 0x8D, 0x20, 0xD0, 0x40});
-    c64_start(m, program, 1, 1);
     vectors_from_ram(m, handler, handler);
     c64_write(m, 0xDC04, 0xE7);
     c64_write(m, 0xDC05, 0x03);  // 1000 cycles a period
@@ -868,7 +859,7 @@ TEST(C64ModelMemory, PortSelectsRamRomAndIo)
     for (const MapCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "$01=" << std::hex << int(c.port) << " at "
                                         << c.address);
-        Machine machine = make_machine();
+        const C64Holder machine = make_machine();
         C64 *m = machine.get();
         load(m, c.address, {0xA5});
         c64_write(m, 0x0001, c.port);
@@ -883,7 +874,7 @@ TEST(C64ModelMemory, PortSelectsRamRomAndIo)
 
 TEST(C64ModelMemory, PortReadsBackAndVectorsComeFromRamWithKernalOut)
 {
-    Machine machine = make_machine();
+    const C64Holder machine = make_machine();
     C64 *m = machine.get();
     EXPECT_EQ(c64_peek(m, 0x0001), 0x37);
     EXPECT_EQ(c64_peek(m, 0xFFFE), 0x48);  // the KERNAL's IRQ entry $FF48
@@ -896,7 +887,7 @@ TEST(C64ModelMemory, PortReadsBackAndVectorsComeFromRamWithKernalOut)
 
 TEST(C64ModelMemory, IoWritesAvoidRamAndColourRamKeepsFourBits)
 {
-    Machine machine = make_machine();
+    const C64Holder machine = make_machine();
     C64 *m = machine.get();
     c64_write(m, 0xD800, 0xAB);
     c64_write(m, 0xDBFF, 0x07);
@@ -914,11 +905,10 @@ TEST(C64ModelMemory, IoWritesAvoidRamAndColourRamKeepsFourBits)
 
 TEST(C64ModelBorder, ColourAtFollowsTheWritesInTime)
 {
-    Machine machine = make_machine();
-    C64 *m = machine.get();
     // From 60/1: LDA #$01 1-2, STA $D020 3-6 (write 6), LDA #$F2 7-8, STA $D020 9-12.
-    load(m, program, {0xA9, 0x01, 0x8D, 0x20, 0xD0, 0xA9, 0xF2, 0x8D, 0x20, 0xD0, 0x02});
-    c64_start(m, program, 60, 1);
+    const C64Holder machine = start_program(
+        {0xA9, 0x01, 0x8D, 0x20, 0xD0, 0xA9, 0xF2, 0x8D, 0x20, 0xD0, 0x02}, 60, 1);
+    C64 *m = machine.get();
     c64_run_frames(m, 2);
     ASSERT_EQ(c64_border_writes(m).size(), 2u);
     EXPECT_EQ(c64_border_writes(m)[1].value, 0xF2);

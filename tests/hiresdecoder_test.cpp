@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +16,9 @@
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
 #include "picture/pixbufs.h"
+#include "shell/holders.h"
 #include "shell/state.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 
@@ -93,11 +94,6 @@ void expect_record_eq(const PictureData &actual, const PictureData &expected)
     EXPECT_EQ(actual.format, expected.format) << "format";
 }
 
-struct PixbufUnref {
-    void operator()(GdkPixbuf *pixbuf) const { g_object_unref(pixbuf); }
-};
-using Pixbuf = std::unique_ptr<GdkPixbuf, PixbufUnref>;
-
 struct ErrorFree {
     void operator()(GError *error) const { g_error_free(error); }
 };
@@ -126,7 +122,7 @@ bool uppercase_selected()
 // One decoder call with the slot primed to something other than none.
 struct Decoded {
     gboolean result;
-    Pixbuf pixbuf;
+    PixbufHolder pixbuf;
     Error error;
 };
 
@@ -140,7 +136,7 @@ Decoded decode(const std::string &path, guint format, PictureData *record)
         EXPECT_EQ(slot, nullptr) << "the pixel-buffer slot after a failure";
         slot = nullptr;
     }
-    return {result, Pixbuf(slot), Error(error)};
+    return {result, PixbufHolder(slot), Error(error)};
 }
 
 class HiresDecoderTest : public testing::Test {
@@ -149,28 +145,15 @@ protected:
 
     void SetUp() override
     {
-        GError *error = nullptr;
-        char *dir = g_dir_make_tmp("velmora-decoder-XXXXXX", &error);
-        ASSERT_NE(dir, nullptr) << error->message;
-        folder = dir;
-        g_free(dir);
+        ASSERT_FALSE(folder.path().empty()) << "no temporary folder";
         c64pixbuf_set_case(1);
     }
 
-    void TearDown() override
-    {
-        if (GDir *dir = g_dir_open(folder.c_str(), 0, nullptr)) {
-            while (const char *name = g_dir_read_name(dir))
-                g_remove((folder + "/" + name).c_str());
-            g_dir_close(dir);
-        }
-        g_rmdir(folder.c_str());
-        c64pixbuf_set_case(1);
-    }
+    void TearDown() override { c64pixbuf_set_case(1); }
 
     std::string write_file(const char *name, const std::vector<guint8> &bytes)
     {
-        const std::string path = folder + "/" + name;
+        const std::string path = folder.file(name);
         GError *error = nullptr;
         EXPECT_TRUE(g_file_set_contents(path.c_str(), reinterpret_cast<const char *>(bytes.data()),
                                         static_cast<gssize>(bytes.size()), &error));
@@ -194,7 +177,7 @@ protected:
         EXPECT_EQ(uppercase_selected(), uppercase);
     }
 
-    std::string folder;
+    const FixtureFolder folder;
 };
 
 TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
@@ -237,7 +220,7 @@ TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
                 // Bitmaps leave the selection as it was.
                 EXPECT_EQ(uppercase_selected(), format.charset != absent ? uppercase : false);
 
-                const Pixbuf rendered(pixbufs_new_from_hires_opaque(
+                const PixbufHolder rendered(pixbufs_new_from_hires_opaque(
                     block(format.bitmap), block(format.screen), block(format.color),
                     format.background == absent ? 0 : bytes[format.background], 40, 25));
                 ASSERT_TRUE(rendered);
@@ -305,7 +288,7 @@ TEST_F(HiresDecoderTest, RefusedFilesNameTheFaultAndChangeNothing)
 TEST_F(HiresDecoderTest, UnreadableFilesGiveTheReadersOwnError)
 {
     const std::string regular = write_file("regular", picture_bytes(0x6000, 10003));
-    const std::string missing = folder + "/missing.kla";
+    const std::string missing = folder.file("missing.kla");
     for (const std::string &path : {missing, regular + "/under-a-file.kla"}) {
         SCOPED_TRACE(path);
         char *contents = nullptr;
@@ -334,7 +317,7 @@ TEST_F(HiresDecoderTest, UnreadableFilesGiveTheReadersOwnError)
 // The chooser's preview decodes whatever its cursor touches: a FIFO must not block.
 TEST_F(HiresDecoderTest, NonRegularFilesAreRefusedWithoutWaiting)
 {
-    const std::string fifo = folder + "/fifo";
+    const std::string fifo = folder.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     auto refused = std::async(std::launch::async, [&] { expect_refused(fifo, 0, unknown_format); });
     if (refused.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
@@ -346,8 +329,8 @@ TEST_F(HiresDecoderTest, NonRegularFilesAreRefusedWithoutWaiting)
     }
     refused.get();
 
-    expect_refused(folder, 0, unknown_format);
-    expect_refused(folder, 7, unknown_format);
+    expect_refused(folder.path(), 0, unknown_format);
+    expect_refused(folder.path(), 7, unknown_format);
 }
 
 TEST_F(HiresDecoderTest, TessalineStoresItsBorderByteUnchanged)

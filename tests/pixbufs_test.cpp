@@ -2,7 +2,6 @@
 // the PETSCII paper key, and the independence of colour numbers from the palette.
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include "picture/c64pixbufs.h"
 #include "picture/palette.h"
 #include "picture/pixbufs.h"
+#include "shell/holders.h"
 #include "shell/options.h"
 
 namespace {
@@ -19,11 +19,6 @@ constexpr int rows = 25;
 constexpr int width = 320;
 constexpr int height = 200;
 
-struct PixbufUnref {
-    void operator()(GdkPixbuf *pixbuf) const { g_object_unref(pixbuf); }
-};
-using Pixbuf = std::unique_ptr<GdkPixbuf, PixbufUnref>;
-
 struct Blocks {
     std::array<guint8, 8000> bitmap{};
     std::array<guint8, 1000> screen{};
@@ -32,21 +27,14 @@ struct Blocks {
 
 enum class Mode { hires, multicolour, petscii };
 
-Pixbuf render(const Blocks &blocks, Mode mode, guint8 background)
+// Hires pictures have no colour block and take no background; PETSCII has no bitmap.
+PixbufHolder render(const Blocks &blocks, Mode mode, guint8 background)
 {
-    switch (mode) {
-    case Mode::hires:
-        return Pixbuf(pixbufs_new_from_hires_opaque(blocks.bitmap.data(), blocks.screen.data(),
-                                                    nullptr, 0, columns, rows));
-    case Mode::multicolour:
-        return Pixbuf(pixbufs_new_from_hires_opaque(blocks.bitmap.data(), blocks.screen.data(),
-                                                    blocks.colour.data(), background, columns,
-                                                    rows));
-    case Mode::petscii:
-        break;
-    }
-    return Pixbuf(pixbufs_new_from_hires_opaque(nullptr, blocks.screen.data(),
-                                                blocks.colour.data(), background, columns, rows));
+    const guint8 *bitmap = mode == Mode::petscii ? nullptr : blocks.bitmap.data();
+    const guint8 *colour = mode == Mode::hires ? nullptr : blocks.colour.data();
+    return PixbufHolder(pixbufs_new_from_hires_opaque(bitmap, blocks.screen.data(), colour,
+                                                      mode == Mode::hires ? 0 : background,
+                                                      columns, rows));
 }
 
 const guint8 *pixel_at(GdkPixbuf *pixbuf, int x, int y)
@@ -105,7 +93,7 @@ TEST_F(PixbufsTest, EveryModeGivesAnOpaqueRgbaBufferOfEightPixelsPerCell)
     }
     for (Mode mode : {Mode::hires, Mode::multicolour, Mode::petscii}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        const Pixbuf pixbuf = render(blocks, mode, 0x36);
+        const PixbufHolder pixbuf = render(blocks, mode, 0x36);
         ASSERT_TRUE(pixbuf);
         EXPECT_EQ(gdk_pixbuf_get_width(pixbuf.get()), width);
         EXPECT_EQ(gdk_pixbuf_get_height(pixbuf.get()), height);
@@ -129,7 +117,7 @@ TEST_F(PixbufsTest, HiresBitOneTakesTheHighNibble)
     const int cell = cell_index(7, 3);
     blocks.screen[cell] = 0x52;
     blocks.bitmap[8 * cell + 5] = 0x01;
-    const Pixbuf pixbuf = render(blocks, Mode::hires, 0);
+    const PixbufHolder pixbuf = render(blocks, Mode::hires, 0);
     ASSERT_TRUE(pixbuf);
 
     EXPECT_EQ(colour_at(pixbuf.get(), 0, 0), 1);
@@ -149,7 +137,7 @@ TEST_F(PixbufsTest, MulticolourPairsRunFromTheHighBits)
     blocks.bitmap[8 * cell + 2] = 0x1B;  // pairs 00, 01, 10, 11
     blocks.screen[cell] = 0x5A;
     blocks.colour[cell] = 0xF3;
-    const Pixbuf pixbuf = render(blocks, Mode::multicolour, 0x12);
+    const PixbufHolder pixbuf = render(blocks, Mode::multicolour, 0x12);
     ASSERT_TRUE(pixbuf);
 
     const std::array<int, 8> line = {2, 2, 5, 5, 10, 10, 3, 3};
@@ -172,7 +160,7 @@ TEST_F(PixbufsTest, PetsciiBlankAndFullBlockShowPaperAndInk)
         blocks.colour[cell] = 0x17;
         for (int uppercase : {1, 0}) {
             c64pixbuf_set_case(uppercase);
-            const Pixbuf pixbuf = render(blocks, Mode::petscii, 0x10);
+            const PixbufHolder pixbuf = render(blocks, Mode::petscii, 0x10);
             ASSERT_TRUE(pixbuf);
             EXPECT_EQ(cell_colours(pixbuf.get(), 0, 0), std::vector<int>(64, 0));
             EXPECT_EQ(cell_colours(pixbuf.get(), 5, 2), std::vector<int>(64, 7));
@@ -206,7 +194,7 @@ TEST_F(PixbufsTest, PetsciiGlyphsFollowTheSelectedSetInAnyPalette)
                     expected.push_back(pixel[0] == 53 ? 6 : 13);
                 }
             ASSERT_NE(std::count(expected.begin(), expected.end(), 13), 0);
-            const Pixbuf pixbuf = render(blocks, Mode::petscii, 0x06);
+            const PixbufHolder pixbuf = render(blocks, Mode::petscii, 0x06);
             ASSERT_TRUE(pixbuf);
             EXPECT_EQ(cell_colours(pixbuf.get(), 12, 9), expected);
         }
@@ -227,7 +215,7 @@ TEST_F(PixbufsTest, PalettesChangeOnlyTheRgbOfAPicture)
         std::vector<std::vector<int>> numbers;
         for (int setting = 0; setting < 4; setting++) {
             options_palette = setting;
-            const Pixbuf pixbuf = render(blocks, mode, 0x0B);
+            const PixbufHolder pixbuf = render(blocks, mode, 0x0B);
             ASSERT_TRUE(pixbuf);
             std::vector<int> picture;
             for (int y = 0; y < height; y++)

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <ostream>
 #include <random>
 #include <span>
 #include <sstream>
@@ -105,11 +105,6 @@ Scene plain_scene(uint8_t base)
     return scene;
 }
 
-struct MachineFree {
-    void operator()(C64 *machine) const { c64_free(machine); }
-};
-using MachinePtr = std::unique_ptr<C64, MachineFree>;
-
 // C64 memory from $0801 to the end of the picture data, as the exporter writes it; the
 // picture data are random bytes.
 std::vector<uint8_t> program_memory(const Kind &kind, const Scene &scene, std::mt19937 &random)
@@ -134,10 +129,10 @@ std::vector<uint8_t> program_memory(const Kind &kind, const Scene &scene, std::m
     return memory;
 }
 
-MachinePtr load_program(const Machine &machine, const Kind &kind, const Scene &scene,
-                        std::mt19937 &random)
+C64Holder load_program(const Machine &machine, const Kind &kind, const Scene &scene,
+                       std::mt19937 &random)
 {
-    MachinePtr m(c64_new(machine.timing));
+    C64Holder m(c64_new(machine.timing));
     c64_load(m.get(), raster_routine_address, program_memory(kind, scene, random));
     return m;
 }
@@ -283,6 +278,13 @@ struct BarCase {
     bool plain;  // all table entries equal to the base colour
 };
 
+// What the test runner prints for a case, in place of its raw bytes.
+void PrintTo(const BarCase &c, std::ostream *out)
+{
+    *out << kinds[c.kind].name << " on " << machines[c.machine].name
+         << (c.plain ? ", plain" : ", random");
+}
+
 std::string bar_case_name(const testing::TestParamInfo<BarCase> &info)
 {
     return std::string(kinds[info.param.kind].name) + "_" +
@@ -309,7 +311,7 @@ TEST_P(RasterBars, EveryLineGetsItsColoursInItsCycles)
     std::mt19937 random(static_cast<unsigned>(GetParam().kind * 16 + GetParam().machine));
     const Scene scene = GetParam().plain ? plain_scene(static_cast<uint8_t>(random() & 15))
                                          : random_scene(random);
-    MachinePtr m = load_program(machine, kind, scene, random);
+    C64Holder m = load_program(machine, kind, scene, random);
     c64_start(m.get(), entry_point);
     uint64_t frame = run_start_up(m.get());  // the first frame with bars
     std::vector<int> start_cycles;
@@ -334,12 +336,14 @@ INSTANTIATE_TEST_SUITE_P(AllKindsAndMachines, RasterBars, testing::ValuesIn(bar_
 
 // --- timing detection, memory use, RESTORE -------------------------------------------
 
-class RasterMachine : public testing::TestWithParam<size_t> {};
-
-std::string machine_name(const testing::TestParamInfo<size_t> &info)
+// Names a test by the entry of `table` that its parameter indexes.
+template <const auto &table>
+std::string entry_name(const testing::TestParamInfo<size_t> &info)
 {
-    return machines[info.param].name;
+    return table[info.param].name;
 }
+
+class RasterMachine : public testing::TestWithParam<size_t> {};
 
 TEST_P(RasterMachine, DetectionPatchesTheDelaysAndNothingElse)
 {
@@ -347,7 +351,7 @@ TEST_P(RasterMachine, DetectionPatchesTheDelaysAndNothingElse)
     std::mt19937 random(7);
     const Kind &kind = kinds[0];
     const Scene scene = random_scene(random);
-    MachinePtr m = load_program(machine, kind, scene, random);
+    C64Holder m = load_program(machine, kind, scene, random);
     // Zero page from $04 on holds bytes the routine must leave alone.
     std::vector<uint8_t> zero_page(0x100 - 4);
     for (uint8_t &byte : zero_page)
@@ -390,7 +394,7 @@ TEST_P(RasterMachine, RestoreAfterStartUpRunsNothing)
     const Machine &machine = machines[GetParam()];
     std::mt19937 random(11);
     const Scene scene = random_scene(random);
-    MachinePtr m = load_program(machine, kinds[1], scene, random);
+    C64Holder m = load_program(machine, kinds[1], scene, random);
     c64_start(m.get(), entry_point);
     const uint64_t first = run_start_up(m.get());
     const uint64_t nmis = c64_nmi_count(m.get());
@@ -407,7 +411,7 @@ TEST_P(RasterMachine, RestoreAfterStartUpRunsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMachines, RasterMachine,
-                         testing::Range<size_t>(0, std::size(machines)), machine_name);
+                         testing::Range<size_t>(0, std::size(machines)), entry_name<machines>);
 
 // --- fade and display set-up ---------------------------------------------------------
 
@@ -445,18 +449,13 @@ constexpr uint16_t prelude_colors = 0xC100;
 
 class RasterKind : public testing::TestWithParam<size_t> {};
 
-std::string kind_name(const testing::TestParamInfo<size_t> &info)
-{
-    return kinds[info.param].name;
-}
-
 // In each of the 16 steps the border, the background and every colour RAM byte turn one
 // colour darker, one frame apart at least.
 TEST_P(RasterKind, FadeStepsFollowTheTable)
 {
     const Kind &kind = kinds[GetParam()];
     std::mt19937 random(3);
-    MachinePtr m = load_program(machines[0], kind, random_scene(random), random);
+    C64Holder m = load_program(machines[0], kind, random_scene(random), random);
     std::vector<uint8_t> colors(0x400);
     for (uint8_t &color : colors)
         color = static_cast<uint8_t>(random());
@@ -506,7 +505,7 @@ TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
     const Kind &kind = kinds[GetParam()];
     std::mt19937 random(5);
     const std::vector<uint8_t> memory = program_memory(kind, random_scene(random), random);
-    MachinePtr m(c64_new(C64Timing::pal));
+    C64Holder m(c64_new(C64Timing::pal));
     c64_load(m.get(), raster_routine_address, memory);
     c64_load(m.get(), prelude_colors, std::vector<uint8_t>(0x400, 1));
     c64_load(m.get(), prelude_address, prelude(1, 1));
@@ -569,7 +568,7 @@ TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, RasterKind, testing::Range<size_t>(0, std::size(kinds)),
-                         kind_name);
+                         entry_name<kinds>);
 
 // --- the images ----------------------------------------------------------------------
 

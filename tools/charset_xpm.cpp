@@ -53,7 +53,8 @@ void parse_glyph_header(const std::string &path, int line, std::string_view text
 {
     const std::string expected = std::string(glyph_header) + std::to_string(code) + ":";
     if (!text.starts_with(expected))
-        fail_at(path, line, "expected \"" + expected + " description\", found \"" + std::string(text) + "\"");
+        fail_at(path, line,
+                "expected \"" + expected + " description\", found \"" + std::string(text) + "\"");
     if (trim_right(text.substr(expected.size())).empty())
         fail_at(path, line, "glyph " + std::to_string(code) + " has no description");
 }

@@ -94,6 +94,10 @@ struct FileDescriptor {
     const int fd;
 };
 
+// GLib's own catalogue, so that a reader's error reads in the user's language exactly as
+// GLib's whole-file reader would put it.
+constexpr char glib_domain[] = "glib20";
+
 // Reports a failed system call in the words GLib's whole-file reader uses.
 void hiresdecoder_set_file_error(GError **error, const char *filename,
                                  const char *format_string, int saved_errno)
@@ -124,7 +128,8 @@ gboolean hiresdecoder_read_file(const char *filename, FileBytes &file, GError **
         g_open(filename, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
     if (file_descriptor.fd < 0) {
         const int saved_errno = errno;
-        hiresdecoder_set_file_error(error, filename, _("Failed to open file “%s”: %s"),
+        hiresdecoder_set_file_error(error, filename,
+                                    g_dgettext(glib_domain, "Failed to open file “%s”: %s"),
                                     saved_errno);
         return FALSE;
     }
@@ -132,7 +137,8 @@ gboolean hiresdecoder_read_file(const char *filename, FileBytes &file, GError **
     if (fstat(file_descriptor.fd, &status) != 0) {
         const int saved_errno = errno;
         hiresdecoder_set_file_error(
-            error, filename, _("Failed to get attributes of file “%s”: fstat() failed: %s"),
+            error, filename,
+            g_dgettext(glib_domain, "Failed to get attributes of file “%s”: fstat() failed: %s"),
             saved_errno);
         return FALSE;
     }
@@ -150,8 +156,9 @@ gboolean hiresdecoder_read_file(const char *filename, FileBytes &file, GError **
             const int saved_errno = errno;
             if (saved_errno == EINTR)
                 continue;
-            hiresdecoder_set_file_error(error, filename, _("Failed to read from file “%s”: %s"),
-                                        saved_errno);
+            hiresdecoder_set_file_error(
+                error, filename, g_dgettext(glib_domain, "Failed to read from file “%s”: %s"),
+                saved_errno);
             return FALSE;
         }
         file.length += static_cast<gsize>(count);

@@ -165,8 +165,11 @@ GdkPixbuf *pixbufs_new_from_hires_opaque(const guint8 *bitmap, const guint8 *scr
                                        cell_size * rows);
     if (!pixbuf)
         return nullptr;
-    if (!bitmap)
+    if (!bitmap) {
+        // A cell whose glyph is missing is skipped; it must not show stale memory.
+        gdk_pixbuf_fill(pixbuf, 0x000000ff);
         pixbufs_render_petscii(pixbuf, screen, color, background, columns, rows);
+    }
     else if (!color)
         pixbufs_render_hires(pixbuf, bitmap, screen, columns, rows);
     else

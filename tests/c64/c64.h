@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct C64;  // the machine; one instance per test, created by c64_new
 // zeros, the KERNAL holds only its interrupt entry and exit paths and its vectors.
 C64 *c64_new(C64Timing timing);
 void c64_free(C64 *machine);
+
+struct C64Free {
+    void operator()(C64 *machine) const { c64_free(machine); }
+};
+// Owns a machine from c64_new and frees it at the end of its scope.
+using C64Holder = std::unique_ptr<C64, C64Free>;
 
 // RAM access that bypasses the memory configuration (loading programs, reading results).
 void c64_load(C64 *machine, uint16_t address, std::span<const uint8_t> bytes);

@@ -9,7 +9,6 @@ constexpr int reg_timer_a_low = 0x4;
 constexpr int reg_timer_a_high = 0x5;
 constexpr int reg_icr = 0xD;
 constexpr int reg_control_a = 0xE;
-constexpr uint8_t control_start = 0x01;
 constexpr uint8_t control_one_shot = 0x08;
 constexpr uint8_t control_force_load = 0x10;
 constexpr uint8_t icr_timer_a = 0x01;
@@ -31,7 +30,7 @@ void c64cia_underflow(C64Cia &cia)
 {
     cia.counter = cia.latch;
     if (cia.control & control_one_shot)
-        cia.control &= static_cast<uint8_t>(~control_start);
+        cia.control &= static_cast<uint8_t>(~c64cia_control_start);
     cia.icr_flags |= icr_timer_a;
     if (cia.icr_mask & icr_timer_a)
         cia.irq_out = true;
@@ -71,7 +70,7 @@ void c64cia_write(C64Cia &cia, uint16_t address, uint8_t value)
         break;
     case reg_timer_a_high:
         cia.latch = static_cast<uint16_t>((cia.latch & 0x00FF) | (value << 8));
-        if (!(cia.control & control_start))
+        if (!(cia.control & c64cia_control_start))
             cia.counter = cia.latch;
         break;
     case reg_icr:

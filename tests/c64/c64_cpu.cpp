@@ -19,6 +19,8 @@ constexpr uint8_t flag_v = 0x40;
 constexpr uint8_t flag_n = 0x80;
 
 constexpr uint16_t stack_page = 0x0100;
+// Where the stack pointer stands when a program started by SYS begins.
+constexpr uint8_t sys_stack_pointer = 0xF6;
 constexpr uint16_t vector_nmi = 0xFFFA;
 constexpr uint16_t vector_irq = 0xFFFE;
 
@@ -403,7 +405,7 @@ void c64cpu_reset(C64 &m, uint16_t address)
     C64Cpu &c = m.cpu;
     c = C64Cpu{};
     c.pc = address;
-    c.s = 0xF6;
+    c.s = sys_stack_pointer;
     c.p = flag_i | flag_u;
     c.state = s_fetch;
 }
@@ -424,6 +426,8 @@ void c64cpu_cycle(C64 &m)
     const Decode &decode = decode_table[c.opcode];
     switch (c.state) {
     case s_fetch: {
+        // The sample of the last instruction's penultimate cycle decides; after a taken
+        // branch that stayed in its page, the sample of the cycle before.
         const uint8_t sample = c.branch_delay ? c.poll >> 2 : c.poll >> 1;
         c.branch_delay = false;
         ++c.sequences;

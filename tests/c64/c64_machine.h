@@ -8,6 +8,14 @@
 
 #include "c64/c64.h"
 
+// The processor's address map: the port at $00/$01, then RAM except where the port lines
+// put the BASIC ROM, the I/O area (or the character ROM) and the KERNAL ROM.
+constexpr uint16_t c64_port_end = 0x0002;
+constexpr uint16_t c64_basic_start = 0xA000;
+constexpr uint16_t c64_basic_end = 0xC000;
+constexpr uint16_t c64_io_start = 0xD000;
+constexpr uint16_t c64_kernal_start = 0xE000;
+
 // The 6510 between two bus cycles: registers plus the micro-step it executes next.
 struct C64Cpu {
     uint16_t pc = 0;
@@ -107,29 +115,39 @@ void c64cpu_cycle(C64 &m);
 bool c64cpu_at_boundary(const C64 &m);
 bool c64cpu_next_cycle_writes(const C64 &m);
 
+// The fast paths: inline, since every cycle takes them.
+
+constexpr uint8_t c64cia_control_start = 0x01;  // $xx0E bit 0: timer A counts
+
+// The processor's IRQ input: the VIC-II's enabled sources and CIA 1's output.
 inline bool c64_irq_line(const C64 &m)
 {
     return (m.vic.irq_latch & m.vic.irq_mask) != 0 || m.cia1.irq_out;
 }
 
+constexpr int c64vic_reg_control1 = 0x11;  // $D011: YSCROLL in bits 0-2, DEN in bit 4
+constexpr int c64vic_first_bad_line = 0x30;
+constexpr int c64vic_last_bad_line = 0xF7;
+
 // A bad line: lines $30-$F7 whose low three bits equal YSCROLL, in a frame whose line $30
 // had the display enabled.
 inline bool c64vic_bad_line(const C64Vic &vic)
 {
-    return vic.bad_lines_allowed && vic.line >= 0x30 && vic.line <= 0xF7 &&
-           (vic.line & 7) == (vic.reg[0x11] & 7);
+    return vic.bad_lines_allowed && vic.line >= c64vic_first_bad_line &&
+           vic.line <= c64vic_last_bad_line &&
+           (vic.line & 7) == (vic.reg[c64vic_reg_control1] & 7);
 }
 
 inline uint8_t c64_bus_read(C64 &m, uint16_t address)
 {
-    if (address >= 0x0002 && address < 0xA000)
+    if (address >= c64_port_end && address < c64_basic_start)
         return m.ram[address];
     return c64mem_read_slow(m, address);
 }
 
 inline void c64_bus_write(C64 &m, uint16_t address, uint8_t value)
 {
-    if (address >= 0x0002 && (address < 0xD000 || address >= 0xE000))
+    if (address >= c64_port_end && (address < c64_io_start || address >= c64_kernal_start))
         m.ram[address] = value;
     else
         c64mem_write_slow(m, address, value);
@@ -139,13 +157,15 @@ inline void c64_bus_write(C64 &m, uint16_t address, uint8_t value)
 // VIC-II holds the bus, then the raster position moves on.
 inline void c64_machine_cycle(C64 &m)
 {
-    if (m.cia1.control & 1) {
+    // Both timers written out: this loop sets the model's speed, and a shared helper
+    // measured slower.
+    if (m.cia1.control & c64cia_control_start) {
         if (m.cia1.counter == 0)
             c64cia_underflow(m.cia1);
         else
             --m.cia1.counter;
     }
-    if (m.cia2.control & 1) {
+    if (m.cia2.control & c64cia_control_start) {
         if (m.cia2.counter == 0) {
             c64cia_underflow(m.cia2);
             if (m.cia2.irq_out != m.nmi_line)

@@ -6,21 +6,22 @@
 
 namespace {
 
-constexpr uint16_t kernal_base = 0xE000;
 constexpr uint16_t color_ram_base = 0xD800;
 // Port lines that read high when they are inputs: the three memory lines are pulled up,
 // the cassette sense line reads "no button pressed".
 constexpr uint8_t port_inputs_high = 0x17;
 
+using KernalRom = std::array<uint8_t, 0x10000 - c64_kernal_start>;
+
 // A stand-in KERNAL: zeros except the interrupt paths a program started by SYS relies on,
 // at the addresses and with the instructions of the real one, so that NMIs and IRQs taken
 // while the ROM is in go through the RAM vectors at $0314-$0319.
-std::array<uint8_t, 0x2000> kernal_build()
+KernalRom kernal_build()
 {
-    std::array<uint8_t, 0x2000> rom{};
+    KernalRom rom{};
     auto put = [&rom](uint16_t address, std::initializer_list<uint8_t> bytes) {
         for (uint8_t byte : bytes)
-            rom[address++ - kernal_base] = byte;
+            rom[address++ - c64_kernal_start] = byte;
     };
     put(0xEA31, {0x4C, 0x81, 0xEA});  // default IRQ handler: JMP $EA81
     put(0xEA81, {0x68, 0xA8, 0x68, 0xAA, 0x68, 0x40});  // PLA TAY PLA TAX PLA RTI
@@ -34,7 +35,7 @@ std::array<uint8_t, 0x2000> kernal_build()
     return rom;
 }
 
-const std::array<uint8_t, 0x2000> kernal_rom = kernal_build();
+const KernalRom kernal_rom = kernal_build();
 
 uint8_t port_read(const C64 &m)
 {
@@ -51,39 +52,65 @@ void port_apply(C64 &m)
     m.char_visible = (loram || hiram) && !charen;
 }
 
+// The chips of the I/O area by page; the SID's and the expansion port's pages have nothing
+// attached.
+enum class Chip { vic, color_ram, cia1, cia2, none };
+
+Chip chip_of(uint16_t address)
+{
+    switch (address >> 8) {
+    case 0xD0: case 0xD1: case 0xD2: case 0xD3:
+        return Chip::vic;
+    case 0xD8: case 0xD9: case 0xDA: case 0xDB:
+        return Chip::color_ram;
+    case 0xDC:
+        return Chip::cia1;
+    case 0xDD:
+        return Chip::cia2;
+    default:
+        return Chip::none;
+    }
+}
+
+size_t color_ram_index(const C64 &m, uint16_t address)
+{
+    return (address - color_ram_base) % m.color_ram.size();
+}
+
 // Colour RAM keeps 4 bits; the high nibble of a read is whatever the data bus held. It
 // varies with the clock here so that code which forgets to mask it shows.
 uint8_t color_ram_read(const C64 &m, uint16_t address)
 {
     return static_cast<uint8_t>(((m.cycles & 0x0F) << 4) |
-                                m.color_ram[(address - color_ram_base) & 0x3FF]);
+                                m.color_ram[color_ram_index(m, address)]);
 }
 
 // The I/O area without side effects; a peek through it changes nothing.
 uint8_t io_peek(const C64 &m, uint16_t address)
 {
-    switch (address >> 8) {
-    case 0xD0: case 0xD1: case 0xD2: case 0xD3:
+    switch (chip_of(address)) {
+    case Chip::vic:
         return c64vic_read(m, address);
-    case 0xD8: case 0xD9: case 0xDA: case 0xDB:
+    case Chip::color_ram:
         return color_ram_read(m, address);
-    case 0xDC:
+    case Chip::cia1:
         return c64cia_peek(m.cia1, address);
-    case 0xDD:
+    case Chip::cia2:
         return c64cia_peek(m.cia2, address);
-    default:  // SID and the expansion port's I/O areas: nothing attached
-        return 0;
+    case Chip::none:
+        break;
     }
+    return 0;
 }
 
 // Reading a CIA's interrupt control register acknowledges it; everything else in the I/O
 // area reads as it peeks.
 uint8_t io_read(C64 &m, uint16_t address)
 {
-    switch (address >> 8) {
-    case 0xDC:
+    switch (chip_of(address)) {
+    case Chip::cia1:
         return c64cia_read(m.cia1, address);
-    case 0xDD: {
+    case Chip::cia2: {
         const uint8_t value = c64cia_read(m.cia2, address);
         c64_update_nmi(m);
         return value;
@@ -93,22 +120,43 @@ uint8_t io_read(C64 &m, uint16_t address)
     }
 }
 
-// What the processor's address selects through the port lines, except the I/O area.
+void io_write(C64 &m, uint16_t address, uint8_t value)
+{
+    switch (chip_of(address)) {
+    case Chip::vic:
+        c64vic_write(m, address, value);
+        break;
+    case Chip::color_ram:
+        m.color_ram[color_ram_index(m, address)] = value & 0x0F;
+        break;
+    case Chip::cia1:
+        c64cia_write(m.cia1, address, value);
+        break;
+    case Chip::cia2:
+        c64cia_write(m.cia2, address, value);
+        c64_update_nmi(m);
+        break;
+    case Chip::none:
+        break;
+    }
+}
+
+// What the processor's address selects through the port lines.
 enum class Source { ram, port, zero_rom, kernal, io };
 
 Source source_of(const C64 &m, uint16_t address)
 {
-    if (address < 2)
+    if (address < c64_port_end)
         return Source::port;
-    if (address >= 0xA000 && address < 0xC000 && m.basic_visible)
+    if (address >= c64_basic_start && address < c64_basic_end && m.basic_visible)
         return Source::zero_rom;
-    if (address >= 0xD000 && address < 0xE000) {
+    if (address >= c64_io_start && address < c64_kernal_start) {
         if (m.io_visible)
             return Source::io;
         if (m.char_visible)
             return Source::zero_rom;
     }
-    if (address >= kernal_base && m.kernal_visible)
+    if (address >= c64_kernal_start && m.kernal_visible)
         return Source::kernal;
     return Source::ram;
 }
@@ -121,7 +169,7 @@ uint8_t read_plain(const C64 &m, Source source, uint16_t address)
     case Source::zero_rom:
         return 0;
     case Source::kernal:
-        return kernal_rom[address - kernal_base];
+        return kernal_rom[address - c64_kernal_start];
     case Source::io:
         return io_peek(m, address);
     case Source::ram:
@@ -134,6 +182,8 @@ uint8_t read_plain(const C64 &m, Source source, uint16_t address)
 
 void c64mem_reset(C64 &m)
 {
+    // As the KERNAL sets the port: the memory lines, cassette write and motor as outputs;
+    // BASIC, KERNAL and I/O in.
     m.port_ddr = 0x2F;
     m.port_data = 0x37;
     port_apply(m);
@@ -150,33 +200,17 @@ uint8_t c64mem_peek(const C64 &m, uint16_t address)
     return read_plain(m, source_of(m, address), address);
 }
 
+// Writes under the ROMs land in RAM; under the I/O area they reach the chips only.
 void c64mem_write_slow(C64 &m, uint16_t address, uint8_t value)
 {
-    if (address < 2) {
+    if (address < c64_port_end) {
         (address == 0 ? m.port_ddr : m.port_data) = value;
         port_apply(m);
         m.ram[address] = value;
         return;
     }
-    if (address < 0xD000 || address >= 0xE000 || !m.io_visible) {
+    if (source_of(m, address) == Source::io)
+        io_write(m, address, value);
+    else
         m.ram[address] = value;
-        return;
-    }
-    switch (address >> 8) {
-    case 0xD0: case 0xD1: case 0xD2: case 0xD3:
-        c64vic_write(m, address, value);
-        break;
-    case 0xD8: case 0xD9: case 0xDA: case 0xDB:
-        m.color_ram[(address - color_ram_base) & 0x3FF] = value & 0x0F;
-        break;
-    case 0xDC:
-        c64cia_write(m.cia1, address, value);
-        break;
-    case 0xDD:
-        c64cia_write(m.cia2, address, value);
-        c64_update_nmi(m);
-        break;
-    default:
-        break;
-    }
 }

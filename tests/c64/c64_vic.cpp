@@ -1,35 +1,49 @@
 // The VIC-II as far as timing goes: raster position, raster compare interrupt, the
 // interrupt registers, the bad-line condition's DEN latch and the log of border writes.
+#include <array>
+
 #include "c64/c64_machine.h"
 
 namespace {
 
-constexpr uint8_t reg_control1 = 0x11;  // $D011
-constexpr uint8_t reg_raster = 0x12;    // $D012
-constexpr uint8_t reg_irq_latch = 0x19; // $D019
-constexpr uint8_t reg_irq_mask = 0x1A;  // $D01A
-constexpr uint8_t reg_border = 0x20;    // $D020
-constexpr uint8_t den_bit = 0x10;
-constexpr int den_line = 0x30;
+constexpr int reg_raster = 0x12;      // $D012
+constexpr int reg_light_pen_x = 0x13;
+constexpr int reg_light_pen_y = 0x14;
+constexpr int reg_control2 = 0x16;    // $D016
+constexpr int reg_memory = 0x18;      // $D018
+constexpr int reg_irq_latch = 0x19;   // $D019
+constexpr int reg_irq_mask = 0x1A;    // $D01A
+constexpr int reg_sprite_collision = 0x1E;
+constexpr int reg_sprite_background_collision = 0x1F;
+constexpr int reg_border = 0x20;      // $D020
+constexpr int reg_background = 0x21;  // $D021
+constexpr int reg_last_color = 0x2E;  // $D020-$D02E hold colours
+// The registers repeat every 64 bytes.
+constexpr int reg_count = std::tuple_size_v<decltype(C64Vic::reg)>;
+
+constexpr uint8_t den_bit = 0x10;       // $D011 bit 4: display enabled
+constexpr uint8_t raster_bit_8 = 0x80;  // $D011 bit 7: bit 8 of the raster and compare lines
 constexpr uint8_t irq_raster = 0x01;
+constexpr uint8_t irq_sources = 0x0F;
+constexpr uint8_t irq_any = 0x80;  // $D019 bit 7: a latched source is enabled
 
 // Register bits that do not exist read as 1, indexed by register.
-constexpr std::array<uint8_t, 0x40> unused_bits = [] {
-    std::array<uint8_t, 0x40> bits{};
-    bits[0x16] = 0xC0;
-    bits[0x18] = 0x01;
-    bits[0x19] = 0x70;
-    bits[0x1A] = 0xF0;
-    for (int r = 0x20; r <= 0x2E; ++r)
+constexpr std::array<uint8_t, reg_count> unused_bits = [] {
+    std::array<uint8_t, reg_count> bits{};
+    bits[reg_control2] = 0xC0;
+    bits[reg_memory] = 0x01;
+    bits[reg_irq_latch] = 0x70;
+    bits[reg_irq_mask] = 0xF0;
+    for (int r = reg_border; r <= reg_last_color; ++r)
         bits[r] = 0xF0;
-    for (int r = 0x2F; r <= 0x3F; ++r)
+    for (int r = reg_last_color + 1; r < reg_count; ++r)
         bits[r] = 0xFF;
     return bits;
 }();
 
 void latch_den(C64Vic &vic)
 {
-    if (vic.line == den_line && (vic.reg[reg_control1] & den_bit))
+    if (vic.line == c64vic_first_bad_line && (vic.reg[c64vic_reg_control1] & den_bit))
         vic.bad_lines_allowed = true;
 }
 
@@ -47,12 +61,14 @@ void set_compare(C64 &m, uint16_t compare)
 void c64vic_reset(C64 &m, int line, int cycle)
 {
     C64Vic &vic = m.vic;
+    // The KERNAL's text screen: display on, 25 rows, 40 columns, the upper-case set,
+    // light blue border on blue.
     vic.reg.fill(0);
-    vic.reg[reg_control1] = 0x1B;
-    vic.reg[0x16] = 0xC8;
-    vic.reg[0x18] = 0x14;
+    vic.reg[c64vic_reg_control1] = 0x1B;
+    vic.reg[reg_control2] = 0xC8;
+    vic.reg[reg_memory] = 0x14;
     vic.reg[reg_border] = 0x0E;
-    vic.reg[0x21] = 0x06;
+    vic.reg[reg_background] = 0x06;
     vic.compare = 0;
     vic.irq_latch = 0;
     vic.irq_mask = 0;
@@ -60,7 +76,7 @@ void c64vic_reset(C64 &m, int line, int cycle)
     vic.line = line;
     vic.cycle = cycle;
     // The screen has been on since before this frame's line $30.
-    vic.bad_lines_allowed = line >= den_line;
+    vic.bad_lines_allowed = line >= c64vic_first_bad_line;
     m.border_initial = vic.reg[reg_border];
 }
 
@@ -88,18 +104,21 @@ void c64vic_new_line(C64 &m)
 uint8_t c64vic_read(const C64 &m, uint16_t address)
 {
     const C64Vic &vic = m.vic;
-    const int r = address & 0x3F;
+    const int r = address % reg_count;
     switch (r) {
-    case reg_control1:
-        return static_cast<uint8_t>((vic.reg[r] & 0x7F) | ((vic.line & 0x100) >> 1));
+    case c64vic_reg_control1:
+        return static_cast<uint8_t>((vic.reg[r] & ~raster_bit_8) |
+                                    ((vic.line & 0x100) ? raster_bit_8 : 0));
     case reg_raster:
         return static_cast<uint8_t>(vic.line);
-    case 0x13: case 0x14:  // light pen
-    case 0x1E: case 0x1F:  // sprite collisions: there are no sprites
+    case reg_light_pen_x:
+    case reg_light_pen_y:
+    case reg_sprite_collision:  // there are no sprites
+    case reg_sprite_background_collision:
         return 0;
     case reg_irq_latch:
         return static_cast<uint8_t>(unused_bits[r] | vic.irq_latch |
-                                    ((vic.irq_latch & vic.irq_mask) ? 0x80 : 0));
+                                    ((vic.irq_latch & vic.irq_mask) ? irq_any : 0));
     case reg_irq_mask:
         return unused_bits[r] | vic.irq_mask;
     default:
@@ -110,21 +129,22 @@ uint8_t c64vic_read(const C64 &m, uint16_t address)
 void c64vic_write(C64 &m, uint16_t address, uint8_t value)
 {
     C64Vic &vic = m.vic;
-    const int r = address & 0x3F;
+    const int r = address % reg_count;
     switch (r) {
-    case reg_control1:
+    case c64vic_reg_control1:
         vic.reg[r] = value;
         latch_den(vic);
-        set_compare(m, static_cast<uint16_t>((vic.compare & 0xFF) | ((value & 0x80) << 1)));
+        set_compare(m, static_cast<uint16_t>((vic.compare & 0xFF) |
+                                             ((value & raster_bit_8) ? 0x100 : 0)));
         break;
     case reg_raster:
         set_compare(m, static_cast<uint16_t>((vic.compare & 0x100) | value));
         break;
     case reg_irq_latch:
-        vic.irq_latch &= static_cast<uint8_t>(~value & 0x0F);
+        vic.irq_latch &= static_cast<uint8_t>(~value & irq_sources);
         break;
     case reg_irq_mask:
-        vic.irq_mask = value & 0x0F;
+        vic.irq_mask = value & irq_sources;
         break;
     case reg_border:
         vic.reg[r] = value;
