@@ -182,6 +182,16 @@ TEST_F(LoadingTest, RelativePathIsRememberedAsAnAbsoluteOne)
     g_free(old_cwd);
 }
 
+TEST_F(LoadingTest, TitleIsUtf8WhateverTheFileNameEncoding)
+{
+    // "bär.art" with the umlaut in Latin-1, as an old file system may hold it.
+    const std::string path = folder_.write("b\xe4r.art", fixture_picture_bytes(fixture_format(2)));
+    ASSERT_EQ(open_picture(path.c_str(), 1), 1);
+    const std::string title = window_title();
+    EXPECT_TRUE(g_utf8_validate(title.c_str(), -1, nullptr)) << title;
+    EXPECT_EQ(title.rfind("Velmora - b", 0), 0u);
+}
+
 TEST_F(LoadingTest, FailedOpenLeavesNoPictureAndTheOldTitleAndPath)
 {
     const FixtureFormat &koala = fixture_format(7);

@@ -202,8 +202,17 @@ TEST_F(PreferencesTest, PaletteWithAnUnreadablePictureReportsIt)
 
     test_activate("menuitem_palette_high_contrast");
 
+    // The item switched off is activated too; the picture is decoded and reported once.
     test_process_events();
-    EXPECT_NE(test_find_window("Error"), nullptr);
+    int error_dialogs = 0;
+    GList *toplevels = gtk_window_list_toplevels();
+    for (GList *l = toplevels; l; l = l->next) {
+        const char *title = gtk_window_get_title(GTK_WINDOW(l->data));
+        error_dialogs += title && g_str_equal(title, "Error") &&
+                         gtk_widget_get_visible(GTK_WIDGET(l->data));
+    }
+    g_list_free(toplevels);
+    EXPECT_EQ(error_dialogs, 1);
     EXPECT_EQ(test_statusbar_text().rfind(" Error: ", 0), 0u);
     EXPECT_EQ(picture_loaded, 1);
     EXPECT_EQ(pixbuf_picture, nullptr);

@@ -36,12 +36,13 @@ int open_picture(const char *path, int take_border)
     GError *error = nullptr;
     if (hiresdecoder_decode_hires_screen_file(path, 0, &pixbuf_picture, &picture_data, &error) !=
         TRUE) {
-        controls_report_error(error ? error->message : _("Unknown picture format"));
+        controls_report_error(error->message);
         g_clear_error(&error);
         return 0;
     }
 
-    controls_update_main_window_title(StringHolder(g_path_get_basename(path)).get());
+    // The title is UTF-8 whatever the file system's encoding of the name.
+    controls_update_main_window_title(StringHolder(g_filename_display_basename(path)).get());
 
     // The path is kept absolute, because the project file stores it as a file URI. The
     // copy is made first: `path` may be the very string it replaces.

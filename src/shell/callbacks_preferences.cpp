@@ -22,8 +22,12 @@ void set_bar_controls_visible(bool visible)
         gtk_widget_set_visible(controls, visible);
 }
 
-void select_palette(int palette)
+// Choosing a palette item also activates the item it switches off; only the item switched
+// on acts, so the picture is decoded once and a failure is reported once.
+void select_palette(GtkMenuItem *menuitem, int palette)
 {
+    if (!item_is_active(menuitem))
+        return;
     options_palette = palette;
 
     // A detour through a neighbouring zoom makes every area allocate anew, which repaints
@@ -84,10 +88,26 @@ void on_menuitem_interface_compact_activate(GtkMenuItem *menuitem, gpointer)
     options_save_to_file();
 }
 
-void on_menuitem_palette_peptos_activate(GtkMenuItem *, gpointer) { select_palette(0); }
-void on_menuitem_palette_high_contrast_activate(GtkMenuItem *, gpointer) { select_palette(1); }
-void on_menuitem_palette_pixcen_activate(GtkMenuItem *, gpointer) { select_palette(2); }
-void on_menuitem_palette_ccs64_activate(GtkMenuItem *, gpointer) { select_palette(3); }
+void on_menuitem_palette_peptos_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_palette(menuitem, 0);
+}
+
+void on_menuitem_palette_high_contrast_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_palette(menuitem, 1);
+}
+
+void on_menuitem_palette_pixcen_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_palette(menuitem, 2);
+}
+
+void on_menuitem_palette_ccs64_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_palette(menuitem, 3);
+}
+
 
 void on_menuitem_zoom_1x_activate(GtkMenuItem *menuitem, gpointer) { select_zoom(menuitem, 1); }
 void on_menuitem_zoom_2x_activate(GtkMenuItem *menuitem, gpointer) { select_zoom(menuitem, 2); }

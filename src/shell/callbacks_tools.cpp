@@ -14,6 +14,12 @@ void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *, gpointer)
 {
     if (!callbacks_picture_gate())
         return;
+    // A palette change whose re-decoding failed leaves a picture loaded without its pixels;
+    // the bars must not be deleted for an extension that has nothing to extend.
+    if (!pixbuf_picture) {
+        controls_report_info(_("First open a picture or project"));
+        return;
+    }
     rastermodel_delete_all_bars();
     if (interface_extended == 1)
         rastermodel_expand_picture(pixbuf_picture, border_color_index);
