@@ -6,6 +6,7 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "raster/rastermodel.h"
 #include "shell/callbacks.h"
 #include "shell/options.h"
 #include "shell/screen.h"
@@ -109,6 +110,29 @@ TEST_F(WindowTest, WindowIsFixedSizeAndStartsWithTheProductTitle)
     EXPECT_TRUE(gtk_widget_get_can_focus(test_widget("drawingarea_left_border")));
     EXPECT_TRUE(gtk_widget_get_can_focus(test_widget("drawingarea_right_border")));
     EXPECT_FALSE(gtk_statusbar_get_has_resize_grip(GTK_STATUSBAR(test_widget("statusbar_main"))));
+}
+
+// Auto extend can fill a list with 200 bars; its vertical scroll bar must not cut a column.
+TEST_F(WindowTest, BarListsKeepTheirColumnsWholeWhenTheyScroll)
+{
+    GtkListStore *list = model_rasters_left;
+    for (int line = 51; line < 111; line++)
+        gtk_list_store_insert_with_values(list, nullptr, -1, RASTERBAR_COLUMN_LINE, line,
+                                          RASTERBAR_COLUMN_HEIGHT, 1, RASTERBAR_COLUMN_COLOR, 1,
+                                          -1);
+    test_process_events();
+
+    auto *scrolled = GTK_SCROLLED_WINDOW(test_widget("scrolledwindow_rasters_left"));
+    EXPECT_TRUE(gtk_widget_get_visible(gtk_scrolled_window_get_vscrollbar(scrolled)));
+    EXPECT_FALSE(gtk_widget_get_visible(gtk_scrolled_window_get_hscrollbar(scrolled)));
+    GtkRequisition wanted;
+    gtk_widget_size_request(test_widget("treeview_rasters_left"), &wanted);
+    GtkAllocation given;
+    gtk_widget_get_allocation(test_widget("treeview_rasters_left"), &given);
+    EXPECT_GE(given.width, wanted.width);
+
+    gtk_list_store_clear(list);
+    test_process_events();
 }
 
 struct MenuEntry {

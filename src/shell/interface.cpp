@@ -352,7 +352,9 @@ GtkWidget *build_bar_list(const Builder &b, const char *box_name, const char *la
     GtkWidget *vbox = named(b, gtk_vbox_new(FALSE, 0), box_name);
     pack(vbox, new_padded_label(b, label_name, label, label_padding), FALSE, FALSE);
     GtkWidget *scrolled = named(b, gtk_scrolled_window_new(nullptr, nullptr), scrolled_name);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC,
+    // The list is as wide as its three columns: with a horizontal scroll bar the vertical
+    // one, appearing once the bars fill the list, would cut the Color column short.
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                    GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
     pack(vbox, scrolled, TRUE, TRUE);
