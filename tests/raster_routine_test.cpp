@@ -10,18 +10,15 @@
 #include <ostream>
 #include <random>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "c64/c64.h"
 #include "export/raster_routine.h"
+#include "support/routine_fixtures.h"
 
 namespace {
 
-using Image = std::array<guint8, raster_routine_size>;
-
-constexpr uint16_t entry_point = 0x080D;
 constexpr uint16_t stage_1 = 0x0A00;
 constexpr uint16_t stage_2 = 0x0A1C;
 constexpr uint16_t nmi_handler = 0x0AC9;
@@ -34,61 +31,14 @@ constexpr uint16_t fade_table = 0x0921;
 constexpr std::array<uint8_t, 16> fade_darker = {0, 15, 9, 5, 6, 9, 0, 13,
                                                  2, 0, 8, 0, 11, 3, 4, 12};
 
-constexpr int first_bar_line = 51;
-constexpr int last_bar_line = 250;
-constexpr int bar_lines = last_bar_line - first_bar_line + 1;
-constexpr int right_store_cycle = 56;
-
-struct Machine {
-    const char *name;
-    C64Timing timing;
-    int cycles_per_line;
-    uint8_t delay_opcode;  // what the timing detection makes of the six delays
-};
-
-constexpr Machine machines[] = {
-    {"pal", C64Timing::pal, 63, 0xC5},
-    {"ntsc", C64Timing::ntsc, 65, 0xD1},
-    {"ntsc_old", C64Timing::ntsc_old, 64, 0xD5},
-    {"pal_n", C64Timing::pal_n, 65, 0xD1},
-};
-
-struct Kind {
-    const char *name;
-    const Image &image;
-    bool lowercase;          // PETSCII: the exporter's byte at $0988 selects the lower case
-    uint16_t data_start;     // the picture data the exporter writes, [start, end)
-    uint16_t data_end;
-    uint16_t screen_source;  // copied to the screen matrix
-    uint16_t color_source;   // copied to colour RAM; 0 for none
-    uint16_t background;     // copied to $D021; 0 for none
-    uint8_t d011, d018, d016;
-};
-
-const Kind kinds[] = {
-    {"hires", code_raster_hires, false, 0x2000, 0x4328, 0x3F40, 0, 0, 0x3B, 0x18, 0xC8},
-    {"multicolour", code_raster_mc, false, 0x2000, 0x4711, 0x3F40, 0x4328, 0x4710, 0x3B,
-     0x18, 0xD8},
-    {"petscii", code_raster_petscii, false, 0x1000, 0x17D1, 0x1000, 0x13E8, 0x17D0, 0x1B,
-     0x15, 0xC8},
-    {"petscii_lowercase", code_raster_petscii, true, 0x1000, 0x17D1, 0x1000, 0x13E8,
-     0x17D0, 0x1B, 0x17, 0xC8},
-};
 constexpr size_t kinds_without_case = 3;  // the character set changes no timing
 
-// The colours of one export: table entry i is raster line 51 + i.
-struct Scene {
-    std::array<uint8_t, bar_lines> left{};
-    std::array<uint8_t, bar_lines> right{};
-    uint8_t base = 0;
-};
-
 // Table bytes with random high nibbles: the routine stores them unchanged.
-Scene random_scene(std::mt19937 &random)
+RoutineScene random_scene(std::mt19937 &random)
 {
     std::uniform_int_distribution<int> byte(0, 255);
-    Scene scene;
-    for (int i = 0; i < bar_lines; ++i) {
+    RoutineScene scene;
+    for (int i = 0; i < routine_bar_lines; ++i) {
         scene.left[i] = static_cast<uint8_t>(byte(random));
         scene.right[i] = static_cast<uint8_t>(byte(random));
     }
@@ -96,9 +46,9 @@ Scene random_scene(std::mt19937 &random)
     return scene;
 }
 
-Scene plain_scene(uint8_t base)
+RoutineScene plain_scene(uint8_t base)
 {
-    Scene scene;
+    RoutineScene scene;
     scene.left.fill(base);
     scene.right.fill(base);
     scene.base = base;
@@ -107,7 +57,8 @@ Scene plain_scene(uint8_t base)
 
 // C64 memory from $0801 to the end of the picture data, as the exporter writes it; the
 // picture data are random bytes.
-std::vector<uint8_t> program_memory(const Kind &kind, const Scene &scene, std::mt19937 &random)
+std::vector<uint8_t> program_memory(const RoutineKind &kind, const RoutineScene &scene,
+                                    std::mt19937 &random)
 {
     std::vector<uint8_t> memory(kind.data_end - raster_routine_address, 0);
     auto at = [&memory](unsigned address) -> uint8_t & {
@@ -116,7 +67,7 @@ std::vector<uint8_t> program_memory(const Kind &kind, const Scene &scene, std::m
     std::copy(kind.image.begin(), kind.image.end(), memory.begin());
     if (kind.lowercase)
         at(raster_routine_charset_operand) = raster_routine_charset_lowercase;
-    for (int i = 0; i < bar_lines; ++i) {
+    for (int i = 0; i < routine_bar_lines; ++i) {
         at(raster_routine_left_table + 1 + i) = scene.left[i];
         at(raster_routine_right_table + 1 + i) = scene.right[i];
     }
@@ -129,117 +80,19 @@ std::vector<uint8_t> program_memory(const Kind &kind, const Scene &scene, std::m
     return memory;
 }
 
-C64Holder load_program(const Machine &machine, const Kind &kind, const Scene &scene,
-                       std::mt19937 &random)
+C64Holder load_program(const RoutineMachine &machine, const RoutineKind &kind,
+                       const RoutineScene &scene, std::mt19937 &random)
 {
     C64Holder m(c64_new(machine.timing));
     c64_load(m.get(), raster_routine_address, program_memory(kind, scene, random));
     return m;
 }
 
-// Runs until the first frame in which the raster interrupt has run; returns its number.
-uint64_t run_start_up(C64 *m)
-{
-    for (int frames = 0; frames < 100; ++frames) {
-        const uint64_t frame = c64_frame(m);
-        c64_run_frames(m, 1);
-        if (c64_irq_count(m) > 0)
-            return frame;
-    }
-    ADD_FAILURE() << "the raster interrupt never ran";
-    return 0;
-}
-
-// Runs until the raster position `line`, `cycle` of `frame` is the next to run.
-void run_to(C64 *m, uint64_t frame, int line, int cycle)
-{
-    const int cycles = c64_cycles_per_line(m);
-    const int64_t now = (static_cast<int64_t>(c64_frame(m)) * c64_lines_per_frame(m) +
-                         c64_raster_line(m)) * cycles + c64_raster_cycle(m);
-    const int64_t then = (static_cast<int64_t>(frame) * c64_lines_per_frame(m) + line) *
-                         cycles + cycle;
-    ASSERT_GE(then, now);
-    c64_run_cycles(m, static_cast<uint64_t>(then - now));
-}
-
-// The $D020 stores of one frame: the left colour of line 51 in the last cycle of line 50,
-// then for every line its right colour in cycle 56 and the next line's left colour (after
-// line 250 the base colour) in its last cycle.
-std::vector<C64BorderWrite> expected_writes(uint64_t frame, const Scene &scene, int cycles)
-{
-    std::vector<C64BorderWrite> writes;
-    writes.push_back({frame, first_bar_line - 1, cycles, scene.left[0]});
-    for (int i = 0; i < bar_lines; ++i) {
-        const int line = first_bar_line + i;
-        writes.push_back({frame, line, right_store_cycle, scene.right[i]});
-        writes.push_back(
-            {frame, line, cycles, i + 1 < bar_lines ? scene.left[i + 1] : scene.base});
-    }
-    return writes;
-}
-
-std::vector<C64BorderWrite> writes_in_frame(const C64 *m, uint64_t frame)
-{
-    std::vector<C64BorderWrite> writes;
-    for (const C64BorderWrite &write : c64_border_writes(m))
-        if (write.frame == frame)
-            writes.push_back(write);
-    return writes;
-}
-
-std::string describe(const C64BorderWrite &write)
-{
-    std::ostringstream text;
-    text << "frame " << write.frame << " line " << write.line << " cycle " << write.cycle
-         << " value " << static_cast<int>(write.value);
-    return text.str();
-}
-
-// Empty when both lists are equal, otherwise their first difference.
-std::string first_difference(const std::vector<C64BorderWrite> &actual,
-                             const std::vector<C64BorderWrite> &expected)
-{
-    const size_t common = std::min(actual.size(), expected.size());
-    for (size_t i = 0; i < common; ++i) {
-        const C64BorderWrite &a = actual[i], &e = expected[i];
-        if (a.frame != e.frame || a.line != e.line || a.cycle != e.cycle ||
-            a.value != e.value)
-            return "store " + std::to_string(i) + ": " + describe(a) + ", expected " +
-                   describe(e);
-    }
-    if (actual.size() > common)
-        return "extra store " + describe(actual[common]);
-    if (expected.size() > common)
-        return "missing store " + describe(expected[common]);
-    return "";
-}
-
-// Checks the stores of `frames` frames from `first` on, and that the border shows the base
-// colour from the end of line 250 of each frame to the end of line 50 of the next.
-void expect_bar_frames(const C64 *m, const Scene &scene, uint64_t first, int frames)
-{
-    const int cycles = c64_cycles_per_line(m);
-    const int lines = c64_lines_per_frame(m);
-    for (uint64_t frame = first; frame < first + frames; ++frame) {
-        EXPECT_EQ(first_difference(writes_in_frame(m, frame),
-                                   expected_writes(frame, scene, cycles)),
-                  "");
-        if (frame + 1 == first + frames)
-            break;
-        for (int line = last_bar_line + 1; line < lines; ++line)
-            EXPECT_EQ(c64_border_color_at(m, frame, line, 1), scene.base)
-                << "frame " << frame << " line " << line;
-        for (int line = 0; line < first_bar_line; ++line)
-            EXPECT_EQ(c64_border_color_at(m, frame + 1, line, cycles), scene.base)
-                << "frame " << frame + 1 << " line " << line;
-    }
-}
-
 // The cycle of line 47 in which the first instruction of stage 1 starts; it depends on
 // where in the idle loop's jump the interrupt arrives.
 int stage_1_start_cycle(C64 *m, uint64_t frame)
 {
-    run_to(m, frame, 47, 1);
+    routine_run_to(m, frame, 47, 1);
     for (int cycle = 1; cycle < 40; ++cycle) {
         if (c64_pc(m) == stage_1)
             return c64_raster_cycle(m);
@@ -281,21 +134,21 @@ struct BarCase {
 // What the test runner prints for a case, in place of its raw bytes.
 void PrintTo(const BarCase &c, std::ostream *out)
 {
-    *out << kinds[c.kind].name << " on " << machines[c.machine].name
+    *out << routine_kinds[c.kind].name << " on " << routine_machines[c.machine].name
          << (c.plain ? ", plain" : ", random");
 }
 
 std::string bar_case_name(const testing::TestParamInfo<BarCase> &info)
 {
-    return std::string(kinds[info.param.kind].name) + "_" +
-           machines[info.param.machine].name + (info.param.plain ? "_plain" : "_random");
+    return std::string(routine_kinds[info.param.kind].name) + "_" +
+           routine_machines[info.param.machine].name + (info.param.plain ? "_plain" : "_random");
 }
 
 std::vector<BarCase> bar_cases()
 {
     std::vector<BarCase> cases;
     for (size_t kind = 0; kind < kinds_without_case; ++kind)
-        for (size_t machine = 0; machine < std::size(machines); ++machine)
+        for (size_t machine = 0; machine < std::size(routine_machines); ++machine)
             for (bool plain : {false, true})
                 cases.push_back({kind, machine, plain});
     return cases;
@@ -306,22 +159,22 @@ class RasterBars : public testing::TestWithParam<BarCase> {};
 // With the interrupt meeting the idle loop's jump in each of its three cycles.
 TEST_P(RasterBars, EveryLineGetsItsColoursInItsCycles)
 {
-    const Kind &kind = kinds[GetParam().kind];
-    const Machine &machine = machines[GetParam().machine];
+    const RoutineKind &kind = routine_kinds[GetParam().kind];
+    const RoutineMachine &machine = routine_machines[GetParam().machine];
     std::mt19937 random(static_cast<unsigned>(GetParam().kind * 16 + GetParam().machine));
-    const Scene scene = GetParam().plain ? plain_scene(static_cast<uint8_t>(random() & 15))
+    const RoutineScene scene = GetParam().plain ? plain_scene(static_cast<uint8_t>(random() & 15))
                                          : random_scene(random);
     C64Holder m = load_program(machine, kind, scene, random);
-    c64_start(m.get(), entry_point);
-    uint64_t frame = run_start_up(m.get());  // the first frame with bars
+    c64_start(m.get(), routine_entry_point);
+    uint64_t frame = routine_run_start_up(m.get());  // the first frame with bars
     std::vector<int> start_cycles;
     for (int nops = 0; nops < 3; ++nops) {
         SCOPED_TRACE("idle loop detour with " + std::to_string(nops) + " no-ops");
-        run_to(m.get(), frame + 1, 255, 1);
+        routine_run_to(m.get(), frame + 1, 255, 1);
         detour_idle_loop(m.get(), nops);
         start_cycles.push_back(stage_1_start_cycle(m.get(), frame + 2));
-        run_to(m.get(), frame + 4, 0, 1);
-        expect_bar_frames(m.get(), scene, frame, 4);
+        routine_run_to(m.get(), frame + 4, 0, 1);
+        routine_expect_bar_frames(m.get(), scene, frame, 4);
         frame += 3;
     }
     std::sort(start_cycles.begin(), start_cycles.end());
@@ -347,30 +200,30 @@ class RasterMachine : public testing::TestWithParam<size_t> {};
 
 TEST_P(RasterMachine, DetectionPatchesTheDelaysAndNothingElse)
 {
-    const Machine &machine = machines[GetParam()];
+    const RoutineMachine &machine = routine_machines[GetParam()];
     std::mt19937 random(7);
-    const Kind &kind = kinds[0];
-    const Scene scene = random_scene(random);
+    const RoutineKind &kind = routine_kinds[0];
+    const RoutineScene scene = random_scene(random);
     C64Holder m = load_program(machine, kind, scene, random);
     // Zero page from $04 on holds bytes the routine must leave alone.
     std::vector<uint8_t> zero_page(0x100 - 4);
     for (uint8_t &byte : zero_page)
         byte = static_cast<uint8_t>(random());
     c64_load(m.get(), 4, zero_page);
-    c64_start(m.get(), entry_point);
-    const uint64_t first = run_start_up(m.get());
+    c64_start(m.get(), routine_entry_point);
+    const uint64_t first = routine_run_start_up(m.get());
     auto word = [&m](uint16_t address) {
         return c64_peek_ram(m.get(), address) | c64_peek_ram(m.get(), address + 1) << 8;
     };
 
     // Inside the bar loop: the right-colour store before each bad line is armed.
-    run_to(m.get(), first + 1, 150, 1);
+    routine_run_to(m.get(), first + 1, 150, 1);
     EXPECT_EQ(c64_peek_ram(m.get(), switchable_store), opcode_sty_abs);
     EXPECT_EQ(word(0xFFFE), stage_2);
 
     // Between frames everything is as loaded, apart from the patched delays.
 
-    run_to(m.get(), first + 2, 0, 1);
+    routine_run_to(m.get(), first + 2, 0, 1);
     for (unsigned address = raster_routine_address;
          address < raster_routine_address + raster_routine_size; ++address) {
         const bool delay = std::find(delay_addresses.begin(), delay_addresses.end(),
@@ -383,7 +236,7 @@ TEST_P(RasterMachine, DetectionPatchesTheDelaysAndNothingElse)
     EXPECT_EQ(word(0xFFFA), nmi_handler);
     EXPECT_EQ(word(0x0318), nmi_handler);
 
-    EXPECT_EQ(c64_peek_ram(m.get(), 2), scene.right[bar_lines - 8]);  // line 243's
+    EXPECT_EQ(c64_peek_ram(m.get(), 2), scene.right[routine_bar_lines - 8]);  // line 243's
     EXPECT_EQ(c64_peek_ram(m.get(), 3), 0);
     for (unsigned address = 4; address < 0x100; ++address)
         EXPECT_EQ(c64_peek_ram(m.get(), address), zero_page[address - 4]) << "at " << address;
@@ -391,27 +244,28 @@ TEST_P(RasterMachine, DetectionPatchesTheDelaysAndNothingElse)
 
 TEST_P(RasterMachine, RestoreAfterStartUpRunsNothing)
 {
-    const Machine &machine = machines[GetParam()];
+    const RoutineMachine &machine = routine_machines[GetParam()];
     std::mt19937 random(11);
-    const Scene scene = random_scene(random);
-    C64Holder m = load_program(machine, kinds[1], scene, random);
-    c64_start(m.get(), entry_point);
-    const uint64_t first = run_start_up(m.get());
+    const RoutineScene scene = random_scene(random);
+    C64Holder m = load_program(machine, routine_kinds[1], scene, random);
+    c64_start(m.get(), routine_entry_point);
+    const uint64_t first = routine_run_start_up(m.get());
     const uint64_t nmis = c64_nmi_count(m.get());
     EXPECT_EQ(nmis, 1u) << "the CIA 2 timer's NMI";
 
-    run_to(m.get(), first + 1, 120, 30);  // in the bar loop
+    routine_run_to(m.get(), first + 1, 120, 30);  // in the bar loop
     c64_press_restore(m.get());
-    run_to(m.get(), first + 1, 255, 1);  // in the idle loop
+    routine_run_to(m.get(), first + 1, 255, 1);  // in the idle loop
     c64_press_restore(m.get());
-    run_to(m.get(), first + 4, 0, 1);
+    routine_run_to(m.get(), first + 4, 0, 1);
 
     EXPECT_EQ(c64_nmi_count(m.get()), nmis);
-    expect_bar_frames(m.get(), scene, first + 1, 3);
+    routine_expect_bar_frames(m.get(), scene, first + 1, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMachines, RasterMachine,
-                         testing::Range<size_t>(0, std::size(machines)), entry_name<machines>);
+                         testing::Range<size_t>(0, std::size(routine_machines)),
+                         entry_name<routine_machines>);
 
 // --- fade and display set-up ---------------------------------------------------------
 
@@ -453,9 +307,9 @@ class RasterKind : public testing::TestWithParam<size_t> {};
 // colour darker, one frame apart at least.
 TEST_P(RasterKind, FadeStepsFollowTheTable)
 {
-    const Kind &kind = kinds[GetParam()];
+    const RoutineKind &kind = routine_kinds[GetParam()];
     std::mt19937 random(3);
-    C64Holder m = load_program(machines[0], kind, random_scene(random), random);
+    C64Holder m = load_program(routine_machines[0], kind, random_scene(random), random);
     std::vector<uint8_t> colors(0x400);
     for (uint8_t &color : colors)
         color = static_cast<uint8_t>(random());
@@ -502,7 +356,7 @@ TEST_P(RasterKind, FadeStepsFollowTheTable)
 // in this order and the sprites go off.
 TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
 {
-    const Kind &kind = kinds[GetParam()];
+    const RoutineKind &kind = routine_kinds[GetParam()];
     std::mt19937 random(5);
     const std::vector<uint8_t> memory = program_memory(kind, random_scene(random), random);
     C64Holder m(c64_new(C64Timing::pal));
@@ -529,7 +383,7 @@ TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
                 return false;
         return true;
     };
-    while (c64_pc(m.get()) != entry_point && c64_frame(m.get()) < 10)
+    while (c64_pc(m.get()) != routine_entry_point && c64_frame(m.get()) < 10)
         c64_run_cycles(m.get(), 1);
     for (size_t r = 0; r < registers.size(); ++r)
         value[r] = read(registers[r]);
@@ -567,8 +421,8 @@ TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, RasterKind, testing::Range<size_t>(0, std::size(kinds)),
-                         entry_name<kinds>);
+INSTANTIATE_TEST_SUITE_P(AllKinds, RasterKind, testing::Range<size_t>(0, std::size(routine_kinds)),
+                         entry_name<routine_kinds>);
 
 // --- the images ----------------------------------------------------------------------
 
@@ -580,7 +434,7 @@ TEST(RasterImages, ShareEverythingButTheScreenSetUp)
     // call of the latter.
     constexpr unsigned set_up_start = 0x093D, set_up_end = 0x0A00;
     constexpr unsigned display_mode_call = 0x0822;
-    for (const Image *image : {&code_raster_hires, &code_raster_mc, &code_raster_petscii}) {
+    for (const RoutineImage *image : {&code_raster_hires, &code_raster_mc, &code_raster_petscii}) {
         auto at = [image](unsigned address) { return (*image)[address - raster_routine_address]; };
         EXPECT_TRUE(std::equal(basic_line.begin(), basic_line.end(), image->begin()));
         for (uint16_t address : delay_addresses) {

@@ -1,0 +1,107 @@
+// The exporters of the three picture kinds: they gather what the image is made of from
+// the editor's state, build it whole and write it in one step.
+#include "export/executable.h"
+
+#include <array>
+#include <span>
+
+#include "raster/geometry.h"
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/controls.h"
+#include "shell/holders.h"
+#include "shell/options.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr char prg_suffix[] = ".prg";
+
+static_assert(export_table_size == picture_height);
+
+// Writes the image through a temporary file that replaces the target, so a failed write
+// leaves no partial file.
+int export_write_image(const char *path, std::span<const guint8> image)
+{
+    GError *error = nullptr;
+    if (g_file_set_contents(path, reinterpret_cast<const char *>(image.data()),
+                            static_cast<gssize>(image.size()), &error))
+        return 1;
+    controls_report_error(error->message);
+    g_error_free(error);
+    return 0;
+}
+
+// Builds the image of one kind from the editor's state and writes it.
+template <std::size_t size>
+int export_to_executable(const char *path,
+                         void (*build)(const ExportSource &, std::span<guint8, size>))
+{
+    ExportTable left, right;
+    export_get_tables(left, right);
+    const ExportSource source = {picture_data, left, right, border_color_index,
+                                 options_reencode_graphics != 0};
+    std::array<guint8, size> image;
+    build(source, image);
+    return export_write_image(path, image);
+}
+
+}  // namespace
+
+std::string export_proposed_name(const char *project_path, const char *picture_path)
+{
+    const char *path = project_path ? project_path : picture_path;
+    const StringHolder base(g_path_get_basename(path ? path : ""));
+    std::string name = base.get();
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    return name + prg_suffix;
+}
+
+std::string export_output_path(const char *chosen)
+{
+    if (g_str_has_suffix(chosen, ".PRG") || g_str_has_suffix(chosen, prg_suffix))
+        return chosen;
+    return std::string(chosen) + prg_suffix;
+}
+
+void export_get_tables(ExportTable &left, ExportTable &right)
+{
+    if (interface_extended == 1) {
+        rastermodel_get_bars_left(left.data(), border_color_index);
+        rastermodel_get_bars_right(right.data(), border_color_index);
+    } else {
+        rasterarray_get_bars_left(left.data(), border_color_index);
+        rasterarray_get_bars_right(right.data(), border_color_index);
+    }
+}
+
+int export_hires_to_executable(const char *path)
+{
+    return export_to_executable<export_hires_image_size>(path, export_build_hires_image);
+}
+
+int export_mc_to_executable(const char *path)
+{
+    return export_to_executable<export_mc_image_size>(path, export_build_mc_image);
+}
+
+int export_petscii_to_executable(const char *path)
+{
+    return export_to_executable<export_petscii_image_size>(path, export_build_petscii_image);
+}
+
+Exporter export_exporter_of_kind(ExportKind kind)
+{
+    switch (kind) {
+    case ExportKind::petscii:
+        return export_petscii_to_executable;
+    case ExportKind::hires:
+        return export_hires_to_executable;
+    case ExportKind::multicolour:
+        return export_mc_to_executable;
+    case ExportKind::none:
+        break;
+    }
+    return nullptr;
+}

@@ -1,0 +1,43 @@
+// The images of the exported C64 programs: a PRG file loading at $0801 that holds the
+// raster routine of the picture's kind, the two per-line colour tables, the base colour
+// and the picture data. Building an image needs no window; writing it is the caller's.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "picture/hiresdecoder.h"
+
+enum class ExportKind { none, petscii, hires, multicolour };
+
+// 1 PETSCII, 2..5 hires, 6..10 multicolour; every other format has no image.
+ExportKind export_kind_of_format(int format);
+
+// File sizes, the two load address bytes included.
+constexpr std::size_t export_hires_image_size = 15145;
+constexpr std::size_t export_mc_image_size = 16146;
+constexpr std::size_t export_petscii_image_size = 4050;
+// 0 for ExportKind::none.
+std::size_t export_image_size(ExportKind kind);
+
+// One colour byte per raster line 51..250.
+constexpr std::size_t export_table_size = 200;
+using ExportTable = std::array<guint8, export_table_size>;
+
+// Everything an image is made of.
+struct ExportSource {
+    const PictureData &picture;
+    const ExportTable &left;
+    const ExportTable &right;
+    int base_color;  // its low byte is stored
+    bool reencode;   // multicolour only: the picture data re-encoded for better crunching
+};
+
+// Each writes every byte of `image`.
+void export_build_hires_image(const ExportSource &source,
+                              std::span<guint8, export_hires_image_size> image);
+void export_build_mc_image(const ExportSource &source,
+                           std::span<guint8, export_mc_image_size> image);
+void export_build_petscii_image(const ExportSource &source,
+                                std::span<guint8, export_petscii_image_size> image);

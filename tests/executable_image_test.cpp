@@ -1,0 +1,279 @@
+// The exported images byte for byte: the choice of kind by format, the common part at
+// every named offset, the picture blocks of each kind, the PETSCII case byte, and the
+// re-encoded multicolour image; and the rules for the proposed name and the suffix.
+#include <algorithm>
+#include <array>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/executable.h"
+#include "export/image.h"
+#include "export/raster_routine.h"
+#include "picture/pixbufs.h"
+#include "picture/reencode.h"
+#include "shell/holders.h"
+
+namespace {
+
+TEST(ExportKind, FollowsTheFormatNumber)
+{
+    const struct {
+        int format;
+        ExportKind kind;
+        std::size_t size;
+    } cases[] = {
+        {-1, ExportKind::none, 0},           {0, ExportKind::none, 0},
+        {1, ExportKind::petscii, 4050},      {2, ExportKind::hires, 15145},
+        {5, ExportKind::hires, 15145},       {6, ExportKind::multicolour, 16146},
+        {10, ExportKind::multicolour, 16146}, {11, ExportKind::none, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(export_kind_of_format(c.format), c.kind);
+        EXPECT_EQ(export_image_size(c.kind), c.size);
+        EXPECT_EQ(export_exporter_of_kind(c.kind) == nullptr, c.kind == ExportKind::none);
+    }
+}
+
+// A picture whose every block byte differs from its neighbours, with high nibbles set in
+// the colour and background bytes.
+PictureData varied_picture(unsigned seed)
+{
+    std::mt19937 random(seed);
+    PictureData picture{};
+    for (guint8 &b : picture.bitmap)
+        b = static_cast<guint8>(random());
+    for (guint8 &b : picture.screen_ram)
+        b = static_cast<guint8>(random());
+    for (guint8 &b : picture.color_ram)
+        b = static_cast<guint8>(random());
+    picture.background_color = 0xB5;
+    return picture;
+}
+
+ExportTable random_table(std::mt19937 &random)
+{
+    ExportTable table;
+    for (guint8 &b : table)
+        b = static_cast<guint8>(random() & 15);
+    return table;
+}
+
+struct Work {
+    PictureData picture;
+    ExportTable left, right;
+    int base_color;
+
+    ExportSource source(bool reencode = false) const
+    {
+        return {picture, left, right, base_color, reencode};
+    }
+};
+
+Work random_work(unsigned seed)
+{
+    std::mt19937 random(seed);
+    Work work{varied_picture(seed), random_table(random), random_table(random), 0x10E};
+    return work;
+}
+
+std::vector<guint8> image_of(ExportKind kind, const ExportSource &source)
+{
+    std::vector<guint8> image(export_image_size(kind), 0xEE);
+    switch (kind) {
+    case ExportKind::hires:
+        export_build_hires_image(source, std::span<guint8, export_hires_image_size>(image));
+        break;
+    case ExportKind::multicolour:
+        export_build_mc_image(source, std::span<guint8, export_mc_image_size>(image));
+        break;
+    case ExportKind::petscii:
+        export_build_petscii_image(source, std::span<guint8, export_petscii_image_size>(image));
+        break;
+    case ExportKind::none:
+        break;
+    }
+    return image;
+}
+
+// One named stretch of an image: file offset and bytes.
+struct Stretch {
+    std::size_t offset;
+    std::vector<guint8> bytes;
+};
+
+template <typename Block>
+Stretch stretch(std::size_t offset, const Block &block)
+{
+    return {offset, std::vector<guint8>(block.begin(), block.end())};
+}
+
+// The image as its layout describes it: zeros except the named stretches.
+std::vector<guint8> laid_out(std::size_t size, const std::vector<Stretch> &stretches)
+{
+    std::vector<guint8> image(size, 0);
+    for (const Stretch &s : stretches)
+        std::copy(s.bytes.begin(), s.bytes.end(), image.begin() + s.offset);
+    return image;
+}
+
+std::vector<Stretch> common_stretches(const Work &work,
+                                      const std::array<guint8, raster_routine_size> &routine)
+{
+    return {
+        {0, {0x01, 0x08}},
+        stretch(2, routine),
+        stretch(770, work.left),
+        stretch(1026, work.right),
+        {1281, {static_cast<guint8>(work.base_color & 0xFF)}},
+    };
+}
+
+// Empty when equal, else the first differing offset.
+std::string first_difference(const std::vector<guint8> &actual, const std::vector<guint8> &expected)
+{
+    if (actual.size() != expected.size())
+        return "size " + std::to_string(actual.size()) + " instead of " +
+               std::to_string(expected.size());
+    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin());
+    if (a == actual.end())
+        return "";
+    return "offset " + std::to_string(a - actual.begin()) + ": " + std::to_string(*a) +
+           " instead of " + std::to_string(*e);
+}
+
+TEST(ExportImage, HiresHoldsBitmapAndScreenAfterTheCommonPart)
+{
+    const Work work = random_work(1);
+    std::vector<Stretch> layout = common_stretches(work, code_raster_hires);
+    layout.push_back(stretch(6145, work.picture.bitmap));
+    layout.push_back(stretch(14145, work.picture.screen_ram));
+    EXPECT_EQ(first_difference(image_of(ExportKind::hires, work.source()),
+                               laid_out(15145, layout)),
+              "");
+}
+
+TEST(ExportImage, MulticolourAddsColourAndBackground)
+{
+    const Work work = random_work(2);
+    std::vector<Stretch> layout = common_stretches(work, code_raster_mc);
+    layout.push_back(stretch(6145, work.picture.bitmap));
+    layout.push_back(stretch(14145, work.picture.screen_ram));
+    layout.push_back(stretch(15145, work.picture.color_ram));
+    layout.push_back({16145, {0x05}});
+    EXPECT_EQ(first_difference(image_of(ExportKind::multicolour, work.source()),
+                               laid_out(16146, layout)),
+              "");
+}
+
+TEST(ExportImage, PetsciiHoldsScreenColourBackgroundAndTheCaseByte)
+{
+    for (guint8 lowercase : {0, 1, 0x80}) {
+        SCOPED_TRACE(static_cast<int>(lowercase));
+        Work work = random_work(3);
+        work.picture.lowercase_charset = lowercase;
+        std::vector<Stretch> layout = common_stretches(work, code_raster_petscii);
+        layout.push_back({393, {static_cast<guint8>(lowercase ? 23 : 21)}});
+        layout.push_back(stretch(2049, work.picture.screen_ram));
+        layout.push_back(stretch(3049, work.picture.color_ram));
+        layout.push_back({4049, {0x05}});
+        EXPECT_EQ(first_difference(image_of(ExportKind::petscii, work.source()),
+                                   laid_out(4050, layout)),
+                  "");
+    }
+}
+
+TEST(ExportImage, EveryKindStartsWithTheLoadAddressAndBasicLine)
+{
+    const std::vector<guint8> start = {0x01, 0x08, 0x0B, 0x08, 0x0A, 0x00, 0x9E,
+                                       0x32, 0x30, 0x36, 0x31, 0x00, 0x00, 0x00};
+    const Work work = random_work(4);
+    for (ExportKind kind : {ExportKind::hires, ExportKind::multicolour, ExportKind::petscii}) {
+        const std::vector<guint8> image = image_of(kind, work.source());
+        EXPECT_TRUE(std::equal(start.begin(), start.end(), image.begin()));
+    }
+}
+
+TEST(ExportImage, ReencodingChangesOnlyTheMulticolourPictureData)
+{
+    const Work work = random_work(5);
+    const std::vector<guint8> plain = image_of(ExportKind::multicolour, work.source(false));
+    const std::vector<guint8> reencoded = image_of(ExportKind::multicolour, work.source(true));
+    ASSERT_EQ(reencoded.size(), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 6145, reencoded.begin()));
+    EXPECT_NE(first_difference(reencoded, plain), "") << "re-encoding changed nothing";
+
+    PictureData expected{};
+    reencode_process_picture_mc(work.picture, expected);
+    std::vector<Stretch> picture_data = {
+        stretch(6145, expected.bitmap),
+        stretch(14145, expected.screen_ram),
+        stretch(15145, expected.color_ram),
+        {16145, {expected.background_color}},
+    };
+    std::vector<guint8> laid = plain;
+    for (const Stretch &s : picture_data)
+        std::copy(s.bytes.begin(), s.bytes.end(), laid.begin() + s.offset);
+    EXPECT_EQ(first_difference(reencoded, laid), "");
+
+    // Both images show the same picture.
+    auto render = [](const std::vector<guint8> &image) {
+        const PixbufHolder pixbuf(pixbufs_new_from_hires_opaque(
+            image.data() + 6145, image.data() + 14145, image.data() + 15145, image[16145], 40,
+            25));
+        const guint8 *pixels = gdk_pixbuf_get_pixels(pixbuf.get());
+        return std::vector<guint8>(pixels, pixels + gdk_pixbuf_get_byte_length(pixbuf.get()));
+    };
+    EXPECT_TRUE(render(reencoded) == render(plain));
+}
+
+TEST(ExportImage, ReencodingLeavesTheOtherKindsAlone)
+{
+    const Work work = random_work(6);
+    for (ExportKind kind : {ExportKind::hires, ExportKind::petscii})
+        EXPECT_EQ(first_difference(image_of(kind, work.source(true)),
+                                   image_of(kind, work.source(false))),
+                  "");
+}
+
+TEST(ExportNames, ProposedNameLosesTheLastSuffixOfTheFileName)
+{
+    const struct {
+        const char *project;
+        const char *picture;
+        const char *proposed;
+    } cases[] = {
+        {"/work/a.b/scene.ini", "/work/other.koa", "scene.prg"},
+        {nullptr, "/work/a.b/scene.koa", "scene.prg"},
+        {nullptr, "/work/a.b/scene", "scene.prg"},
+        {nullptr, "/work/archive.tar.gz", "archive.tar.prg"},
+        {"/work/project", "/work/scene.kla", "project.prg"},
+        {nullptr, "/work/trailing.", "trailing.prg"},
+        {nullptr, "scene.kla", "scene.prg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.picture);
+        EXPECT_EQ(export_proposed_name(c.project, c.picture), c.proposed);
+    }
+}
+
+TEST(ExportNames, OutputPathKeepsOnlyTheTwoPrgSuffixes)
+{
+    const struct {
+        const char *chosen;
+        const char *path;
+    } cases[] = {
+        {"/out/out.prg", "/out/out.prg"},     {"/out/out.PRG", "/out/out.PRG"},
+        {"/out/out", "/out/out.prg"},         {"/out/out.Prg", "/out/out.Prg.prg"},
+        {"/out/out.pRG", "/out/out.pRG.prg"}, {"/a.prg/out", "/a.prg/out.prg"},
+        {"/out/prg", "/out/prg.prg"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(export_output_path(c.chosen), c.path);
+}
+
+}  // namespace
