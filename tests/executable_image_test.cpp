@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <random>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,8 @@
 #include "export/executable.h"
 #include "export/image.h"
 #include "export/raster_routine.h"
-#include "picture/pixbufs.h"
 #include "picture/reencode.h"
-#include "shell/holders.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 
@@ -37,22 +35,6 @@ TEST(ExportKind, FollowsTheFormatNumber)
         EXPECT_EQ(export_image_size(c.kind), c.size);
         EXPECT_EQ(export_exporter_of_kind(c.kind) == nullptr, c.kind == ExportKind::none);
     }
-}
-
-// A picture whose every block byte differs from its neighbours, with high nibbles set in
-// the colour and background bytes.
-PictureData varied_picture(unsigned seed)
-{
-    std::mt19937 random(seed);
-    PictureData picture{};
-    for (guint8 &b : picture.bitmap)
-        b = static_cast<guint8>(random());
-    for (guint8 &b : picture.screen_ram)
-        b = static_cast<guint8>(random());
-    for (guint8 &b : picture.color_ram)
-        b = static_cast<guint8>(random());
-    picture.background_color = 0xB5;
-    return picture;
 }
 
 ExportTable random_table(std::mt19937 &random)
@@ -77,27 +59,8 @@ struct Work {
 Work random_work(unsigned seed)
 {
     std::mt19937 random(seed);
-    Work work{varied_picture(seed), random_table(random), random_table(random), 0x10E};
+    Work work{fixture_random_picture(seed), random_table(random), random_table(random), 0x10E};
     return work;
-}
-
-std::vector<guint8> image_of(ExportKind kind, const ExportSource &source)
-{
-    std::vector<guint8> image(export_image_size(kind), 0xEE);
-    switch (kind) {
-    case ExportKind::hires:
-        export_build_hires_image(source, std::span<guint8, export_hires_image_size>(image));
-        break;
-    case ExportKind::multicolour:
-        export_build_mc_image(source, std::span<guint8, export_mc_image_size>(image));
-        break;
-    case ExportKind::petscii:
-        export_build_petscii_image(source, std::span<guint8, export_petscii_image_size>(image));
-        break;
-    case ExportKind::none:
-        break;
-    }
-    return image;
 }
 
 // One named stretch of an image: file offset and bytes.
@@ -152,7 +115,7 @@ TEST(ExportImage, HiresHoldsBitmapAndScreenAfterTheCommonPart)
     std::vector<Stretch> layout = common_stretches(work, code_raster_hires);
     layout.push_back(stretch(6145, work.picture.bitmap));
     layout.push_back(stretch(14145, work.picture.screen_ram));
-    EXPECT_EQ(first_difference(image_of(ExportKind::hires, work.source()),
+    EXPECT_EQ(first_difference(export_build_image(ExportKind::hires, work.source()),
                                laid_out(15145, layout)),
               "");
 }
@@ -164,8 +127,8 @@ TEST(ExportImage, MulticolourAddsColourAndBackground)
     layout.push_back(stretch(6145, work.picture.bitmap));
     layout.push_back(stretch(14145, work.picture.screen_ram));
     layout.push_back(stretch(15145, work.picture.color_ram));
-    layout.push_back({16145, {0x05}});
-    EXPECT_EQ(first_difference(image_of(ExportKind::multicolour, work.source()),
+    layout.push_back({16145, {static_cast<guint8>(work.picture.background_color & 15)}});
+    EXPECT_EQ(first_difference(export_build_image(ExportKind::multicolour, work.source()),
                                laid_out(16146, layout)),
               "");
 }
@@ -180,8 +143,8 @@ TEST(ExportImage, PetsciiHoldsScreenColourBackgroundAndTheCaseByte)
         layout.push_back({393, {static_cast<guint8>(lowercase ? 23 : 21)}});
         layout.push_back(stretch(2049, work.picture.screen_ram));
         layout.push_back(stretch(3049, work.picture.color_ram));
-        layout.push_back({4049, {0x05}});
-        EXPECT_EQ(first_difference(image_of(ExportKind::petscii, work.source()),
+        layout.push_back({4049, {static_cast<guint8>(work.picture.background_color & 15)}});
+        EXPECT_EQ(first_difference(export_build_image(ExportKind::petscii, work.source()),
                                    laid_out(4050, layout)),
                   "");
     }
@@ -193,7 +156,7 @@ TEST(ExportImage, EveryKindStartsWithTheLoadAddressAndBasicLine)
                                        0x32, 0x30, 0x36, 0x31, 0x00, 0x00, 0x00};
     const Work work = random_work(4);
     for (ExportKind kind : {ExportKind::hires, ExportKind::multicolour, ExportKind::petscii}) {
-        const std::vector<guint8> image = image_of(kind, work.source());
+        const std::vector<guint8> image = export_build_image(kind, work.source());
         EXPECT_TRUE(std::equal(start.begin(), start.end(), image.begin()));
     }
 }
@@ -201,8 +164,9 @@ TEST(ExportImage, EveryKindStartsWithTheLoadAddressAndBasicLine)
 TEST(ExportImage, ReencodingChangesOnlyTheMulticolourPictureData)
 {
     const Work work = random_work(5);
-    const std::vector<guint8> plain = image_of(ExportKind::multicolour, work.source(false));
-    const std::vector<guint8> reencoded = image_of(ExportKind::multicolour, work.source(true));
+    const ExportKind kind = ExportKind::multicolour;
+    const std::vector<guint8> plain = export_build_image(kind, work.source(false));
+    const std::vector<guint8> reencoded = export_build_image(kind, work.source(true));
     ASSERT_EQ(reencoded.size(), plain.size());
     EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 6145, reencoded.begin()));
     EXPECT_NE(first_difference(reencoded, plain), "") << "re-encoding changed nothing";
@@ -222,11 +186,8 @@ TEST(ExportImage, ReencodingChangesOnlyTheMulticolourPictureData)
 
     // Both images show the same picture.
     auto render = [](const std::vector<guint8> &image) {
-        const PixbufHolder pixbuf(pixbufs_new_from_hires_opaque(
-            image.data() + 6145, image.data() + 14145, image.data() + 15145, image[16145], 40,
-            25));
-        const guint8 *pixels = gdk_pixbuf_get_pixels(pixbuf.get());
-        return std::vector<guint8>(pixels, pixels + gdk_pixbuf_get_byte_length(pixbuf.get()));
+        return fixture_rendered_multicolour(image.data() + 6145, image.data() + 14145,
+                                            image.data() + 15145, image[16145]);
     };
     EXPECT_TRUE(render(reencoded) == render(plain));
 }
@@ -235,8 +196,8 @@ TEST(ExportImage, ReencodingLeavesTheOtherKindsAlone)
 {
     const Work work = random_work(6);
     for (ExportKind kind : {ExportKind::hires, ExportKind::petscii})
-        EXPECT_EQ(first_difference(image_of(kind, work.source(true)),
-                                   image_of(kind, work.source(false))),
+        EXPECT_EQ(first_difference(export_build_image(kind, work.source(true)),
+                                   export_build_image(kind, work.source(false))),
                   "");
 }
 

@@ -12,9 +12,8 @@
 
 #include "c64/c64.h"
 #include "export/image.h"
-#include "picture/pixbufs.h"
 #include "picture/reencode.h"
-#include "shell/holders.h"
+#include "support/picture_fixtures.h"
 #include "support/routine_fixtures.h"
 
 namespace {
@@ -59,20 +58,6 @@ ExportKind export_kind_of(const RoutineKind &kind)
     return &kind.image == &code_raster_mc ? ExportKind::multicolour : ExportKind::petscii;
 }
 
-PictureData random_picture(std::mt19937 &random, bool lowercase)
-{
-    PictureData picture{};
-    for (guint8 &b : picture.bitmap)
-        b = static_cast<guint8>(random());
-    for (guint8 &b : picture.screen_ram)
-        b = static_cast<guint8>(random());
-    for (guint8 &b : picture.color_ram)
-        b = static_cast<guint8>(random());
-    picture.background_color = static_cast<guint8>(random());
-    picture.lowercase_charset = lowercase ? 1 : 0;
-    return picture;
-}
-
 RoutineScene random_scene(std::mt19937 &random)
 {
     RoutineScene scene;
@@ -82,18 +67,6 @@ RoutineScene random_scene(std::mt19937 &random)
     }
     scene.base = static_cast<uint8_t>(random() & 15);
     return scene;
-}
-
-std::vector<guint8> exported_image(ExportKind kind, const ExportSource &source)
-{
-    std::vector<guint8> image(export_image_size(kind));
-    if (kind == ExportKind::hires)
-        export_build_hires_image(source, std::span<guint8, export_hires_image_size>(image));
-    else if (kind == ExportKind::multicolour)
-        export_build_mc_image(source, std::span<guint8, export_mc_image_size>(image));
-    else
-        export_build_petscii_image(source, std::span<guint8, export_petscii_image_size>(image));
-    return image;
 }
 
 // `count` bytes of C64 memory from `address`, RAM or colour RAM as the processor reads it,
@@ -122,26 +95,19 @@ std::vector<guint8> bytes_of(const Block &block)
     return std::vector<guint8>(block.begin(), block.end());
 }
 
-std::vector<guint8> rendered_multicolour(const guint8 *bitmap, const guint8 *screen,
-                                         const guint8 *colour, guint8 background)
-{
-    const PixbufHolder pixbuf(pixbufs_new_from_hires_opaque(bitmap, screen, colour, background,
-                                                            40, 25));
-    const guint8 *pixels = gdk_pixbuf_get_pixels(pixbuf.get());
-    return std::vector<guint8>(pixels, pixels + gdk_pixbuf_get_byte_length(pixbuf.get()));
-}
-
 class ExportedProgram : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(ExportedProgram, ShowsThePictureAndTheBarsInTheirCycles)
 {
     const RoutineKind &kind = routine_kinds[GetParam().kind];
     const RoutineMachine &machine = routine_machines[GetParam().machine];
-    std::mt19937 random(static_cast<unsigned>(GetParam().kind * 8 + GetParam().machine));
-    const PictureData picture = random_picture(random, kind.lowercase);
+    const unsigned seed = static_cast<unsigned>(GetParam().kind * 8 + GetParam().machine);
+    std::mt19937 random(seed);
+    PictureData picture = fixture_random_picture(seed);
+    picture.lowercase_charset = kind.lowercase ? 1 : 0;
     const RoutineScene scene = random_scene(random);
     const ExportKind export_kind = export_kind_of(kind);
-    const std::vector<guint8> image = exported_image(
+    const std::vector<guint8> image = export_build_image(
         export_kind, {picture, scene.left, scene.right, scene.base, GetParam().reencode});
 
     // LOAD puts the bytes after the load address there; RUN's SYS 2061 starts the routine.
@@ -174,10 +140,9 @@ TEST_P(ExportedProgram, ShowsThePictureAndTheBarsInTheirCycles)
         const std::vector<guint8> bitmap = memory(m.get(), bitmap_address, 8000);
         const std::vector<guint8> screen = memory(m.get(), screen_matrix, 1000);
         const std::vector<guint8> colour = memory(m.get(), color_ram, 1000);
-        EXPECT_TRUE(rendered_multicolour(bitmap.data(), screen.data(), colour.data(),
-                                         c64_peek(m.get(), 0xD021) & 15) ==
-                    rendered_multicolour(picture.bitmap.data(), picture.screen_ram.data(),
-                                         picture.color_ram.data(), picture.background_color))
+        EXPECT_TRUE(fixture_rendered_multicolour(bitmap.data(), screen.data(), colour.data(),
+                                                 c64_peek(m.get(), 0xD021) & 15) ==
+                    fixture_rendered_multicolour(picture))
             << "the re-encoded picture shows other pixels";
     }
 

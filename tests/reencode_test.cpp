@@ -9,9 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "picture/pixbufs.h"
 #include "picture/reencode.h"
-#include "shell/holders.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 
@@ -32,14 +31,58 @@ PictureData reencoded(const PictureData &source)
     return destination;
 }
 
-// The picture as the renderer's multicolour rules show it, as RGBA bytes.
-std::vector<guint8> rendered(const PictureData &picture)
+// Every step pixel by pixel, as the re-encoding is described: a slow, plain reference
+// for the editor's own, which works on each cell's colours in the order first seen.
+PictureData reference_reencoded(const PictureData &source)
 {
-    const PixbufHolder pixbuf(pixbufs_new_from_hires_opaque(
-        picture.bitmap.data(), picture.screen_ram.data(), picture.color_ram.data(),
-        picture.background_color, 40, 25));
-    const guint8 *pixels = gdk_pixbuf_get_pixels(pixbuf.get());
-    return std::vector<guint8>(pixels, pixels + gdk_pixbuf_get_byte_length(pixbuf.get()));
+    constexpr int empty = 16;
+    const int bg = source.background_color & 15;
+    PictureData out{};
+    int slot[3] = {empty, empty, empty};
+    for (int c = 0; c < cells; ++c) {
+        const int pair_colour[4] = {bg, source.screen_ram[c] >> 4, source.screen_ram[c] & 15,
+                                    source.color_ram[c] & 15};
+        int pixel[32];
+        for (int i = 0; i < 32; ++i)
+            pixel[i] = pair_colour[(source.bitmap[8 * c + i / 4] >> (6 - 2 * (i % 4))) & 3];
+        bool claimed[3] = {false, false, false};
+        int n = 0;
+        for (int p : pixel)
+            for (int s = 0; s < 3; ++s)
+                if (!claimed[s] && slot[s] == p) {
+                    claimed[s] = true;
+                    ++n;
+                    break;
+                }
+        for (int p : pixel) {
+            if ((claimed[0] && slot[0] == p) || (claimed[1] && slot[1] == p) ||
+                (claimed[2] && slot[2] == p) || p == bg)
+                continue;
+            ++n;
+            for (int s = 0; s < 3; ++s)
+                if (!claimed[s]) {
+                    slot[s] = p;
+                    claimed[s] = true;
+                    break;
+                }
+        }
+        for (int repeat = 1; repeat < n; ++repeat) {
+            if (slot[0] > slot[1])
+                std::swap(slot[0], slot[1]);
+            if (repeat < n - 1 && slot[1] > slot[2])
+                std::swap(slot[1], slot[2]);
+        }
+        for (int i = 0; i < 32; ++i) {
+            const int p = pixel[i];
+            const int code = p == bg ? 0 : p == slot[0] ? 1 : p == slot[1] ? 2 : 3;
+            out.bitmap[8 * c + i / 4] = static_cast<guint8>(out.bitmap[8 * c + i / 4] << 2 | code);
+        }
+        auto nibble = [](int s) { return s == empty ? 13 : s; };
+        out.screen_ram[c] = static_cast<guint8>(nibble(slot[0]) << 4 | nibble(slot[1]));
+        out.color_ram[c] = static_cast<guint8>(nibble(slot[2]));
+    }
+    out.background_color = static_cast<guint8>(bg);
+    return out;
 }
 
 bool same_blocks(const PictureData &a, const PictureData &b)
@@ -157,7 +200,8 @@ TEST_P(ReencodeRandom, ShowsTheSamePixelsAndChangesOnlyTheFourBlocks)
     out.format = 0;
     reencode_process_picture_mc(source, out);
 
-    EXPECT_TRUE(rendered(out) == rendered(source)) << "the pixels differ";
+    EXPECT_TRUE(fixture_rendered_multicolour(out) == fixture_rendered_multicolour(source))
+        << "the pixels differ";
     EXPECT_TRUE(same_blocks(source, before));
     EXPECT_EQ(out.lowercase_charset, 7);
     EXPECT_EQ(out.border_color, 3);
@@ -165,6 +209,12 @@ TEST_P(ReencodeRandom, ShowsTheSamePixelsAndChangesOnlyTheFourBlocks)
     EXPECT_EQ(out.background_color, source.background_color & 15);
     EXPECT_TRUE(std::all_of(out.color_ram.begin(), out.color_ram.end(),
                             [](guint8 b) { return b < 16; }));
+}
+
+TEST_P(ReencodeRandom, MatchesThePixelByPixelSteps)
+{
+    const PictureData source = random_picture(GetParam());
+    EXPECT_TRUE(same_blocks(reencoded(source), reference_reencoded(source)));
 }
 
 TEST_P(ReencodeRandom, WritesEveryByteWhateverTheDestinationHeld)

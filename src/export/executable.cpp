@@ -2,7 +2,6 @@
 // the editor's state, build it whole and write it in one step.
 #include "export/executable.h"
 
-#include <array>
 #include <span>
 
 #include "raster/geometry.h"
@@ -33,17 +32,13 @@ int export_write_image(const char *path, std::span<const guint8> image)
 }
 
 // Builds the image of one kind from the editor's state and writes it.
-template <std::size_t size>
-int export_to_executable(const char *path,
-                         void (*build)(const ExportSource &, std::span<guint8, size>))
+int export_to_executable(ExportKind kind, const char *path)
 {
     ExportTable left, right;
     export_get_tables(left, right);
     const ExportSource source = {picture_data, left, right, border_color_index,
                                  options_reencode_graphics != 0};
-    std::array<guint8, size> image;
-    build(source, image);
-    return export_write_image(path, image);
+    return export_write_image(path, export_build_image(kind, source));
 }
 
 }  // namespace
@@ -78,17 +73,17 @@ void export_get_tables(ExportTable &left, ExportTable &right)
 
 int export_hires_to_executable(const char *path)
 {
-    return export_to_executable<export_hires_image_size>(path, export_build_hires_image);
+    return export_to_executable(ExportKind::hires, path);
 }
 
 int export_mc_to_executable(const char *path)
 {
-    return export_to_executable<export_mc_image_size>(path, export_build_mc_image);
+    return export_to_executable(ExportKind::multicolour, path);
 }
 
 int export_petscii_to_executable(const char *path)
 {
-    return export_to_executable<export_petscii_image_size>(path, export_build_petscii_image);
+    return export_to_executable(ExportKind::petscii, path);
 }
 
 Exporter export_exporter_of_kind(ExportKind kind)

@@ -118,3 +118,22 @@ void export_build_petscii_image(const ExportSource &source,
     put(image, petscii_color_offset, source.picture.color_ram);
     image[petscii_background_offset] = source.picture.background_color & 15;
 }
+
+std::vector<guint8> export_build_image(ExportKind kind, const ExportSource &source)
+{
+    std::vector<guint8> image(export_image_size(kind));
+    switch (kind) {
+    case ExportKind::petscii:
+        export_build_petscii_image(source, std::span<guint8, export_petscii_image_size>(image));
+        break;
+    case ExportKind::hires:
+        export_build_hires_image(source, std::span<guint8, export_hires_image_size>(image));
+        break;
+    case ExportKind::multicolour:
+        export_build_mc_image(source, std::span<guint8, export_mc_image_size>(image));
+        break;
+    case ExportKind::none:
+        break;
+    }
+    return image;
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "picture/hiresdecoder.h"
 
@@ -41,3 +42,6 @@ void export_build_mc_image(const ExportSource &source,
                            std::span<guint8, export_mc_image_size> image);
 void export_build_petscii_image(const ExportSource &source,
                                 std::span<guint8, export_petscii_image_size> image);
+
+// The image of `kind`, built by the builder of that kind; empty for ExportKind::none.
+std::vector<guint8> export_build_image(ExportKind kind, const ExportSource &source);

@@ -1,14 +1,18 @@
-// Picture files of the ten C64 formats built in the test, a temporary folder that cleans
-// up after itself, and files read back as text; shared by the tests and benchmarks of
-// loading, choosers, settings and preferences.
+// Picture files of the ten C64 formats built in the test, random picture records and how
+// the renderer shows them, a temporary folder that cleans up after itself, and files read
+// back as text; shared by the tests and benchmarks of loading, choosers, settings,
+// preferences and the exports.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include "picture/hiresdecoder.h"
+#include "picture/pixbufs.h"
 #include "support/app.h"
 
 // A format as its load address and size identify it; offsets count the two address bytes.
@@ -48,6 +52,39 @@ inline std::vector<guint8> fixture_picture_bytes(const FixtureFormat &format, gu
     if (format.border_offset >= 0)
         bytes[format.border_offset] = border;
     return bytes;
+}
+
+// A picture record whose blocks hold random bytes from `seed`, and a background whose unused
+// high nibble is set: every reader must take its low nibble only.
+inline PictureData fixture_random_picture(unsigned seed)
+{
+    std::mt19937 random(seed);
+    PictureData picture{};
+    for (guint8 &b : picture.bitmap)
+        b = static_cast<guint8>(random());
+    for (guint8 &b : picture.screen_ram)
+        b = static_cast<guint8>(random());
+    for (guint8 &b : picture.color_ram)
+        b = static_cast<guint8>(random());
+    picture.background_color = static_cast<guint8>(0xF0 | (random() & 15));
+    return picture;
+}
+
+// The RGBA bytes of a 40 x 25 cell multicolour picture as the renderer shows it.
+inline std::vector<guint8> fixture_rendered_multicolour(const guint8 *bitmap, const guint8 *screen,
+                                                        const guint8 *colour, guint8 background)
+{
+    GdkPixbuf *pixbuf = pixbufs_new_from_hires_opaque(bitmap, screen, colour, background, 40, 25);
+    const guint8 *pixels = gdk_pixbuf_get_pixels(pixbuf);
+    std::vector<guint8> bytes(pixels, pixels + gdk_pixbuf_get_byte_length(pixbuf));
+    g_object_unref(pixbuf);
+    return bytes;
+}
+
+inline std::vector<guint8> fixture_rendered_multicolour(const PictureData &picture)
+{
+    return fixture_rendered_multicolour(picture.bitmap.data(), picture.screen_ram.data(),
+                                        picture.color_ram.data(), picture.background_color);
 }
 
 // A fresh folder under the system's temporary folder, removed with the files in it.
