@@ -183,6 +183,24 @@ gboolean controls_get_user_confirmation(const char *markup)
     return response == GTK_RESPONSE_YES;
 }
 
+ControlsBusyCursor::ControlsBusyCursor()
+{
+    GdkWindow *window = window_main ? gtk_widget_get_window(window_main) : nullptr;
+    if (!window)
+        return;
+    GdkCursor *watch = gdk_cursor_new(GDK_WATCH);
+    gdk_window_set_cursor(window, watch);
+    gdk_cursor_unref(watch);
+    // The pointer must change before the caller blocks the main loop.
+    gdk_flush();
+}
+
+ControlsBusyCursor::~ControlsBusyCursor()
+{
+    if (GdkWindow *window = window_main ? gtk_widget_get_window(window_main) : nullptr)
+        gdk_window_set_cursor(window, nullptr);
+}
+
 void controls_set_start_window_title(GtkWidget *window)
 {
     const StringHolder title(g_strdup_printf("%s (%s)", product_name, _(rights_notice)));

@@ -25,6 +25,16 @@ void controls_attach_icon_to_window(GtkWidget *window);
 // The 64 x 64 icon of horizontal raster bars, new and owned by the caller; none on failure.
 GdkPixbuf *controls_new_icon_pixbuf();
 GtkWidget *create_dialog_yes_no_confirmation();
+
+// Shows the busy (watch) pointer over the main window for as long as it lives, and the
+// default pointer again when it goes, however the scope is left.
+class ControlsBusyCursor {
+public:
+    ControlsBusyCursor();
+    ~ControlsBusyCursor();
+    ControlsBusyCursor(const ControlsBusyCursor &) = delete;
+    ControlsBusyCursor &operator=(const ControlsBusyCursor &) = delete;
+};
 void controls_adjust_from_options();
 
 // The compiler's build date "Mmm dd yyyy" (day padded with a blank) as "Mmm d yyyy".

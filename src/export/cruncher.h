@@ -1,0 +1,19 @@
+// The outside cruncher that turns an exported image into a compressed, self-extracting
+// C64 program in place.
+#pragma once
+
+#include <glib.h>
+
+// The cruncher's file name in the program's folder.
+inline constexpr char export_cruncher_name[] = "exomizer";
+
+// The address at which the unpacked program starts: the routine's entry, $080D.
+inline constexpr int export_cruncher_start_address = 2061;
+
+// Runs the cruncher of `folder` on the file at `path`, which it rewrites, and waits for
+// it to end. The program is started directly with an argument vector, never through a
+// shell; its output goes to this program's own. TRUE when it ended with status 0;
+// otherwise FALSE and *error says why: it could not be started (G_SPAWN_ERROR), it ended
+// with another status (G_SPAWN_EXIT_ERROR, the status as code) or a signal ended it
+// (G_SPAWN_ERROR_FAILED).
+gboolean export_run_cruncher(const char *folder, const char *path, GError **error);

@@ -1,0 +1,495 @@
+// "Export to executable..." on the real main window with the real chooser and the cruncher
+// stand-in: the gate, the proposed name, the suffix rule, the image of each kind with the
+// tables of both input modes, re-encoding, and every way the write or the cruncher fails,
+// with the busy pointer restored whatever happens.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/executable.h"
+#include "export/image.h"
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/controls.h"
+#include "shell/holders.h"
+#include "shell/loading.h"
+#include "shell/options.h"
+#include "shell/state.h"
+#include "support/app.h"
+#include "support/chooser_fixtures.h"
+#include "support/cruncher_fixtures.h"
+#include "support/driver.h"
+#include "support/picture_fixtures.h"
+#include "support/raster_fixtures.h"
+
+namespace {
+
+constexpr char chooser_title[] = "Save executable file";
+constexpr char success[] = " Info: Successfully exported to executable PRG";
+constexpr char untouched_status[] = " Info: before the export";
+
+std::string as_text(const std::vector<guint8> &bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The image the exporter of the loaded picture's kind builds from the editor's state now.
+std::string expected_image()
+{
+    ExportTable left, right;
+    export_get_tables(left, right);
+    const ExportSource source = {picture_data, left, right, border_color_index,
+                                 options_reencode_graphics != 0};
+    return as_text(export_build_image(export_kind_of_format(picture_data.format), source));
+}
+
+// The text of an error dialog; the dialog is then closed.
+std::string close_error_dialog(GtkWindow *dialog)
+{
+    char *text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    const std::string message = text ? text : "";
+    g_free(text);
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    return message;
+}
+
+// The text of the error dialog the command has shown, once it is there; "" and a failure
+// when none comes.
+std::string take_error_dialog()
+{
+    GtkWindow *dialog = nullptr;
+    if (!run_until([&] { return (dialog = test_find_window("Error")) != nullptr; })) {
+        ADD_FAILURE() << "no error dialog appeared";
+        return "";
+    }
+    return close_error_dialog(dialog);
+}
+
+// A report shows its dialog before the command returns, so none there now means none came.
+bool no_error_dialog()
+{
+    return test_find_window("Error") == nullptr;
+}
+
+GdkCursor *main_window_cursor()
+{
+    return gdk_window_get_cursor(gtk_widget_get_window(window_main));
+}
+
+std::string optional_text(const char *text) { return text ? text : ""; }
+
+void set_text(char **slot, const std::string &text)
+{
+    g_free(*slot);
+    *slot = text.empty() ? nullptr : g_strdup(text.c_str());
+}
+
+class ExportCommandTest : public testing::Test {
+protected:
+    // Start-up sets app_folder, so it runs before a test puts its own folder there.
+    static void SetUpTestSuite() { test_app_start(); }
+
+    void SetUp() override
+    {
+        test_app_start();
+        saved_picture_ = picture_data;
+        saved_picture_path_ = optional_text(utf8_path_and_filename_picture);
+        saved_project_path_ = optional_text(utf8_path_and_filename_project);
+        saved_export_dir_ = optional_text(options_export_dir_string);
+        saved_reencode_ = options_reencode_graphics;
+        set_text(&options_export_dir_string, output_);
+        set_text(&utf8_path_and_filename_project, "");
+        options_reencode_graphics = 0;
+        interface_extended = 1;
+        rastermodel_clear_list(model_rasters_left);
+        rastermodel_clear_list(model_rasters_right);
+        controls_update_main_statusbar(untouched_status);
+    }
+
+    void TearDown() override
+    {
+        while (GtkWindow *dialog = test_find_window("Error"))
+            close_error_dialog(dialog);
+        rastermodel_clear_list(model_rasters_left);
+        rastermodel_clear_list(model_rasters_right);
+        picture_data = saved_picture_;
+        set_text(&utf8_path_and_filename_picture, saved_picture_path_);
+        set_text(&utf8_path_and_filename_project, saved_project_path_);
+        set_text(&options_export_dir_string, saved_export_dir_);
+        options_reencode_graphics = saved_reencode_;
+        controls_set_start_window_title(window_main);
+    }
+
+    // Loads a picture of `format` named `name` from the test's picture folder.
+    void load(int format, const std::string &name = "")
+    {
+        const FixtureFormat &f = fixture_format(format);
+        const std::string path =
+            pictures_.write(name.empty() ? f.file_name : name, fixture_picture_bytes(f));
+        ASSERT_EQ(open_picture(path.c_str(), 0), 1);
+        picture_loaded = 1;
+    }
+
+    // Runs the command, confirming `name` in `folder` in the chooser.
+    void export_as(const std::string &folder, const std::string &name)
+    {
+        test_when_window(chooser_title, [=](GtkWindow *window) {
+            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+            gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+            gtk_file_chooser_set_current_name(chooser, name.c_str());
+            const std::string target = folder + "/" + name;
+            EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == target; }))
+                << "the chooser did not take " << target;
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+        });
+        test_activate("menuitem_export");
+    }
+
+    void export_as(const std::string &name) { export_as(output_, name); }
+
+    FixtureFolder pictures_;
+    FixtureFolder outputs_;
+    const std::string output_ = outputs_.subfolder("out");
+    CruncherFolder cruncher_;
+    TestStateGuard state_;
+
+private:
+    PictureData saved_picture_;
+    std::string saved_picture_path_, saved_project_path_, saved_export_dir_;
+    int saved_reencode_;
+};
+
+TEST_F(ExportCommandTest, WithoutAPictureOnlyTheGateAnswers)
+{
+    picture_loaded = 0;
+    int choosers = 0;
+    // Should a chooser come after all, it is cancelled so that the test goes on.
+    const guint guard = g_timeout_add(20, [](gpointer count) -> gboolean {
+        if (GtkWindow *window = test_find_window(chooser_title)) {
+            ++*static_cast<int *>(count);
+            cancel_chooser(window);
+        }
+        return TRUE;
+    }, &choosers);
+    test_activate("menuitem_export");
+    test_process_events();
+    g_source_remove(guard);
+    EXPECT_EQ(choosers, 0);
+    EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
+    EXPECT_FALSE(cruncher_.ran());
+}
+
+TEST_F(ExportCommandTest, ProposesTheProjectOrPictureNameAndCancelWritesNothing)
+{
+    cruncher_.install_stand_in();
+    const struct {
+        const char *picture;
+        const char *project;  // made in a folder whose name has a dot
+        const char *proposed;
+    } cases[] = {
+        {"scene.koa", nullptr, "scene.prg"},
+        {"archive.tar.kla", nullptr, "archive.tar.prg"},
+        {"scene.kla", "work.ini", "work.prg"},
+    };
+    const std::string dotted = pictures_.subfolder("a.b");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.proposed);
+        load(7, c.picture);
+        set_text(&utf8_path_and_filename_project, c.project ? dotted + "/" + c.project : "");
+        std::string proposed;
+        test_when_window(chooser_title, [&](GtkWindow *window) {
+            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+            const std::string full = output_ + "/" + c.proposed;
+            run_until([&] { return chooser_filename(chooser) == full; });
+            proposed = chooser_filename(chooser);
+            cancel_chooser(window);
+        });
+        test_activate("menuitem_export");
+        EXPECT_EQ(proposed, output_ + "/" + c.proposed);
+    }
+    EXPECT_EQ(test_statusbar_text(), untouched_status);
+    EXPECT_FALSE(cruncher_.ran());
+    EXPECT_EQ(fixture_read_file(output_ + "/scene.prg"), "");
+}
+
+TEST_F(ExportCommandTest, EachKindIsWrittenAndCrunchedInPlace)
+{
+    cruncher_.install_stand_in();
+    for (int format : {1, 3, 8}) {
+        SCOPED_TRACE(format);
+        load(format);
+        picture_data.lowercase_charset = 1;
+        border_color_index = 11;
+        const std::string name = "kind" + std::to_string(format) + ".prg";
+        const std::string path = output_ + "/" + name;
+        controls_update_main_statusbar(untouched_status);
+        export_as(name);
+        EXPECT_EQ(cruncher_.arguments(), cruncher_.expected_arguments(path));
+        EXPECT_EQ(cruncher_.input(), expected_image());
+        EXPECT_EQ(fixture_read_file(path), stand_in_crunched(expected_image()));
+        EXPECT_EQ(test_statusbar_text(), success);
+        EXPECT_TRUE(no_error_dialog());
+        EXPECT_EQ(main_window_cursor(), nullptr);
+    }
+}
+
+TEST_F(ExportCommandTest, OnlyTheTwoPrgSuffixesAreKept)
+{
+    cruncher_.install_stand_in();
+    load(2);
+    const struct {
+        const char *chosen;
+        const char *written;
+    } cases[] = {
+        {"out.prg", "out.prg"},
+        {"out.PRG", "out.PRG"},
+        {"out", "out.prg"},
+        {"out.Prg", "out.Prg.prg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        export_as(c.chosen);
+        const std::string path = output_ + "/" + c.written;
+        EXPECT_EQ(cruncher_.expected_arguments(path), cruncher_.arguments());
+        EXPECT_EQ(fixture_read_file(path), stand_in_crunched(expected_image()));
+    }
+    // "out.Prg" was chosen, but only "out.Prg.prg" written.
+    EXPECT_FALSE(g_file_test((output_ + "/out.Prg").c_str(), G_FILE_TEST_EXISTS));
+}
+
+TEST_F(ExportCommandTest, TablesComeFromTheActiveInputModeWithTheBaseColourElsewhere)
+{
+    cruncher_.install_stand_in();
+    load(2);
+    border_color_index = 6;
+    struct Mode {
+        const char *name;
+        int extended;
+        void (*paint)();  // left: 2 on line 51, 5 on 250; right: 3 on 51, 9 on 250
+    };
+    const Mode modes[] = {
+        {"extended", 1,
+         [] {
+             raster_add_rows(model_rasters_left, {{250, 1, 5}, {51, 1, 2}});
+             raster_add_rows(model_rasters_right, {{51, 1, 3}, {250, 1, 9}});
+         }},
+        {"compact", 0,
+         [] {
+             colors_left[51] = 2;
+             colors_left[250] = 5;
+             colors_right[51] = 3;
+             colors_right[250] = 9;
+         }},
+    };
+    for (const Mode &mode : modes) {
+        SCOPED_TRACE(mode.name);
+        interface_extended = mode.extended;
+        rastermodel_clear_list(model_rasters_left);
+        rastermodel_clear_list(model_rasters_right);
+        colors_left.fill(raster_no_bar);
+        colors_right.fill(raster_no_bar);
+
+        // No bars: both tables in the base colour.
+        export_as(std::string(mode.name) + "-plain.prg");
+        std::string image = cruncher_.input();
+        ASSERT_EQ(image.size(), 15145u);
+        const std::string start("\x01\x08\x0B\x08\x0A\x00\x9E\x32\x30\x36\x31\x00\x00\x00", 14);
+        EXPECT_EQ(image.substr(0, 14), start);
+        EXPECT_EQ(image.substr(770, 200), std::string(200, '\x06'));
+        EXPECT_EQ(image.substr(1026, 200), std::string(200, '\x06'));
+        EXPECT_EQ(image[1281], 6);
+
+        // Bars on the first and the last picture line.
+        mode.paint();
+        export_as(std::string(mode.name) + "-bars.prg");
+        image = cruncher_.input();
+        ASSERT_EQ(image.size(), 15145u);
+        EXPECT_EQ(image.substr(770, 200), "\x02" + std::string(198, '\x06') + "\x05");
+        EXPECT_EQ(image.substr(1026, 200), "\x03" + std::string(198, '\x06') + "\x09");
+        EXPECT_EQ(image[1281], 6);
+    }
+}
+
+TEST_F(ExportCommandTest, ReencodingTouchesOnlyMulticolourDataAndNeverThePicture)
+{
+    cruncher_.install_stand_in();
+    load(7);
+    const PictureData before = picture_data;
+    const PixbufHolder shown(gdk_pixbuf_copy(pixbuf_picture));
+    export_as("plain.prg");
+    const std::string plain = cruncher_.input();
+    options_reencode_graphics = 1;
+    export_as("reencoded.prg");
+    const std::string reencoded = cruncher_.input();
+    EXPECT_EQ(reencoded, expected_image());
+    ASSERT_EQ(reencoded.size(), plain.size());
+    EXPECT_EQ(reencoded.substr(0, 6145), plain.substr(0, 6145));
+    EXPECT_NE(reencoded, plain);
+    EXPECT_EQ(std::memcmp(&before, &picture_data, sizeof before), 0)
+        << "the loaded picture changed";
+    EXPECT_EQ(std::memcmp(gdk_pixbuf_get_pixels(shown.get()), gdk_pixbuf_get_pixels(pixbuf_picture),
+                          gdk_pixbuf_get_byte_length(pixbuf_picture)),
+              0)
+        << "the picture on screen changed";
+
+    // Other kinds are exported as they are.
+    load(4);
+    export_as("hires.prg");
+    const std::string hires = cruncher_.input();
+    options_reencode_graphics = 0;
+    EXPECT_EQ(hires, expected_image());
+}
+
+TEST_F(ExportCommandTest, UnwritableTargetIsReportedAndNothingRuns)
+{
+    cruncher_.install_stand_in();
+    load(8);
+    // The output path "blocked.prg" is a folder, so the image cannot replace it.
+    const std::string blocked = outputs_.subfolder("out/blocked.prg");
+    export_as("blocked");
+    const std::string status = test_statusbar_text();
+    const std::string message = take_error_dialog();
+    EXPECT_EQ(status, " Error: " + message);
+    EXPECT_FALSE(cruncher_.ran());
+    EXPECT_EQ(main_window_cursor(), nullptr);
+    // No partial or temporary file is left beside it.
+    GDir *dir = g_dir_open(output_.c_str(), 0, nullptr);
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> names;
+    while (const char *name = g_dir_read_name(dir))
+        names.emplace_back(name);
+    g_dir_close(dir);
+    EXPECT_EQ(names, std::vector<std::string>{"blocked.prg"});
+    EXPECT_TRUE(g_file_test(blocked.c_str(), G_FILE_TEST_IS_DIR));
+
+    // An exporter given a path in a missing folder says so and creates nothing.
+    const std::string missing = outputs_.file("missing/out.prg");
+    EXPECT_EQ(export_mc_to_executable(missing.c_str()), 0);
+    const std::string missing_message = take_error_dialog();
+    EXPECT_EQ(test_statusbar_text(), " Error: " + missing_message);
+    EXPECT_FALSE(g_file_test(outputs_.file("missing").c_str(), G_FILE_TEST_EXISTS));
+}
+
+struct CruncherFailure {
+    const char *name;
+    void (*install)(const CruncherFolder &);
+    const char *message_end;  // what the message ends with
+    bool crunched;            // the file is as the cruncher left it
+};
+
+class ExportCruncherFailure : public ExportCommandTest,
+                              public testing::WithParamInterface<CruncherFailure> {};
+
+TEST_P(ExportCruncherFailure, IsReportedAndTheFileStaysAsLastWritten)
+{
+    const CruncherFailure &c = GetParam();
+    c.install(cruncher_);
+    load(7);
+    options_reencode_graphics = 1;
+    export_as("demo.prg");
+    const std::string status = test_statusbar_text();
+    const std::string message = take_error_dialog();
+    EXPECT_EQ(status, " Error: " + message);
+    EXPECT_TRUE(g_str_has_suffix(message.c_str(), c.message_end)) << message;
+    EXPECT_NE(message.find(cruncher_.program()), std::string::npos) << message;
+    const std::string image = expected_image();
+    EXPECT_EQ(fixture_read_file(output_ + "/demo.prg"),
+              c.crunched ? stand_in_crunched(image) : image);
+    EXPECT_EQ(main_window_cursor(), nullptr);
+}
+
+const CruncherFailure cruncher_failures[] = {
+    {"missing", [](const CruncherFolder &) {}, "(No such file or directory)", false},
+    {"not_executable", [](const CruncherFolder &f) { f.install_not_executable(); },
+     "(Permission denied)", false},
+    {"exit_status",
+     [](const CruncherFolder &f) {
+         f.install_stand_in();
+         f.set_ending("1");
+     },
+     "ended with exit status 1", true},
+    {"signal",
+     [](const CruncherFolder &f) {
+         f.install_stand_in();
+         f.set_ending("signal 9");
+     },
+     "was stopped by signal 9 (Killed)", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, ExportCruncherFailure, testing::ValuesIn(cruncher_failures),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ExportCommandTest, FormatWithoutAnExporterEndsSilently)
+{
+    cruncher_.install_stand_in();
+    load(2);
+    for (int format : {0, 11}) {
+        SCOPED_TRACE(format);
+        picture_data.format = format;
+        export_as("none.prg");
+        EXPECT_FALSE(g_file_test((output_ + "/none.prg").c_str(), G_FILE_TEST_EXISTS));
+        EXPECT_FALSE(cruncher_.ran());
+        EXPECT_EQ(test_statusbar_text(), untouched_status);
+        EXPECT_TRUE(no_error_dialog());
+    }
+}
+
+TEST_F(ExportCommandTest, OddNamesReachTheCruncherAsOneArgument)
+{
+    cruncher_.install_stand_in();
+    load(1);
+    const std::string folder = outputs_.subfolder("it's \"odd\" $(touch pwned)");
+    const std::string dashed = outputs_.subfolder("it's \"odd\" $(touch pwned)/-n");
+    const std::string name = "new\nline `touch pwned`.prg";
+    export_as(dashed, name);
+    EXPECT_EQ(test_statusbar_text(), success);
+    EXPECT_EQ(cruncher_.arguments(), cruncher_.expected_arguments(dashed + "/" + name));
+    EXPECT_EQ(fixture_read_file(dashed + "/" + name), stand_in_crunched(expected_image()));
+    for (const std::string &where : {folder, dashed, cruncher_.path(), std::string(".")})
+        EXPECT_FALSE(g_file_test((where + "/pwned").c_str(), G_FILE_TEST_EXISTS)) << where;
+}
+
+TEST_F(ExportCommandTest, BusyPointerShowsWhileTheCruncherRuns)
+{
+    cruncher_.install_stand_in();
+    cruncher_.hold();
+    load(7);
+    GdkWindow *window = gtk_widget_get_window(window_main);
+    int seen = -1;
+    // While the stand-in holds, the main thread waits for it and touches nothing of the
+    // toolkit, so this thread may read the window's pointer.
+    std::thread watcher([&] {
+        const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+        while (!cruncher_.ran() && g_get_monotonic_time() < deadline)
+            g_usleep(2000);
+        if (cruncher_.ran()) {
+            GdkCursor *cursor = gdk_window_get_cursor(window);
+            seen = cursor ? gdk_cursor_get_cursor_type(cursor) : GDK_X_CURSOR;
+        }
+        cruncher_.release();
+    });
+    export_as("busy.prg");
+    watcher.join();
+    EXPECT_EQ(seen, GDK_WATCH);
+    EXPECT_EQ(main_window_cursor(), nullptr);
+    EXPECT_EQ(test_statusbar_text(), success);
+}
+
+TEST_F(ExportCommandTest, BusyPointerLastsAsLongAsItsScope)
+{
+    ASSERT_EQ(main_window_cursor(), nullptr);
+    {
+        const ControlsBusyCursor busy;
+        GdkCursor *cursor = main_window_cursor();
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(gdk_cursor_get_cursor_type(cursor), GDK_WATCH);
+    }
+    EXPECT_EQ(main_window_cursor(), nullptr);
+}
+
+}  // namespace
