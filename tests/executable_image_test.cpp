@@ -215,6 +215,7 @@ TEST(ExportNames, ProposedNameLosesTheLastSuffixOfTheFileName)
         {"/work/project", "/work/scene.kla", "project.prg"},
         {nullptr, "/work/trailing.", "trailing.prg"},
         {nullptr, "scene.kla", "scene.prg"},
+        {"", "/work/scene.kla", "scene.prg"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.picture);

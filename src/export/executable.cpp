@@ -45,7 +45,7 @@ int export_to_executable(ExportKind kind, const char *path)
 
 std::string export_proposed_name(const char *project_path, const char *picture_path)
 {
-    const char *path = project_path ? project_path : picture_path;
+    const char *path = project_path && *project_path ? project_path : picture_path;
     const StringHolder base(g_path_get_basename(path ? path : ""));
     std::string name = base.get();
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)

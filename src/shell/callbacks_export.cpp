@@ -15,8 +15,8 @@ void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
     callbacks_picture_gate();
 }
 
-// The uncrunched image is itself a runnable program, so whatever the cruncher does, the
-// file stays as it was last written.
+// The file is left as the cruncher left it, or the exporter when the cruncher never ran:
+// the uncrunched image is itself a runnable program.
 void on_menuitem_export_activate(GtkMenuItem *, gpointer)
 {
     if (!callbacks_picture_gate())
