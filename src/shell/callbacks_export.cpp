@@ -1,11 +1,6 @@
-// The export commands of the File menu. Both need a picture; the exports themselves are
-// not written yet, so with a picture loaded these commands do nothing.
+// The executable export command of the File menu. It needs a picture; the export itself is
+// not written yet, so with a picture loaded the command does nothing.
 #include "shell/callbacks.h"
-
-void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
-{
-    callbacks_picture_gate();
-}
 
 void on_menuitem_export_activate(GtkMenuItem *, gpointer)
 {
