@@ -3,12 +3,9 @@
 // or missing, the save commands with their names, and a failed save that keeps the old file.
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -16,6 +13,7 @@
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
+#include "shell/filenames.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/project.h"
@@ -573,49 +571,25 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
     EXPECT_EQ(text_of(utf8_path_and_filename_project), folder_.file("asked.ini"));
 }
 
+// The chooser asks only about the name as typed; a file the appended extension names is
+// asked about before it is replaced. (Asked directly: typing a prefix of an existing name
+// into the chooser would let its completion change the name.)
 TEST_F(ProjectTest, AppendedExtensionAsksBeforeReplacingAFile)
 {
-    load_picture(write_picture("tree.kla"));
     const std::string existing = folder_.write_text("work.ini", "precious");
-    for (const TestAnswer answer : {TestAnswer::no, TestAnswer::yes}) {
-        set_string(&utf8_path_and_filename_project, "");
-        answer_save_chooser("Save project file", folder_.path(), "work");
+    const std::string typed = folder_.file("work");
+    for (const TestAnswer answer : {TestAnswer::no, TestAnswer::yes, TestAnswer::escape}) {
         std::string question;
         test_answer_confirmation(answer, &question);
-
-        test_activate("menuitem_save_project_as");
-
-        EXPECT_NE(question.find("work.ini"), std::string::npos) << question;
-        if (answer == TestAnswer::no) {
-            EXPECT_EQ(fixture_read_file(existing), "precious");
-            EXPECT_EQ(utf8_path_and_filename_project, nullptr);
-        } else {
-            EXPECT_TRUE(fixture_has_line(fixture_read_file(existing), "[image]"));
-            EXPECT_EQ(text_of(utf8_path_and_filename_project), existing);
-        }
+        EXPECT_EQ(filenames_may_replace(existing.c_str(), typed.c_str()),
+                  answer == TestAnswer::yes);
+        EXPECT_EQ(question, "A file named \"work.ini\" already exists.\n\nDo you want to replace it?");
     }
+    // Nothing to ask: the name the chooser confirmed, or a name that is free.
+    EXPECT_TRUE(filenames_may_replace(existing.c_str(), existing.c_str()));
+    EXPECT_TRUE(filenames_may_replace(folder_.file("free.ini").c_str(), typed.c_str()));
+    EXPECT_EQ(test_find_window("Confirmation request"), nullptr);
 }
-
-// The temporary file the writer starts with cannot grow beyond a few bytes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int);
-};
 
 TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
 {

@@ -8,6 +8,8 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "picture/c64pixbufs.h"
+#include "picture/pixbufs.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
@@ -196,6 +198,29 @@ TEST_F(ScreenshotTest, WithoutAPictureBufferThePictureAreaShowsWhatTheWindowShow
     EXPECT_EQ(wrong_pixels(png.get(), false), 0);
 }
 
+// A PETSCII screen of inverse "@" shows the character ROM's own glyph of code 128, whose
+// row 5 is #..##..#, not the pure inverse #..###.#.
+TEST_F(ScreenshotTest, PetsciiScreenShowsTheRomsInverseAt)
+{
+    const std::vector<guint8> codes(1000, 128), colours(1000, 1);
+    for (int uppercase : {1, 0}) {
+        SCOPED_TRACE(uppercase);
+        c64pixbuf_set_case(uppercase);
+        g_clear_object(&pixbuf_picture);
+        pixbuf_picture = pixbufs_new_from_hires_opaque(nullptr, codes.data(), colours.data(), 0,
+                                                       40, 25);
+        const std::string path = folder_.file("petscii.png");
+        ASSERT_TRUE(screenshot_write_png(path.c_str(), nullptr));
+        const PixbufHolder png = written(path);
+        ASSERT_NE(png, nullptr);
+        std::string row5;
+        for (int x = 32; x < 40; x++)
+            row5 += test_pixel(png.get(), x, 35 + 5) == raster_palette_pixel(1) ? '#' : '.';
+        EXPECT_EQ(row5, "#..##..#");
+    }
+    c64pixbuf_set_case(1);
+}
+
 TEST_F(ScreenshotTest, CommandProposesANameAndGivesTheFileItsExtension)
 {
     const struct {
@@ -245,16 +270,18 @@ TEST_F(ScreenshotTest, CommandNeedsAPicture)
 
 TEST_F(ScreenshotTest, FailedWriteSaysSoAndLeavesNoFile)
 {
-    // The name given the extension is a folder: asked about, then not writable.
-    const std::string folder_named_png = folder_.subfolder("shot.png");
     answer_save_chooser("Save screenshot file", folder_.path(), "shot");
-    test_answer_confirmation(TestAnswer::yes);
     test_set_zoom(2);
-
-    test_activate("menuitem_export_to_png");
+    {
+        const FileSizeLimit limit(16);
+        test_activate("menuitem_export_to_png");
+    }
 
     EXPECT_EQ(test_statusbar_text(), " Info: Failed to export project to PNG");
-    EXPECT_TRUE(g_file_test(folder_named_png.c_str(), G_FILE_TEST_IS_DIR));
+    EXPECT_FALSE(g_file_test(folder_.file("shot.png").c_str(), G_FILE_TEST_EXISTS));
+    GDir *dir = g_dir_open(folder_.path().c_str(), 0, nullptr);
+    EXPECT_EQ(g_dir_read_name(dir), nullptr) << "a temporary file was left";
+    g_dir_close(dir);
     EXPECT_EQ(take_error_dialog(0), "");
     EXPECT_EQ(options_expansion, 2);
 

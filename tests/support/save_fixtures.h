@@ -1,8 +1,11 @@
-// Answering the save choosers of the project and screenshot commands as a user would, and
-// taking the error dialog a failed command leaves.
+// Answering the save choosers of the project and screenshot commands as a user would,
+// taking the error dialog a failed command leaves, and making file writes fail.
 #pragma once
 
+#include <csignal>
 #include <string>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -32,7 +35,8 @@ inline GtkEntry *save_chooser_name_entry(GtkWidget *widget)
 // Schedules the answer to the save chooser titled `title`: once the chooser shows its
 // proposed name, stores that name in *proposed (when given), then types `name` into
 // `folder` and confirms. The chooser should start in `folder`, or the toolkit may still be
-// loading another folder when the name is typed.
+// loading another folder when the name is typed; and `name` must not begin the name of a
+// file in `folder`, or the chooser's completion may lengthen it.
 inline void answer_save_chooser(const char *title, const std::string &folder,
                                 const std::string &name, std::string *proposed = nullptr)
 {
@@ -68,3 +72,28 @@ inline std::string take_error_dialog(int timeout_ms = 2000)
     gtk_widget_destroy(GTK_WIDGET(dialog));
     return message;
 }
+
+// While alive, no file can grow beyond `bytes`: a write past that fails (with the signal
+// the kernel sends for it ignored), as on a full disk. Tests run as root, so permissions
+// cannot make a write fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
