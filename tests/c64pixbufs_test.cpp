@@ -126,6 +126,8 @@ TEST_F(C64PixbufsTest, GlyphsMatchTheCharacterRom)
         {"checkerboard", upper, 102, {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33}},
         {"quadrants", upper, 127, {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F}},
         {"inverse A", upper, 129, {0xE7, 0xC3, 0x99, 0x81, 0x99, 0x99, 0x99, 0xFF}},
+        {"inverse @", upper, 128, {0xC3, 0x99, 0x91, 0x91, 0x9F, 0x99, 0xC3, 0xFF}},
+        {"inverse @", lower, 128, {0xC3, 0x99, 0x91, 0x91, 0x9F, 0x99, 0xC3, 0xFF}},
         {"a", lower, 1, {0x00, 0x00, 0x3C, 0x06, 0x3E, 0x66, 0x3E, 0x00}},
         {"g", lower, 7, {0x00, 0x00, 0x3E, 0x66, 0x66, 0x3E, 0x06, 0x7C}},
         {"capital A", lower, 65, {0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00}},
@@ -138,15 +140,21 @@ TEST_F(C64PixbufsTest, GlyphsMatchTheCharacterRom)
     }
 }
 
-TEST_F(C64PixbufsTest, UpperHalfIsTheInverseOfTheLowerHalf)
+// Every code from 128 on is the inverse of code - 128 but for the ROM's inverse "@" at 128,
+// whose row 5 is #..##..# where the pure inverse would be #..###.#.
+TEST_F(C64PixbufsTest, UpperHalfIsTheInverseOfTheLowerHalfButForTheRomsCode128)
 {
     for (const NamedSet &set : both_sets) {
         for (int code = 0; code < 128; code++) {
             SCOPED_TRACE(testing::Message() << set.name << " code " << code);
-            Rows inverse = glyph_rows(set.glyph(code));
-            for (std::uint8_t &row : inverse)
+            Rows expected = glyph_rows(set.glyph(code));
+            for (std::uint8_t &row : expected)
                 row = static_cast<std::uint8_t>(~row);
-            EXPECT_EQ(hex(glyph_rows(set.glyph(code + 128))), hex(inverse));
+            if (code == 0) {
+                EXPECT_EQ(expected[5], 0x9D);  // the pure inverse, #..###.#
+                expected[5] = 0x99;            // the ROM's row, #..##..#
+            }
+            EXPECT_EQ(hex(glyph_rows(set.glyph(code + 128))), hex(expected));
         }
     }
 }

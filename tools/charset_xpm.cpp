@@ -1,7 +1,8 @@
 // Build-time generator of the character-set images: reads the two glyph tables of
 // data/ (screen codes 0 to 127, 8 rows of '.' paper and '#' ink per glyph) and writes a
 // C++ source holding the upper-case/graphics and the lower-case set as 256 x 64 XPM
-// images, codes 128 to 255 the inverse of 0 to 127.
+// images. Codes 128 to 255 are the inverse of codes 0 to 127, except where a table states
+// one of them after code 127, as the ROM's own glyph that is no pure inverse.
 //
 // Usage: charset_xpm UPPER-TABLE LOWER-TABLE OUTPUT.cpp
 // A malformed table stops the build with the file and line at fault.
@@ -17,9 +18,10 @@
 namespace {
 
 constexpr int glyph_size = 8;
-constexpr int authored_glyphs = 128;
+constexpr int authored_glyphs = 128;  // codes 0-127, each stated in the table
+constexpr int charset_glyphs = 256;   // and 128-255, their inverses or stated exceptions
 constexpr int glyphs_per_image_row = 32;
-constexpr int image_glyph_rows = 2 * authored_glyphs / glyphs_per_image_row;  // 0-127 and inverse
+constexpr int image_glyph_rows = charset_glyphs / glyphs_per_image_row;
 constexpr int image_width = glyph_size * glyphs_per_image_row;                 // 256
 constexpr int image_height = glyph_size * image_glyph_rows;                    // 64
 
@@ -34,7 +36,7 @@ constexpr std::string_view xpm_paper_line = " \\tc #352879";
 constexpr std::string_view xpm_ink_line = ".\\tc #6c5eb5";
 
 using Glyph = std::array<std::uint8_t, glyph_size>;  // one byte per row, bit 7 leftmost
-using Charset = std::array<Glyph, authored_glyphs>;
+using Charset = std::array<Glyph, charset_glyphs>;
 
 [[noreturn]] void fail_at(const std::string &path, int line, const std::string &message)
 {
@@ -48,15 +50,35 @@ std::string_view trim_right(std::string_view text)
     return text;
 }
 
-// Reads "code N: description" and checks that N is the code expected next.
-void parse_glyph_header(const std::string &path, int line, std::string_view text, int code)
+[[noreturn]] void fail_header(const std::string &path, int line, std::string_view text)
 {
-    const std::string expected = std::string(glyph_header) + std::to_string(code) + ":";
-    if (!text.starts_with(expected))
-        fail_at(path, line,
-                "expected \"" + expected + " description\", found \"" + std::string(text) + "\"");
-    if (trim_right(text.substr(expected.size())).empty())
+    fail_at(path, line,
+            "expected \"" + std::string(glyph_header) + "N: description\", found \"" +
+                std::string(text) + "\"");
+}
+
+// Reads "code N: description" and returns N.
+int parse_glyph_header(const std::string &path, int line, std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    if (!text.starts_with(glyph_header) || colon == std::string_view::npos)
+        fail_header(path, line, text);
+    const std::string_view number = text.substr(glyph_header.size(), colon - glyph_header.size());
+    if (number.empty() || number.size() > 3 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos)
+        fail_header(path, line, text);
+    const int code = std::stoi(std::string(number));
+    if (trim_right(text.substr(colon + 1)).empty())
         fail_at(path, line, "glyph " + std::to_string(code) + " has no description");
+    return code;
+}
+
+Glyph inverse_of(const Glyph &glyph)
+{
+    Glyph inverse{};
+    for (int row = 0; row < glyph_size; row++)
+        inverse[row] = static_cast<std::uint8_t>(~glyph[row]);
+    return inverse;
 }
 
 std::uint8_t parse_glyph_row(const std::string &path, int line, std::string_view text, int code)
@@ -72,6 +94,8 @@ std::uint8_t parse_glyph_row(const std::string &path, int line, std::string_view
     return row;
 }
 
+// Codes 0 to 127 come first, in order; then any exceptions among 128 to 255, ascending.
+// An exception that is the pure inverse would hide nothing and is refused.
 Charset read_charset(const std::string &path)
 {
     std::ifstream input(path);
@@ -79,8 +103,9 @@ Charset read_charset(const std::string &path)
         throw std::runtime_error(path + ": cannot be read");
 
     Charset charset{};
-    int code = 0;
-    int row = -1;  // -1 while a glyph header is awaited
+    std::array<bool, charset_glyphs> stated{};
+    int code = -1;  // the glyph being read
+    int row = -1;   // -1 while a glyph header is awaited
     int line_number = 0;
     std::string line;
     while (std::getline(input, line)) {
@@ -88,24 +113,39 @@ Charset read_charset(const std::string &path)
         const std::string_view text = trim_right(line);
         if (text.empty() || text.front() == ';')
             continue;
-        if (code == authored_glyphs)
-            fail_at(path, line_number, "text after the last glyph (code 127)");
-        if (row < 0) {
-            parse_glyph_header(path, line_number, text, code);
-            row = 0;
+        if (row >= 0) {
+            charset[code][row] = parse_glyph_row(path, line_number, text, code);
+            if (++row == glyph_size)
+                row = -1;
+            if (row < 0 && code >= authored_glyphs &&
+                charset[code] == inverse_of(charset[code - authored_glyphs]))
+                fail_at(path, line_number,
+                        "glyph " + std::to_string(code) + " is the inverse of glyph " +
+                            std::to_string(code - authored_glyphs) + " and needs no entry");
             continue;
         }
-        charset[code][row] = parse_glyph_row(path, line_number, text, code);
-        if (++row == glyph_size) {
-            row = -1;
-            code++;
-        }
+        const int next = parse_glyph_header(path, line_number, text);
+        const bool in_order = code < authored_glyphs - 1 ? next == code + 1
+                                                          : next > code && next < charset_glyphs;
+        if (!in_order)
+            fail_at(path, line_number,
+                    code < authored_glyphs - 1
+                        ? "expected glyph " + std::to_string(code + 1)
+                        : "after glyph 127 only codes up to 255 may follow, in ascending order");
+        code = next;
+        stated[code] = true;
+        row = 0;
     }
     if (input.bad())
         throw std::runtime_error(path + ": read error");
-    if (code != authored_glyphs)
-        fail_at(path, line_number, "the table ends inside glyph " + std::to_string(code) +
+    if (row >= 0)
+        fail_at(path, line_number, "the table ends inside glyph " + std::to_string(code));
+    if (code < authored_glyphs - 1)
+        fail_at(path, line_number, "the table ends after glyph " + std::to_string(code) +
                                        "; codes 0 to 127 are needed");
+    for (int inverse = authored_glyphs; inverse < charset_glyphs; inverse++)
+        if (!stated[inverse])
+            charset[inverse] = inverse_of(charset[inverse - authored_glyphs]);
     return charset;
 }
 
@@ -115,10 +155,7 @@ std::string image_row(const Charset &charset, int y)
     std::string pixels(image_width, xpm_paper);
     for (int x = 0; x < image_width; x++) {
         const int code = (y / glyph_size) * glyphs_per_image_row + x / glyph_size;
-        std::uint8_t bits = charset[code % authored_glyphs][y % glyph_size];
-        if (code >= authored_glyphs)
-            bits = static_cast<std::uint8_t>(~bits);
-        if (bits & (0x80 >> (x % glyph_size)))
+        if (charset[code][y % glyph_size] & (0x80 >> (x % glyph_size)))
             pixels[x] = xpm_ink;
     }
     return pixels;

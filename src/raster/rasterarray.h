@@ -100,5 +100,10 @@ std::array<guint8, 3> rasterarray_edge_pixel(GdkPixbuf *picture, int side, int r
 // The picture rows that lie on editable raster lines: at most 200.
 int rasterarray_edge_rows(GdkPixbuf *picture);
 
+// The project file's "left" and "right" groups: the runs of equal entries on lines
+// 51..250 as bars, and the arrays rebuilt from the bars there (all lines cleared first).
+void rasterarray_dump_models_to_key_file(GKeyFile *key_file);
+void rasterarray_fill_models_from_key_file(GKeyFile *key_file);
+
 // Rewrites lines 51..250 of both arrays from the picture's edge columns.
 void rasterarray_expand_picture(GdkPixbuf *picture, int base_color);

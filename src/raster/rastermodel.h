@@ -99,6 +99,11 @@ void rastermodel_fill_models_from_arrays_inner(GtkListStore *list);
 void rastermodel_fill_arrays_from_models(int base_color);
 void rastermodel_fill_arrays_from_models_inner(GtkListStore *list, int base_color);
 
+// The project file's "left" and "right" groups: every row of both lists in list order, and
+// both lists rebuilt from the entries there that lie on the picture's lines.
+void rastermodel_dump_models_to_key_file(GKeyFile *key_file);
+void rastermodel_fill_models_from_key_file(GKeyFile *key_file);
+
 // Appends one bar per run of equal edge pixels not in the base colour, to both lists.
 void rastermodel_expand_picture(GdkPixbuf *picture, int base_color);
 void rastermodel_expand_picture_inner(GtkListStore *list, GdkPixbuf *picture, int base_color);

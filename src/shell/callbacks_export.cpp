@@ -1,5 +1,5 @@
-// The export commands of the File menu. The PNG export needs a picture and is not written
-// yet; the executable export writes the program of the picture's kind and crunches it.
+// The executable export command of the File menu: it writes the program of the picture's
+// kind and crunches it.
 #include <glib/gi18n.h>
 
 #include "export/cruncher.h"
@@ -9,11 +9,6 @@
 #include "shell/fileopen.h"
 #include "shell/holders.h"
 #include "shell/state.h"
-
-void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
-{
-    callbacks_picture_gate();
-}
 
 // The file is left as the cruncher left it, or the exporter when the cruncher never ran:
 // the uncrunched image is itself a runnable program.

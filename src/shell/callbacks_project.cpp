@@ -1,15 +1,38 @@
-// The project commands of the File menu. Saving needs a picture; the project file itself
-// is not written yet, so with a picture loaded these commands do nothing.
+// The project commands of the File menu: "Open project...", "Save project" and
+// "Save project as...". Saving needs a picture; opening does not.
 #include "shell/callbacks.h"
+#include "shell/controls.h"
+#include "shell/fileopen.h"
+#include "shell/holders.h"
+#include "shell/project.h"
+#include "shell/state.h"
 
-void on_menuitem_open_project_activate(GtkMenuItem *, gpointer) {}
+void on_menuitem_open_project_activate(GtkMenuItem *, gpointer)
+{
+    char *chosen = nullptr;
+    if (!fileopen_open_project_file(&chosen))
+        return;
+    const StringHolder path(chosen);
+    GError *error = nullptr;
+    if (!project_open_file(path.get(), &error)) {
+        controls_report_error(error->message);
+        g_error_free(error);
+    }
+}
 
+// A project that has a file is written there again without asking.
 void on_menuitem_save_project_activate(GtkMenuItem *, gpointer)
 {
-    callbacks_picture_gate();
+    if (!callbacks_picture_gate())
+        return;
+    if (utf8_path_and_filename_project)
+        save_project_to_file(StringHolder(g_strdup(utf8_path_and_filename_project)).get());
+    else
+        choose_name_and_save_project_to_file();
 }
 
 void on_menuitem_save_project_as_activate(GtkMenuItem *, gpointer)
 {
-    callbacks_picture_gate();
+    if (callbacks_picture_gate())
+        choose_name_and_save_project_to_file();
 }

@@ -50,12 +50,6 @@ void set_palette_color(cairo_t *cr, int index)
     cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
 }
 
-void paint_base_color(cairo_t *cr)
-{
-    set_palette_color(cr, border_color_index);
-    cairo_paint(cr);
-}
-
 int picker_cell_width()
 {
     return palette_width / picker_swatches * options_expansion;
@@ -93,27 +87,35 @@ void draw_picker_frame(cairo_t *cr)
     cairo_stroke(cr);
 }
 
-// A side border: the base colour under the bars of the active input mode.
+// The selection marks mean something only once there is a picture to edit against.
 void draw_side_border(GtkWidget *widget, int side)
 {
-    const CairoHolder cr = area_cairo(widget);
-    paint_base_color(cr.get());
-    // The selection marks mean something only once there is a picture to edit against.
-    const int mark = picture_loaded ? 1 : 0;
-    if (interface_extended == 1) {
-        if (side == side_left)
-            rastermodel_render_lines_left(cr.get(), mark);
-        else
-            rastermodel_render_lines_right(cr.get(), mark);
-    } else {
-        if (side == side_left)
-            rasterarray_render_lines_left(cr.get(), mark);
-        else
-            rasterarray_render_lines_right(cr.get(), mark);
-    }
+    screen_draw_side_border(area_cairo(widget).get(), side, picture_loaded ? 1 : 0);
 }
 
 }  // namespace
+
+void screen_paint_base_color(cairo_t *cr)
+{
+    set_palette_color(cr, border_color_index);
+    cairo_paint(cr);
+}
+
+void screen_draw_side_border(cairo_t *cr, int side, int mark)
+{
+    screen_paint_base_color(cr);
+    if (interface_extended == 1) {
+        if (side == side_left)
+            rastermodel_render_lines_left(cr, mark);
+        else
+            rastermodel_render_lines_right(cr, mark);
+    } else {
+        if (side == side_left)
+            rasterarray_render_lines_left(cr, mark);
+        else
+            rasterarray_render_lines_right(cr, mark);
+    }
+}
 
 void screen_queue_redraw(GtkWidget *area)
 {
@@ -197,13 +199,13 @@ gboolean on_drawingarea_picture_configure_event(GtkWidget *widget, GdkEventConfi
 
 gboolean on_drawingarea_upper_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
 {
-    paint_base_color(area_cairo(widget).get());
+    screen_paint_base_color(area_cairo(widget).get());
     return TRUE;
 }
 
 gboolean on_drawingarea_lower_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
 {
-    paint_base_color(area_cairo(widget).get());
+    screen_paint_base_color(area_cairo(widget).get());
     return TRUE;
 }
 

@@ -18,8 +18,12 @@ struct KeyFileFreeDeleter {
 struct CairoDestroyDeleter {
     void operator()(cairo_t *cr) const { cairo_destroy(cr); }
 };
+struct CairoSurfaceDestroyDeleter {
+    void operator()(cairo_surface_t *surface) const { cairo_surface_destroy(surface); }
+};
 
 using StringHolder = std::unique_ptr<char, GFreeDeleter>;
 using PixbufHolder = std::unique_ptr<GdkPixbuf, GObjectUnrefDeleter>;
 using KeyFileHolder = std::unique_ptr<GKeyFile, KeyFileFreeDeleter>;
 using CairoHolder = std::unique_ptr<cairo_t, CairoDestroyDeleter>;
+using SurfaceHolder = std::unique_ptr<cairo_surface_t, CairoSurfaceDestroyDeleter>;

@@ -1,6 +1,6 @@
 // The framed C64 screen and the base-colour picker: the picker's cached swatches, the
-// painting of the picture area, which an image surface can take as well as the window, and
-// the redraw requests of the six drawing areas.
+// painting of the picture area and of the borders, which an image surface can take as well
+// as the window, and the redraw requests of the six drawing areas.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -12,6 +12,12 @@ extern cairo_surface_t *surface_border_color;
 // The picture area at the current zoom, repainting only `area`: the picture scaled with
 // each C64 pixel a zoom x zoom block, or colour 6 of the palette when no picture is loaded.
 void screen_draw_picture(cairo_t *cr, const GdkRectangle &area);
+
+// Paints everything in the base colour.
+void screen_paint_base_color(cairo_t *cr);
+// A side border strip (`side` 1 left, 0 right): the base colour under the bars of the
+// active input mode, with the selection marker when `mark` is 1.
+void screen_draw_side_border(cairo_t *cr, int side, int mark);
 
 // Queues a redraw of one drawing area; an area not configured yet (none) needs none.
 void screen_queue_redraw(GtkWidget *area);

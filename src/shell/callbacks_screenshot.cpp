@@ -1,0 +1,42 @@
+// "Export to PNG image...": the screenshot of the framed screen saved under a name the
+// user chooses. Nothing on screen changes.
+#include <glib/gi18n.h>
+
+#include "shell/callbacks.h"
+#include "shell/controls.h"
+#include "shell/filenames.h"
+#include "shell/fileopen.h"
+#include "shell/holders.h"
+#include "shell/screenshot.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr char png_extension[] = ".png";
+
+}  // namespace
+
+// The proposed name follows the project when there is one, else the picture.
+void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
+{
+    if (!callbacks_picture_gate())
+        return;
+    const char *named = utf8_path_and_filename_project ? utf8_path_and_filename_project
+                                                       : utf8_path_and_filename_picture;
+    const StringHolder proposed = filenames_proposed_name(named, png_extension);
+    char *chosen = nullptr;
+    if (fileopen_save_png_file(proposed.get(), &chosen) != 1)
+        return;
+    const StringHolder chosen_path(chosen);
+    const StringHolder target = filenames_with_suffix(chosen, {png_extension}, png_extension);
+    if (!filenames_may_replace(target.get(), chosen))
+        return;
+
+    GError *error = nullptr;
+    if (screenshot_write_png(target.get(), &error)) {
+        controls_report_info(_("Project exported to PNG"));
+    } else {
+        controls_report_info(_("Failed to export project to PNG"));
+        g_error_free(error);
+    }
+}

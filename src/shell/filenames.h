@@ -1,0 +1,24 @@
+// The file names the save commands work with: the name a save chooser proposes, the
+// extension a chosen name is given, and the question before an existing file is replaced
+// under a name the chooser never showed.
+#pragma once
+
+#include <initializer_list>
+
+#include <gtk/gtk.h>
+
+#include "shell/holders.h"
+
+// The base name of `path` in UTF-8 with everything from its last "." on replaced by
+// `extension` (a name without "." keeps all of it): "shot.final.kla" and ".png" give
+// "shot.final.png".
+StringHolder filenames_proposed_name(const char *path, const char *extension);
+
+// `chosen` unchanged when it ends in one of the `accepted` suffixes (compared exactly),
+// otherwise `chosen` with `appended` added.
+StringHolder filenames_with_suffix(const char *chosen, std::initializer_list<const char *> accepted,
+                                   const char *appended);
+
+// TRUE when `target` may be written. The chooser has asked already when `target` is the
+// name confirmed there (`chosen`); a suffixed name that exists is asked about here.
+gboolean filenames_may_replace(const char *target, const char *chosen);

@@ -1,0 +1,26 @@
+// The project file, the artist's work kept between sessions: the picture's path, the base
+// colour and the bars of both side borders, written and read by path; and the save and
+// save-as flows of the File menu built on them.
+#pragma once
+
+#include <glib.h>
+
+// Writes the work, with the bars of the active input mode, to `path`. The file is replaced
+// atomically, so a write that fails leaves any earlier file as it was; FALSE with `error`
+// set then.
+gboolean project_write_file(const char *path, GError **error);
+
+// Opens the project at `path` as the work: its picture (at its stored path, else beside the
+// project), then its base colour and its bars replace the current ones, the screen is
+// redrawn and `path` becomes the project path. A picture that fails to open is reported by
+// the picture loading and leaves the rest applied. FALSE with `error` set, and nothing
+// changed, when the file is no readable key file.
+gboolean project_open_file(const char *path, GError **error);
+
+// Writes the project to `path` and tells the user; on success the settings are saved and
+// the window is titled after the file. 1 when the file was written.
+int save_project_to_file(const char *path);
+
+// Asks for a file name (proposing the project's or the picture's), gives it the ".ini"
+// extension unless it has one, saves there and keeps it as the project path.
+void choose_name_and_save_project_to_file();

@@ -1,0 +1,638 @@
+// The project file in both input modes: the exact text written, the readers with every
+// kind of bad entry, round trips of random projects, the open flow with its picture found
+// or missing, the save commands with their names, and a failed save that keeps the old file.
+#include <algorithm>
+#include <climits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/controls.h"
+#include "shell/filenames.h"
+#include "shell/loading.h"
+#include "shell/options.h"
+#include "shell/project.h"
+#include "shell/state.h"
+#include "support/driver.h"
+#include "support/picture_fixtures.h"
+#include "support/raster_fixtures.h"
+#include "support/save_fixtures.h"
+
+namespace {
+
+using Bars = std::vector<RasterBar>;
+
+constexpr char header[] = "# Velmora 1.4.2 project file - do NOT edit\n";
+
+std::string window_title() { return gtk_window_get_title(GTK_WINDOW(window_main)); }
+
+void set_string(char **slot, const std::string &value)
+{
+    g_free(*slot);
+    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
+}
+
+std::string text_of(const char *value) { return value ? value : ""; }
+
+// The array a compact-mode reader must give for `bars`: every bar of height 1 or more
+// painted in order, later bars over earlier ones.
+RasterLineColors painted(const Bars &bars)
+{
+    RasterLineColors colors;
+    colors.fill(raster_no_bar);
+    for (const RasterBar &bar : bars)
+        for (int line = bar.start; line < bar.start + bar.height; line++)
+            colors[line] = bar.color;
+    return colors;
+}
+
+// The text of one side's group as the writer puts it.
+std::string group_text(const char *group, const Bars &bars)
+{
+    std::string start, height, color;
+    for (const RasterBar &bar : bars) {
+        start += std::to_string(bar.start) + ";";
+        height += std::to_string(bar.height) + ";";
+        color += std::to_string(bar.color) + ";";
+    }
+    return std::string("[") + group + "]\nstart=" + start + "\nheight=" + height +
+           "\ncolor=" + color + "\n";
+}
+
+class ProjectTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_app_start();
+        saved_picture_ = text_of(utf8_path_and_filename_picture);
+        saved_project_ = text_of(utf8_path_and_filename_project);
+        saved_folder_ = text_of(options_picture_dir_string);
+        clear_work();
+        interface_extended = 1;
+        set_string(&options_picture_dir_string, folder_.path());
+    }
+
+    void TearDown() override
+    {
+        while (!take_error_dialog(0).empty()) {
+        }
+        clear_work();
+        set_string(&utf8_path_and_filename_picture, saved_picture_);
+        set_string(&utf8_path_and_filename_project, saved_project_);
+        set_string(&options_picture_dir_string, saved_folder_);
+        controls_set_start_window_title(window_main);
+    }
+
+    static void clear_work()
+    {
+        rastermodel_delete_all_bars();
+        rasterarray_delete_all_bars();
+    }
+
+    // A Koala Painter picture (no border colour) or an Art Studio one (border colour 14).
+    std::string write_picture(const std::string &name, int format = 7)
+    {
+        return folder_.write(name, fixture_picture_bytes(fixture_format(format), 0x2E));
+    }
+
+    void load_picture(const std::string &path)
+    {
+        picture_loaded = open_picture(path.c_str(), 1);
+        ASSERT_EQ(picture_loaded, 1);
+    }
+
+    // Runs "Open project..." with the chooser answered by confirming `path`.
+    void open_through_menu(const std::string &path)
+    {
+        test_when_window("Open a project file",
+                         [path](GtkWindow *window) { confirm_file(window, path); });
+        test_activate("menuitem_open_project");
+    }
+
+    TestStateGuard state_;
+    FixtureFolder folder_;
+    std::string saved_picture_, saved_project_, saved_folder_;
+};
+
+// --- Writers -----------------------------------------------------------------------------
+
+TEST_F(ProjectTest, WorkedExampleIsWrittenByteForByteInExtendedMode)
+{
+    set_string(&utf8_path_and_filename_picture, "/home/user/pictures/tree.kla");
+    border_color_index = 14;
+    raster_add_rows(model_rasters_left, {{60, 10, 2}, {100, 5, 7}});
+    const std::string path = folder_.file("tree.ini");
+
+    GError *error = nullptr;
+    ASSERT_TRUE(project_write_file(path.c_str(), &error)) << error->message;
+
+    EXPECT_EQ(fixture_read_file(path), std::string(header) +
+                                           "\n"
+                                           "[image]\n"
+                                           "file=file:///home/user/pictures/tree.kla\n"
+                                           "\n"
+                                           "[colors]\n"
+                                           "base=14\n"
+                                           "\n"
+                                           "[left]\n"
+                                           "start=60;100;\n"
+                                           "height=10;5;\n"
+                                           "color=2;7;\n"
+                                           "\n"
+                                           "[right]\n"
+                                           "start=\n"
+                                           "height=\n"
+                                           "color=\n");
+}
+
+TEST_F(ProjectTest, ExtendedWriterKeepsEveryRowAsItStands)
+{
+    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    // Adjacent bars of one colour stay two; a bar of height 0 and overlaps are kept.
+    const Bars left = {{51, 3, 4}, {54, 3, 4}, {60, 0, 9}, {70, 20, 1}, {75, 2, 15}};
+    const Bars right = {{250, 1, 0}};
+    raster_add_rows(model_rasters_left, left);
+    raster_add_rows(model_rasters_right, right);
+    const std::string path = folder_.file("rows.ini");
+    ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
+    const std::string text = fixture_read_file(path);
+    EXPECT_NE(text.find(group_text("left", left) + "\n" + group_text("right", right)),
+              std::string::npos)
+        << text;
+}
+
+struct RunCase {
+    const char *name;
+    std::vector<std::pair<RasterLineRange, int>> paint;  // lines and the value painted
+    Bars runs;                                            // what the file must hold
+};
+
+class CompactWriter : public ProjectTest, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(CompactWriter, WritesTheRunsOfTheLineArray)
+{
+    const RunCase &c = GetParam();
+    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    interface_extended = 0;
+    for (int side : {side_left, side_right}) {
+        SCOPED_TRACE(raster_side_name(side));
+        rasterarray_delete_all_bars();
+        for (const auto &[lines, value] : c.paint)
+            for (int line = lines.first; line <= lines.last; line++)
+                rasterarray_colors(side)[line] = value;
+        const std::string path = folder_.file("runs.ini");
+        ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
+        const std::string text = fixture_read_file(path);
+        const std::string expected = side == side_left
+                                         ? group_text("left", c.runs) + "\n" + group_text("right", {})
+                                         : group_text("left", {}) + "\n" + group_text("right", c.runs);
+        EXPECT_NE(text.find(expected), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CompactWriter,
+    testing::Values(
+        RunCase{"empty", {}, {}},
+        RunCase{"merged", {{{60, 69}, 2}, {{70, 74}, 2}}, {{60, 15, 2}}},
+        RunCase{"adjacent_colours", {{{60, 61}, 2}, {{62, 62}, 3}}, {{60, 2, 2}, {62, 1, 3}}},
+        RunCase{"negative_runs_unwritten",
+                {{{51, 52}, -1}, {{53, 54}, -5}, {{55, 55}, 0}, {{56, 57}, -7}, {{58, 58}, 0}},
+                {{55, 1, 0}, {58, 1, 0}}},
+        RunCase{"full_height", {{{51, 250}, 11}}, {{51, 200, 11}}},
+        RunCase{"first_and_last_line", {{{51, 51}, 5}, {{250, 250}, 6}}, {{51, 1, 5}, {250, 1, 6}}},
+        RunCase{"lines_outside_the_picture", {{{0, 50}, 3}, {{251, 311}, 4}}, {}}),
+    RasterCaseName());
+
+// --- Readers -----------------------------------------------------------------------------
+
+struct ReadCase {
+    const char *name;
+    const char *groups;  // the "left" and "right" groups of the file
+    Bars left;           // the rows extended mode must give; compact paints them
+    Bars right;
+};
+
+class Reader : public ProjectTest,
+               public testing::WithParamInterface<std::tuple<ReadCase, int>> {};
+
+TEST_P(Reader, FillsTheBarsOfTheActiveMode)
+{
+    const auto &[c, extended] = GetParam();
+    interface_extended = extended;
+    // Whatever was there goes.
+    raster_add_rows(model_rasters_left, {{100, 1, 3}});
+    raster_add_rows(model_rasters_right, {{100, 1, 3}});
+    raster_paint_lines(side_left, 0, 311, 3);
+    raster_paint_lines(side_right, 0, 311, 3);
+    const std::string path = folder_.write_text("read.ini", std::string(header) + c.groups);
+
+    GError *error = nullptr;
+    ASSERT_TRUE(project_open_file(path.c_str(), &error)) << error->message;
+
+    if (extended) {
+        EXPECT_EQ(raster_bars_of(model_rasters_left), c.left);
+        EXPECT_EQ(raster_bars_of(model_rasters_right), c.right);
+    } else {
+        EXPECT_TRUE(colors_left == painted(c.left));
+        EXPECT_TRUE(colors_right == painted(c.right));
+    }
+}
+
+const ReadCase read_cases[] = {
+    {"only_bars_on_the_picture_lines",
+     "[left]\nstart=40;60;240;\nheight=5;10;20;\ncolor=1;2;3;\n",
+     {{60, 10, 2}},
+     {}},
+    {"first_and_last_lines",
+     "[left]\nstart=50;51;241;242;\nheight=3;1;10;10;\ncolor=1;2;3;4;\n"
+     "[right]\nstart=51;\nheight=200;\ncolor=9;\n",
+     {{51, 1, 2}, {241, 10, 3}},
+     {{51, 200, 9}}},
+    {"shortest_list_counts",
+     "[left]\nstart=60;70;80;\nheight=2;2;\ncolor=1;2;3;4;\n"
+     "[right]\nstart=60;\nheight=2;3;\ncolor=5;6;\n",
+     {{60, 2, 1}, {70, 2, 2}},
+     {{60, 2, 5}}},
+    {"colours_by_their_low_four_bits",
+     "[left]\nstart=60;70;80;\nheight=1;1;1;\ncolor=18;-1;-16;\n",
+     {{60, 1, 2}, {70, 1, 15}, {80, 1, 0}},
+     {}},
+    {"heights_below_one_colour_nothing",
+     "[left]\nstart=60;70;\nheight=0;-3;\ncolor=1;2;\n",
+     {{60, 0, 1}, {70, -3, 2}},
+     {}},
+    {"later_entries_win", "[left]\nstart=60;62;\nheight=5;1;\ncolor=1;2;\n",
+     {{60, 5, 1}, {62, 1, 2}}, {}},
+    {"missing_key", "[left]\nstart=60;\nheight=5;\n[right]\nstart=60;\ncolor=1;\n", {}, {}},
+    {"missing_groups", "[colors]\nbase=3\n", {}, {}},
+    {"list_that_does_not_parse",
+     "[left]\nstart=60;x;\nheight=5;5;\ncolor=1;1;\n[right]\nstart=60;\nheight=5;\ncolor=1;\n",
+     {},
+     {{60, 5, 1}}},
+    {"numbers_beyond_the_int_range",
+     "[left]\nstart=60;99999999999;\nheight=5;5;\ncolor=1;1;\n"
+     "[right]\nstart=60;70;\nheight=5;5;\ncolor=1;-99999999999;\n",
+     {},
+     {}},
+    {"numbers_near_the_int_limits",
+     "[left]\nstart=2147483647;60;2147483647;-2147483648;60;\n"
+     "height=1;2147483647;-2147483600;300;-2147483648;\ncolor=1;2;3;4;5;\n",
+     {{60, INT_MIN, 5}},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Reader,
+                         testing::Combine(testing::ValuesIn(read_cases), testing::Values(1, 0)),
+                         [](const auto &info) {
+                             return std::string(std::get<1>(info.param) ? "extended_"
+                                                                        : "compact_") +
+                                    std::get<0>(info.param).name;
+                         });
+
+TEST_F(ProjectTest, BaseColourCountsByItsLowFourBits)
+{
+    const struct {
+        const char *line;
+        int base;
+    } cases[] = {{"base=14", 14}, {"base=17", 1}, {"base=-1", 15}, {"base=-16", 0},
+                 // Not an integer, or missing: the base colour stays.
+                 {"base=red", 6}, {"base=99999999999", 6}, {"", 6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        border_color_index = 6;
+        const std::string path =
+            folder_.write_text("base.ini", std::string(header) + "[colors]\n" + c.line + "\n");
+        ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
+        EXPECT_EQ(border_color_index, c.base);
+    }
+}
+
+TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
+{
+    const std::string picture = write_picture("kept.kla");
+    load_picture(picture);
+    set_string(&utf8_path_and_filename_project, "/old/project.ini");
+    raster_add_rows(model_rasters_left, {{60, 1, 3}});
+    border_color_index = 4;
+    const std::string title = window_title();
+    const std::string bad[] = {folder_.write_text("bad.ini", "this is not a key file\n"),
+                               folder_.write("binary.ini", {0xff, 0xfe, 0x00, 0x01})};
+    for (const std::string &path : bad) {
+        SCOPED_TRACE(path);
+        open_through_menu(path);
+        const std::string message = take_error_dialog();
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(test_statusbar_text(), " Error: " + message);
+        EXPECT_EQ(window_title(), title);
+        EXPECT_EQ(border_color_index, 4);
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 1, 3}}));
+        EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
+        EXPECT_EQ(picture_loaded, 1);
+    }
+    GError *error = nullptr;
+    EXPECT_FALSE(project_open_file(folder_.file("missing.ini").c_str(), &error));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) << error->message;
+    g_error_free(error);
+    EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
+}
+
+// --- Round trips -------------------------------------------------------------------------
+
+TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
+{
+    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    std::mt19937 random(10);
+    const auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const std::string path = folder_.file("random.ini");
+    for (int round = 0; round < 40; round++) {
+        SCOPED_TRACE(round);
+        interface_extended = round % 2;
+        border_color_index = between(0, 15);
+        const int base = border_color_index;
+        if (interface_extended) {
+            for (GtkListStore *list : {model_rasters_left, model_rasters_right}) {
+                Bars bars;
+                for (int n = between(0, 30); n > 0; n--) {
+                    const int start = between(51, 250);
+                    bars.push_back({start, between(0, 251 - start), between(0, 15)});
+                }
+                raster_add_rows(list, bars);
+            }
+        } else {
+            for (int side : {side_left, side_right})
+                for (int line = 51; line <= 250; line++)
+                    rasterarray_set_color_at_index(side, line,
+                                                   between(0, 3) == 0 ? -1 : between(0, 15) / 4);
+        }
+        const Bars left = raster_bars_of(model_rasters_left);
+        const Bars right = raster_bars_of(model_rasters_right);
+        const RasterLineColors array_left = colors_left, array_right = colors_right;
+
+        ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
+        clear_work();
+        border_color_index = 0;
+        ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
+
+        EXPECT_EQ(border_color_index, base);
+        if (interface_extended) {
+            EXPECT_EQ(raster_bars_of(model_rasters_left), left);
+            EXPECT_EQ(raster_bars_of(model_rasters_right), right);
+        } else {
+            EXPECT_TRUE(colors_left == array_left);
+            EXPECT_TRUE(colors_right == array_right);
+        }
+        clear_work();
+    }
+}
+
+// --- The open flow -----------------------------------------------------------------------
+
+TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
+{
+    const std::string elsewhere = folder_.subfolder("pictures");
+    const std::string projects = folder_.subfolder("projects");
+    const std::string stored = elsewhere + "/tree.art";
+    folder_.write("pictures/tree.art", fixture_picture_bytes(fixture_format(2), 0x2E));
+    set_string(&utf8_path_and_filename_picture, stored);
+    border_color_index = 9;
+    raster_add_rows(model_rasters_left, {{60, 10, 2}});
+    const std::string project = projects + "/work.ini";
+    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+
+    struct Case {
+        const char *name;
+        bool move_beside;  // the picture moved into the project's folder
+        bool remove;       // the picture gone from both places
+    };
+    for (const Case &c : {Case{"at_its_path", false, false}, Case{"beside_the_project", true, false},
+                          Case{"missing", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string beside = projects + "/tree.art";
+        if (c.move_beside) {
+            ASSERT_EQ(g_rename(stored.c_str(), beside.c_str()), 0);
+        }
+        if (c.remove) {
+            ASSERT_EQ(g_remove(beside.c_str()), 0);
+        }
+        clear_work();
+        picture_loaded = 0;
+        border_color_index = 0;
+        set_string(&utf8_path_and_filename_project, "");
+        set_string(&options_picture_dir_string, projects);
+
+        open_through_menu(project);
+
+        const bool found = !c.remove;
+        EXPECT_EQ(picture_loaded, found ? 1 : 0);
+        if (found) {
+            EXPECT_EQ(text_of(utf8_path_and_filename_picture), c.move_beside ? beside : stored);
+            EXPECT_EQ(window_title(), "Velmora - tree.art");
+            EXPECT_EQ(take_error_dialog(0), "");
+            EXPECT_TRUE(test_redraw_pending(drawingarea_picture));
+        } else {
+            EXPECT_EQ(window_title(), "Velmora - work.ini");
+            EXPECT_NE(take_error_dialog().find("tree.art"), std::string::npos);
+        }
+        // The project's base colour wins over the picture's own (14) in every case.
+        EXPECT_EQ(border_color_index, 9);
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 10, 2}}));
+        EXPECT_EQ(test_statusbar_text(), " Info: Project opened");
+        EXPECT_EQ(text_of(utf8_path_and_filename_project), project);
+        for (GtkWidget *area : {drawingarea_upper_border, drawingarea_left_border,
+                                drawingarea_right_border, drawingarea_lower_border,
+                                drawingarea_border_color})
+            EXPECT_TRUE(test_redraw_pending(area)) << gtk_widget_get_name(area);
+        // The settings are saved, with the folder the chooser was confirmed in.
+        char *uri = g_filename_to_uri(projects.c_str(), nullptr, nullptr);
+        EXPECT_TRUE(fixture_has_line(fixture_read_file(utf8_path_configfile),
+                                     std::string("picture_dir=") + uri));
+        g_free(uri);
+    }
+}
+
+TEST_F(ProjectTest, ProjectWithoutAPictureKeepsTheCurrentOne)
+{
+    const std::string picture = write_picture("current.kla");
+    load_picture(picture);
+    GdkPixbuf *const shown = pixbuf_picture;
+    const std::string path = folder_.write_text(
+        "bars.ini", std::string(header) + "[colors]\nbase=5\n" +
+                        group_text("left", {{70, 3, 8}}) + group_text("right", {{80, 2, 9}}));
+
+    open_through_menu(path);
+
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_EQ(pixbuf_picture, shown);
+    EXPECT_EQ(text_of(utf8_path_and_filename_picture), picture);
+    EXPECT_EQ(window_title(), "Velmora - bars.ini");
+    EXPECT_EQ(border_color_index, 5);
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{70, 3, 8}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (Bars{{80, 2, 9}}));
+}
+
+TEST_F(ProjectTest, PicturePathsOfAnyBytesSurviveSaveAndOpen)
+{
+    // Blanks, "#", "%", a letter in UTF-8 and one in Latin-1, which is no UTF-8 at all.
+    const std::string names[] = {"my picture.kla", "no#1 100%.kla", "b\xc3\xa4r.kla",
+                                 "b\xe4r.kla"};
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        const std::string picture = write_picture(name);
+        load_picture(picture);
+        const std::string project = folder_.file("any.ini");
+        ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+        EXPECT_TRUE(g_utf8_validate(fixture_read_file(project).c_str(), -1, nullptr));
+        set_string(&utf8_path_and_filename_picture, "");
+        picture_loaded = 0;
+
+        ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+
+        EXPECT_EQ(picture_loaded, 1);
+        EXPECT_EQ(text_of(utf8_path_and_filename_picture), picture);
+        EXPECT_EQ(take_error_dialog(0), "");
+    }
+}
+
+// --- Saving ------------------------------------------------------------------------------
+
+TEST_F(ProjectTest, SaveCommandsNeedAPicture)
+{
+    picture_loaded = 0;
+    for (const char *item : {"menuitem_save_project", "menuitem_save_project_as"}) {
+        SCOPED_TRACE(item);
+        controls_update_main_statusbar("before");
+        test_activate(item);
+        EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
+    }
+}
+
+TEST_F(ProjectTest, SaveAsProposesANameAndGivesTheChosenOneItsExtension)
+{
+    const struct {
+        const char *picture;
+        const char *project;  // the project path known before, or ""
+        const char *typed;
+        const char *proposed;
+        const char *written;
+    } cases[] = {
+        {"shot.final.kla", "", "work", "shot.final.ini", "work.ini"},
+        {"koala", "", "work.Ini", "koala.ini", "work.Ini.ini"},
+        {"tree.kla", "", "work.ini", "tree.ini", "work.ini"},
+        {"tree.kla", "", "WORK.INI", "tree.ini", "WORK.INI"},
+        {"tree.kla", "/some/where/old.project.ini", "next", "old.project.ini", "next.ini"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        load_picture(write_picture(c.picture));
+        set_string(&utf8_path_and_filename_project, c.project);
+        border_color_index = 12;
+        std::string proposed;
+        answer_save_chooser("Save project file", folder_.path(), c.typed, &proposed);
+
+        test_activate("menuitem_save_project_as");
+
+        EXPECT_EQ(proposed, c.proposed);
+        const std::string written = folder_.file(c.written);
+        EXPECT_TRUE(fixture_has_line(fixture_read_file(written), "base=12"));
+        EXPECT_EQ(text_of(utf8_path_and_filename_project), written);
+        EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+        EXPECT_EQ(window_title(), std::string("Velmora - ") + c.written);
+        g_remove(written.c_str());
+    }
+}
+
+TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
+{
+    load_picture(write_picture("tree.kla"));
+    const std::string project = folder_.file("known.ini");
+    set_string(&utf8_path_and_filename_project, project);
+    raster_add_rows(model_rasters_right, {{90, 4, 6}});
+
+    // Written at once: a chooser here would wait for an answer that never comes.
+    test_activate("menuitem_save_project");
+
+    EXPECT_NE(fixture_read_file(project).find(group_text("right", {{90, 4, 6}})),
+              std::string::npos);
+    EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+
+    // Without a known project it asks for a name.
+    set_string(&utf8_path_and_filename_project, "");
+    answer_save_chooser("Save project file", folder_.path(), "asked");
+    test_activate("menuitem_save_project");
+    EXPECT_EQ(text_of(utf8_path_and_filename_project), folder_.file("asked.ini"));
+}
+
+// The chooser asks only about the name as typed; a file the appended extension names is
+// asked about before it is replaced. (Asked directly: typing a prefix of an existing name
+// into the chooser would let its completion change the name.)
+TEST_F(ProjectTest, AppendedExtensionAsksBeforeReplacingAFile)
+{
+    const std::string existing = folder_.write_text("work.ini", "precious");
+    const std::string typed = folder_.file("work");
+    for (const TestAnswer answer : {TestAnswer::no, TestAnswer::yes, TestAnswer::escape}) {
+        std::string question;
+        test_answer_confirmation(answer, &question);
+        EXPECT_EQ(filenames_may_replace(existing.c_str(), typed.c_str()),
+                  answer == TestAnswer::yes);
+        EXPECT_EQ(question, "A file named \"work.ini\" already exists.\n\nDo you want to replace it?");
+    }
+    // Nothing to ask: the name the chooser confirmed, or a name that is free.
+    EXPECT_TRUE(filenames_may_replace(existing.c_str(), existing.c_str()));
+    EXPECT_TRUE(filenames_may_replace(folder_.file("free.ini").c_str(), typed.c_str()));
+    EXPECT_EQ(test_find_window("Confirmation request"), nullptr);
+}
+
+TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
+{
+    load_picture(write_picture("tree.kla"));
+    const std::string project = folder_.file("kept.ini");
+    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+    const std::string before = fixture_read_file(project);
+    set_string(&utf8_path_and_filename_project, project);
+    raster_add_rows(model_rasters_left, {{51, 200, 1}});
+    const std::string title = window_title();
+
+    int saved = 1;
+    {
+        const FileSizeLimit limit(16);
+        saved = save_project_to_file(project.c_str());
+    }
+
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(fixture_read_file(project), before);
+    const std::string message = take_error_dialog();
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(test_statusbar_text(), " Error: " + message);
+    EXPECT_EQ(window_title(), title);
+    // No temporary file is left beside it.
+    GDir *dir = g_dir_open(folder_.path().c_str(), 0, nullptr);
+    int files = 0;
+    while (g_dir_read_name(dir))
+        files++;
+    g_dir_close(dir);
+    EXPECT_EQ(files, 2);  // the picture and the project
+}
+
+TEST_F(ProjectTest, FailedSaveAsKeepsTheNameTried)
+{
+    load_picture(write_picture("tree.kla"));
+    // A folder cannot be made under a regular file, so nothing can be written there.
+    const std::string file = folder_.write_text("plain", "x");
+    const std::string target = file + "/work.ini";
+    set_string(&utf8_path_and_filename_project, "");
+
+    EXPECT_EQ(save_project_to_file(target.c_str()), 0);
+    EXPECT_FALSE(take_error_dialog().empty());
+    EXPECT_FALSE(g_file_test(target.c_str(), G_FILE_TEST_EXISTS));
+}
+
+}  // namespace

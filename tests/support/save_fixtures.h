@@ -1,0 +1,99 @@
+// Answering the save choosers of the project and screenshot commands as a user would,
+// taking the error dialog a failed command leaves, and making file writes fail.
+#pragma once
+
+#include <csignal>
+#include <string>
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "support/app.h"
+#include "support/chooser_fixtures.h"
+
+// The first shown text entry inside `widget`, internal children included: in a save
+// chooser, the field of the file name.
+inline GtkEntry *save_chooser_name_entry(GtkWidget *widget)
+{
+    if (GTK_IS_ENTRY(widget))
+        return gtk_widget_get_visible(widget) ? GTK_ENTRY(widget) : nullptr;
+    GtkEntry *found = nullptr;
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget *child, gpointer data) {
+                auto *entry = static_cast<GtkEntry **>(data);
+                if (!*entry)
+                    *entry = save_chooser_name_entry(child);
+            },
+            &found);
+    return found;
+}
+
+// Schedules the answer to the save chooser titled `title`: once the chooser shows its
+// proposed name, stores that name in *proposed (when given), then types `name` into
+// `folder` and confirms. The chooser should start in `folder`, or the toolkit may still be
+// loading another folder when the name is typed; and `name` must not begin the name of a
+// file in `folder`, or the chooser's completion may lengthen it.
+inline void answer_save_chooser(const char *title, const std::string &folder,
+                                const std::string &name, std::string *proposed = nullptr)
+{
+    test_when_window(title, [=](GtkWindow *window) {
+        GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+        GtkEntry *entry = nullptr;
+        EXPECT_TRUE(run_until([&] {
+            entry = save_chooser_name_entry(GTK_WIDGET(window));
+            return entry && *gtk_entry_get_text(entry);
+        })) << "the chooser proposed no name";
+        if (proposed && entry)
+            *proposed = gtk_entry_get_text(entry);
+        gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+        gtk_file_chooser_set_current_name(chooser, name.c_str());
+        const std::string target = folder + "/" + name;
+        EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == target; })) << target;
+        gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+    });
+}
+
+// The text of the error dialog on screen, which is then closed; "" when none appears
+// within `timeout_ms` (0 looks once, for a dialog that must not be there).
+inline std::string take_error_dialog(int timeout_ms = 2000)
+{
+    GtkWindow *dialog = nullptr;
+    run_until([&] { return (dialog = test_find_window("Error")) != nullptr; }, timeout_ms);
+    if (!dialog)
+        return "";
+    char *text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    std::string message = text ? text : "";
+    g_free(text);
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    return message;
+}
+
+// While alive, no file can grow beyond `bytes`: a write past that fails (with the signal
+// the kernel sends for it ignored), as on a full disk. Tests run as root, so permissions
+// cannot make a write fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
