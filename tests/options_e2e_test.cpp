@@ -3,7 +3,6 @@
 // file, and a configuration folder that cannot be made.
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/app.h"
 #include "support/picture_fixtures.h"
 
 namespace {
-
-bool eventually(const std::function<bool()> &condition, int timeout_ms = 10000)
-{
-    const gint64 deadline = g_get_monotonic_time() + gint64(timeout_ms) * 1000;
-    while (!condition()) {
-        if (g_get_monotonic_time() > deadline)
-            return false;
-        g_usleep(50 * 1000);
-    }
-    return true;
-}
 
 std::string run_and_capture(const std::vector<std::string> &command)
 {
@@ -89,7 +78,7 @@ public:
     std::string window() const
     {
         std::string id;
-        eventually([&] {
+        run_until([&] {
             const std::string found =
                 run_and_capture({"xdotool", "search", "--onlyvisible", "--pid",
                                  std::to_string(pid_), "--name", "^Velmora"});
@@ -141,7 +130,7 @@ TEST_F(SettingsStartTest, FirstStartWritesTheDefaultsIntoAPrivateFolder)
     ASSERT_FALSE(run.window().empty());
 
     std::string text;
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(run_until([&] {
         text = fixture_read_file(settings_path());
         return fixture_has_line(text, "reencode_graphics=false");
     })) << text;
@@ -175,17 +164,17 @@ TEST_F(SettingsStartTest, StoredSettingsAreAppliedAndTheWindowMoves)
     const std::string window = run.window();
     ASSERT_FALSE(window.empty());
 
-    WindowGeometry geometry;
-    EXPECT_TRUE(eventually([&] {
-        geometry = run.geometry(window);
-        return geometry.x == 100 && geometry.y == 60;
-    })) << geometry.x << ", " << geometry.y;
+    // The window may be shown before it takes the stored zoom: wait for place and size.
     // Zoom 2 in compact mode: the framed screen of 832 pixels and no bar lists beside it.
-    EXPECT_GE(geometry.width, 832);
-    EXPECT_LT(geometry.width, 900);
+    WindowGeometry geometry;
+    EXPECT_TRUE(run_until([&] {
+        geometry = run.geometry(window);
+        return geometry.x == 100 && geometry.y == 60 && geometry.width >= 832 &&
+               geometry.width < 900;
+    })) << geometry.x << ", " << geometry.y << ", width " << geometry.width;
 
     std::string text;
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(run_until([&] {
         text = fixture_read_file(settings_path());
         return fixture_has_line(text, picture_dir) && fixture_has_line(text, "input_mode=0") &&
                fixture_has_line(text, "palette=2") && fixture_has_line(text, "expansion=2") &&
@@ -202,7 +191,7 @@ TEST_F(SettingsStartTest, ValuesOutOfRangeAreReplacedAndWrittenBack)
     ASSERT_FALSE(window.empty());
 
     std::string text;
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(run_until([&] {
         text = fixture_read_file(settings_path());
         return fixture_has_line(text, "input_mode=1") && fixture_has_line(text, "palette=0") &&
                fixture_has_line(text, "expansion=1") &&
@@ -222,7 +211,7 @@ TEST_F(SettingsStartTest, MalformedFileIsReplacedWithoutHarm)
     ASSERT_FALSE(run.window().empty());
 
     std::string text;
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(run_until([&] {
         text = fixture_read_file(settings_path());
         return text.rfind("# Velmora config file - do NOT edit\n", 0) == 0 &&
                fixture_has_line(text, "expansion=1");
@@ -237,7 +226,7 @@ TEST_F(SettingsStartTest, WorkingFolderHoldsTheFileWhenTheConfigFolderIsMissing)
     EditorRun run(config_home() + "/deeper", work);
     ASSERT_FALSE(run.window().empty());
 
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(run_until([&] {
         return fixture_has_line(fixture_read_file(work + "/user.ini"), "expansion=1");
     }));
     EXPECT_FALSE(g_file_test(config_home().c_str(), G_FILE_TEST_EXISTS));

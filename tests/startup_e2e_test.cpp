@@ -11,6 +11,8 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "support/app.h"
+
 namespace {
 
 // Runs a command to its end; returns its standard output, *status its wait status.
@@ -34,15 +36,19 @@ std::string run(const std::vector<std::string> &command, int *status)
     return result;
 }
 
-// The first window id that xdotool finds shown under a title matching `pattern`, waiting
-// up to ten seconds for it; "" when none appears.
+// The first window id that xdotool finds shown under a title matching `pattern`, once one
+// is; "" when none appears.
 std::string find_window(const std::string &pattern)
 {
-    int status;
-    const std::string ids =
-        run({"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--name", pattern},
-            &status);
-    return ids.substr(0, ids.find('\n'));
+    std::string id;
+    run_until([&] {
+        int status;
+        const std::string ids =
+            run({"xdotool", "search", "--onlyvisible", "--name", pattern}, &status);
+        id = ids.substr(0, ids.find('\n'));
+        return !id.empty();
+    });
+    return id;
 }
 
 void xdotool(const std::vector<std::string> &args)
@@ -54,15 +60,10 @@ void xdotool(const std::vector<std::string> &args)
     EXPECT_EQ(status, 0) << args[0];
 }
 
-// Waits up to `seconds` for the child to end; TRUE with its wait status when it did.
-bool wait_for_exit(GPid pid, int seconds, int *status)
+// Waits for the child to end; TRUE with its wait status when it did.
+bool wait_for_exit(GPid pid, int *status)
 {
-    for (int i = 0; i < seconds * 20; i++) {
-        if (waitpid(pid, status, WNOHANG) == pid)
-            return true;
-        g_usleep(50000);
-    }
-    return false;
+    return run_until([&] { return waitpid(pid, status, WNOHANG) == pid; });
 }
 
 class StartupEndToEnd : public testing::Test {
@@ -127,7 +128,7 @@ TEST_F(StartupEndToEnd, QuitsOnControlQAnsweredWithReturn)
     xdotool({"windowfocus", "--sync", dialog});
     xdotool({"key", "Return"});
 
-    ASSERT_TRUE(wait_for_exit(pid_, 10, &status)) << "the program is still running";
+    ASSERT_TRUE(wait_for_exit(pid_, &status)) << "the program is still running";
     pid_ = 0;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -1,6 +1,7 @@
 // The editor started in-process, and the helpers that drive it like a user.
 #include "support/app.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <glib/gstdio.h>
@@ -54,23 +55,75 @@ void test_app_start()
     test_process_events();
 }
 
-void test_process_events()
+namespace {
+
+// Runs the main loop until `condition` holds or `timeout_ms` passes; the failure names
+// `what` and the caller's line. The pause between looks grows, so that polling another
+// process leaves it the processor.
+bool wait_until(const std::function<bool()> &condition, int timeout_ms,
+                const std::source_location &where, const char *what)
 {
-    // Showing and resizing produce configure and expose events in several rounds.
-    for (int round = 0; round < 3; ++round) {
-        gdk_flush();
-        while (gtk_events_pending())
-            gtk_main_iteration_do(FALSE);
-        gdk_window_process_all_updates();
-        g_usleep(2000);
+    const gint64 deadline = g_get_monotonic_time() + gint64(timeout_ms) * 1000;
+    gulong pause_us = 500;
+    while (!condition()) {
+        if (g_get_monotonic_time() > deadline) {
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+                << "Waited " << timeout_ms << " ms for " << what << " in vain";
+            return false;
+        }
+        while (g_main_context_pending(nullptr))
+            g_main_context_iteration(nullptr, FALSE);
+        g_usleep(pause_us);
+        pause_us = std::min<gulong>(pause_us * 2, 16000);
     }
+    return true;
 }
 
-GdkPixbuf *test_read_widget_pixels(GtkWidget *widget)
+// TRUE while a shown top-level window has a resize queued or waits for the X server to
+// confirm the size it asked for.
+bool resize_pending()
+{
+    bool pending = false;
+    GList *toplevels = gtk_window_list_toplevels();
+    for (GList *l = toplevels; l && !pending; l = l->next) {
+        GtkWindow *window = GTK_WINDOW(l->data);
+        pending = gtk_widget_get_mapped(GTK_WIDGET(window)) &&
+                  (window->configure_request_count > 0 || GTK_CONTAINER(window)->need_resize);
+    }
+    g_list_free(toplevels);
+    return pending;
+}
+
+}  // namespace
+
+bool run_until(const std::function<bool()> &condition, int timeout_ms,
+               std::source_location where)
+{
+    return wait_until(condition, timeout_ms, where, "a condition that never held");
+}
+
+void test_process_events(std::source_location where)
+{
+    wait_until(
+        [] {
+            // A round trip to the X server brings in every event it made from the requests
+            // so far: the answers to showing, resizing and moving windows.
+            GdkDisplay *display = gdk_display_get_default();
+            gdk_display_sync(display);
+            while (gtk_events_pending())
+                gtk_main_iteration_do(FALSE);
+            gdk_window_process_all_updates();
+            gdk_display_sync(display);
+            return !gtk_events_pending() && !resize_pending();
+        },
+        test_wait_ms, where, "the toolkit to handle its events, resizes and redraws");
+}
+
+GdkPixbuf *test_read_widget_pixels(GtkWidget *widget, std::source_location where)
 {
     // A snapshot paints the widget into its own pixmap, so windows of other test programs
     // sharing the X server cannot cover what is read.
-    test_process_events();
+    test_process_events(where);
     GdkPixmap *pixmap = gtk_widget_get_snapshot(widget, nullptr);
     if (!pixmap)
         return nullptr;
@@ -109,6 +162,8 @@ struct PendingAnswer {
     std::string title;
     std::function<void(GtkWindow *)> action;
     gint64 deadline;
+    int timeout_ms;
+    std::source_location where;
 };
 
 gboolean answer_when_shown(gpointer data)
@@ -120,7 +175,9 @@ gboolean answer_when_shown(gpointer data)
         return FALSE;
     }
     if (g_get_monotonic_time() > pending->deadline) {
-        ADD_FAILURE() << "No window titled \"" << pending->title << "\" appeared";
+        ADD_FAILURE_AT(pending->where.file_name(), static_cast<int>(pending->where.line()))
+            << "No window titled \"" << pending->title << "\" appeared within "
+            << pending->timeout_ms << " ms";
         delete pending;
         return FALSE;
     }
@@ -129,9 +186,11 @@ gboolean answer_when_shown(gpointer data)
 
 }  // namespace
 
-void test_when_window(const char *title, std::function<void(GtkWindow *)> action, int timeout_ms)
+void test_when_window(const char *title, std::function<void(GtkWindow *)> action, int timeout_ms,
+                      std::source_location where)
 {
     auto *pending = new PendingAnswer{title, std::move(action),
-                                      g_get_monotonic_time() + gint64(timeout_ms) * 1000};
+                                      g_get_monotonic_time() + gint64(timeout_ms) * 1000,
+                                      timeout_ms, where};
     g_timeout_add(20, answer_when_shown, pending);
 }

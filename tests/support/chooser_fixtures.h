@@ -1,26 +1,15 @@
 // Answering the editor's file choosers from a test: letting the chooser load its folder,
-// confirming a file in it, or cancelling it.
+// confirming a file in it, or cancelling it. A chooser sets its folder and file name
+// asynchronously after it is shown; these helpers wait for them (see support/app.h).
 #pragma once
 
-#include <functional>
+#include <source_location>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-// Lets the toolkit run until `condition` holds, inside a dialog's own loop as well.
-inline bool run_until(const std::function<bool()> &condition, int timeout_ms = 5000)
-{
-    const gint64 deadline = g_get_monotonic_time() + gint64(timeout_ms) * 1000;
-    while (!condition()) {
-        if (g_get_monotonic_time() > deadline)
-            return false;
-        while (gtk_events_pending())
-            gtk_main_iteration_do(FALSE);
-        g_usleep(2000);
-    }
-    return true;
-}
+#include "support/app.h"
 
 inline std::string chooser_filename(GtkFileChooser *chooser)
 {
@@ -30,12 +19,29 @@ inline std::string chooser_filename(GtkFileChooser *chooser)
     return text;
 }
 
+// The chooser's current folder, once the toolkit has set it.
+inline std::string chooser_settled_folder(
+    GtkFileChooser *chooser, std::source_location where = std::source_location::current())
+{
+    std::string folder;
+    run_until(
+        [&] {
+            char *current = gtk_file_chooser_get_current_folder(chooser);
+            folder = current ? current : "";
+            g_free(current);
+            return !folder.empty();
+        },
+        test_wait_ms, where);
+    return folder;
+}
+
 // Picks `path` in an open chooser and confirms it once the chooser has it selected.
 inline void confirm_file(GtkWindow *window, const std::string &path)
 {
     GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+    SCOPED_TRACE("confirming " + path);
     gtk_file_chooser_select_filename(chooser, path.c_str());
-    EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == path; })) << path;
+    run_until([&] { return chooser_filename(chooser) == path; });
     gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
 }
 
