@@ -201,41 +201,4 @@ TEST(ExportImage, ReencodingLeavesTheOtherKindsAlone)
                   "");
 }
 
-TEST(ExportNames, ProposedNameLosesTheLastSuffixOfTheFileName)
-{
-    const struct {
-        const char *project;
-        const char *picture;
-        const char *proposed;
-    } cases[] = {
-        {"/work/a.b/scene.ini", "/work/other.koa", "scene.prg"},
-        {nullptr, "/work/a.b/scene.koa", "scene.prg"},
-        {nullptr, "/work/a.b/scene", "scene.prg"},
-        {nullptr, "/work/archive.tar.gz", "archive.tar.prg"},
-        {"/work/project", "/work/scene.kla", "project.prg"},
-        {nullptr, "/work/trailing.", "trailing.prg"},
-        {nullptr, "scene.kla", "scene.prg"},
-        {"", "/work/scene.kla", "scene.prg"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.picture);
-        EXPECT_EQ(export_proposed_name(c.project, c.picture), c.proposed);
-    }
-}
-
-TEST(ExportNames, OutputPathKeepsOnlyTheTwoPrgSuffixes)
-{
-    const struct {
-        const char *chosen;
-        const char *path;
-    } cases[] = {
-        {"/out/out.prg", "/out/out.prg"},     {"/out/out.PRG", "/out/out.PRG"},
-        {"/out/out", "/out/out.prg"},         {"/out/out.Prg", "/out/out.Prg.prg"},
-        {"/out/out.pRG", "/out/out.pRG.prg"}, {"/a.prg/out", "/a.prg/out.prg"},
-        {"/out/prg", "/out/prg.prg"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(export_output_path(c.chosen), c.path);
-}
-
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/driver.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
+#include "support/save_fixtures.h"
 
 namespace {
 
@@ -45,35 +46,6 @@ std::string expected_image()
     const ExportSource source = {picture_data, left, right, border_color_index,
                                  options_reencode_graphics != 0};
     return as_text(export_build_image(export_kind_of_format(picture_data.format), source));
-}
-
-// The text of an error dialog; the dialog is then closed.
-std::string close_error_dialog(GtkWindow *dialog)
-{
-    char *text = nullptr;
-    g_object_get(dialog, "text", &text, nullptr);
-    const std::string message = text ? text : "";
-    g_free(text);
-    gtk_widget_destroy(GTK_WIDGET(dialog));
-    return message;
-}
-
-// The text of the error dialog the command has shown, once it is there; "" and a failure
-// when none comes.
-std::string take_error_dialog()
-{
-    GtkWindow *dialog = nullptr;
-    if (!run_until([&] { return (dialog = test_find_window("Error")) != nullptr; })) {
-        ADD_FAILURE() << "no error dialog appeared";
-        return "";
-    }
-    return close_error_dialog(dialog);
-}
-
-// A report shows its dialog before the command returns, so none there now means none came.
-bool no_error_dialog()
-{
-    return test_find_window("Error") == nullptr;
 }
 
 GdkCursor *main_window_cursor()
@@ -113,8 +85,8 @@ protected:
 
     void TearDown() override
     {
-        while (GtkWindow *dialog = test_find_window("Error"))
-            close_error_dialog(dialog);
+        while (!take_error_dialog(0).empty()) {
+        }
         rastermodel_clear_list(model_rasters_left);
         rastermodel_clear_list(model_rasters_right);
         picture_data = saved_picture_;
@@ -233,7 +205,7 @@ TEST_F(ExportCommandTest, EachKindIsWrittenAndCrunchedInPlace)
         EXPECT_EQ(cruncher_.input(), expected_image());
         EXPECT_EQ(fixture_read_file(path), stand_in_crunched(expected_image()));
         EXPECT_EQ(test_statusbar_text(), success);
-        EXPECT_TRUE(no_error_dialog());
+        EXPECT_EQ(take_error_dialog(0), "");
         EXPECT_EQ(main_window_cursor(), nullptr);
     }
 }
@@ -251,15 +223,21 @@ TEST_F(ExportCommandTest, OnlyTheTwoPrgSuffixesAreKept)
         {"out", "out.prg"},
         {"out.Prg", "out.Prg.prg"},
     };
+    // Each case in a folder of its own: a typed name that begins the name of a file there
+    // may be lengthened by the chooser's completion, and an appended suffix that names an
+    // existing file would be asked about first.
+    int folder_number = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chosen);
-        export_as(c.chosen);
-        const std::string path = output_ + "/" + c.written;
+        const std::string folder = outputs_.subfolder("case" + std::to_string(folder_number++));
+        export_as(folder, c.chosen);
+        const std::string path = folder + "/" + c.written;
         EXPECT_EQ(cruncher_.expected_arguments(path), cruncher_.arguments());
         EXPECT_EQ(fixture_read_file(path), stand_in_crunched(expected_image()));
+        if (std::string(c.chosen) != c.written) {
+            EXPECT_FALSE(g_file_test((folder + "/" + c.chosen).c_str(), G_FILE_TEST_EXISTS));
+        }
     }
-    // "out.Prg" was chosen, but only "out.Prg.prg" written.
-    EXPECT_FALSE(g_file_test((output_ + "/out.Prg").c_str(), G_FILE_TEST_EXISTS));
 }
 
 TEST_F(ExportCommandTest, TablesComeFromTheActiveInputModeWithTheBaseColourElsewhere)
@@ -349,23 +327,21 @@ TEST_F(ExportCommandTest, UnwritableTargetIsReportedAndNothingRuns)
 {
     cruncher_.install_stand_in();
     load(8);
-    // The output path "blocked.prg" is a folder, so the image cannot replace it.
-    const std::string blocked = outputs_.subfolder("out/blocked.prg");
-    export_as("blocked");
+    {
+        // As on a full disk: the image cannot be written whole.
+        const FileSizeLimit limit(16);
+        export_as("full");
+    }
     const std::string status = test_statusbar_text();
     const std::string message = take_error_dialog();
     EXPECT_EQ(status, " Error: " + message);
     EXPECT_FALSE(cruncher_.ran());
     EXPECT_EQ(main_window_cursor(), nullptr);
-    // No partial or temporary file is left beside it.
+    // No partial or temporary file is left.
     GDir *dir = g_dir_open(output_.c_str(), 0, nullptr);
     ASSERT_NE(dir, nullptr);
-    std::vector<std::string> names;
-    while (const char *name = g_dir_read_name(dir))
-        names.emplace_back(name);
+    EXPECT_EQ(g_dir_read_name(dir), nullptr);
     g_dir_close(dir);
-    EXPECT_EQ(names, std::vector<std::string>{"blocked.prg"});
-    EXPECT_TRUE(g_file_test(blocked.c_str(), G_FILE_TEST_IS_DIR));
 
     // An exporter given a path in a missing folder says so and creates nothing.
     const std::string missing = outputs_.file("missing/out.prg");
@@ -435,7 +411,7 @@ TEST_F(ExportCommandTest, FormatWithoutAnExporterEndsSilently)
         EXPECT_FALSE(g_file_test((output_ + "/none.prg").c_str(), G_FILE_TEST_EXISTS));
         EXPECT_FALSE(cruncher_.ran());
         EXPECT_EQ(test_statusbar_text(), untouched_status);
-        EXPECT_TRUE(no_error_dialog());
+        EXPECT_EQ(take_error_dialog(0), "");
     }
 }
 

@@ -25,21 +25,6 @@ constexpr int base_before = 3;
 
 std::string window_title() { return gtk_window_get_title(GTK_WINDOW(window_main)); }
 
-// The text of the error dialog on screen, which is then closed; "" when there is none.
-std::string close_error_dialog()
-{
-    test_process_events();
-    GtkWindow *dialog = test_find_window("Error");
-    if (!dialog)
-        return "";
-    char *text = nullptr;
-    g_object_get(dialog, "text", &text, nullptr);
-    std::string message = text ? text : "";
-    g_free(text);
-    gtk_widget_destroy(GTK_WIDGET(dialog));
-    return message;
-}
-
 guint32 palette_color(int index)
 {
     guint8 rgb[3];
@@ -59,7 +44,7 @@ protected:
 
     void TearDown() override
     {
-        while (!close_error_dialog().empty()) {
+        while (!take_error_dialog(0).empty()) {
         }
         g_free(utf8_path_and_filename_picture);
         utf8_path_and_filename_picture =
@@ -135,7 +120,7 @@ TEST_P(EachFormat, OpensThroughTheMenuWithTheChooser)
     EXPECT_EQ(test_statusbar_text(), " Info: Picture opened");
     EXPECT_STREQ(utf8_path_and_filename_project, "/some/project.ini");
     EXPECT_EQ(interface_extended, 1);
-    EXPECT_EQ(close_error_dialog(), "");
+    EXPECT_EQ(take_error_dialog(0), "");
 
     // The chooser remembered the folder, and the settings file has it already.
     EXPECT_STREQ(options_picture_dir_string, folder_.path().c_str());
@@ -228,7 +213,7 @@ TEST_F(LoadingTest, FailedOpenLeavesNoPictureAndTheOldTitleAndPath)
         EXPECT_EQ(window_title(), title);
         EXPECT_STREQ(utf8_path_and_filename_picture, good.c_str());
         EXPECT_EQ(test_statusbar_text(), " Error: Unknown picture format");
-        EXPECT_EQ(close_error_dialog(), "Unknown picture format");
+        EXPECT_EQ(take_error_dialog(0), "Unknown picture format");
 
         // No picture is shown any more: the area shows the empty screen's colour 6. (The
         // window is raised above whatever other test programs show on the same screen.)
@@ -248,7 +233,7 @@ TEST_F(LoadingTest, MissingFileReportsTheReadersError)
     const std::string missing = folder_.file("gone.kla");
     EXPECT_EQ(open_picture(missing.c_str(), 1), 0);
     const std::string status = test_statusbar_text();
-    const std::string message = close_error_dialog();
+    const std::string message = take_error_dialog(0);
     EXPECT_NE(message.find("gone.kla"), std::string::npos) << message;
     EXPECT_EQ(status, " Error: " + message);
     EXPECT_EQ(pixbuf_picture, nullptr);
@@ -268,7 +253,7 @@ TEST_F(LoadingTest, CancelledChooserChangesNothing)
     EXPECT_EQ(picture_loaded, 1);
     EXPECT_EQ(pixbuf_picture, shown);
     EXPECT_EQ(test_statusbar_text(), "before");
-    EXPECT_EQ(close_error_dialog(), "");
+    EXPECT_EQ(take_error_dialog(0), "");
 }
 
 TEST_F(LoadingTest, ReloadRestoresTheBorderColourOfTheFile)
@@ -304,7 +289,7 @@ TEST_F(LoadingTest, ReloadWithoutAPictureDoesNothing)
     EXPECT_EQ(picture_loaded, 0);
     EXPECT_EQ(test_statusbar_text(), "before");
     EXPECT_EQ(window_title(), title);
-    EXPECT_EQ(close_error_dialog(), "");
+    EXPECT_EQ(take_error_dialog(0), "");
 }
 
 TEST_F(LoadingTest, ReloadOfADeletedFileLeavesNoPicture)
@@ -320,7 +305,7 @@ TEST_F(LoadingTest, ReloadOfADeletedFileLeavesNoPicture)
     EXPECT_TRUE(test_redraw_pending(drawingarea_picture)) << "the old picture stays on screen";
     EXPECT_EQ(picture_loaded, 0);
     EXPECT_EQ(pixbuf_picture, nullptr);
-    const std::string message = close_error_dialog();
+    const std::string message = take_error_dialog(0);
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(test_statusbar_text(), " Error: " + message);
     EXPECT_STREQ(utf8_path_and_filename_picture, path.c_str());

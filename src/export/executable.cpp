@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr char prg_suffix[] = ".prg";
-
 static_assert(export_table_size == picture_height);
 
 // Writes the image through a temporary file that replaces the target, so a failed write
@@ -42,23 +40,6 @@ int export_to_executable(ExportKind kind, const char *path)
 }
 
 }  // namespace
-
-std::string export_proposed_name(const char *project_path, const char *picture_path)
-{
-    const char *path = project_path && *project_path ? project_path : picture_path;
-    const StringHolder base(g_path_get_basename(path ? path : ""));
-    std::string name = base.get();
-    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
-        name.erase(dot);
-    return name + prg_suffix;
-}
-
-std::string export_output_path(const char *chosen)
-{
-    if (g_str_has_suffix(chosen, ".PRG") || g_str_has_suffix(chosen, prg_suffix))
-        return chosen;
-    return std::string(chosen) + prg_suffix;
-}
 
 void export_get_tables(ExportTable &left, ExportTable &right)
 {

@@ -16,14 +16,11 @@ constexpr char png_extension[] = ".png";
 
 }  // namespace
 
-// The proposed name follows the project when there is one, else the picture.
 void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
 {
     if (!callbacks_picture_gate())
         return;
-    const char *named = utf8_path_and_filename_project ? utf8_path_and_filename_project
-                                                       : utf8_path_and_filename_picture;
-    const StringHolder proposed = filenames_proposed_name(named, png_extension);
+    const StringHolder proposed = filenames_proposed_export_name(png_extension);
     char *chosen = nullptr;
     if (fileopen_save_png_file(proposed.get(), &chosen) != 1)
         return;

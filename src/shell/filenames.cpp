@@ -6,6 +6,7 @@
 #include <glib/gi18n.h>
 
 #include "shell/controls.h"
+#include "shell/state.h"
 
 StringHolder filenames_proposed_name(const char *path, const char *extension)
 {
@@ -13,6 +14,13 @@ StringHolder filenames_proposed_name(const char *path, const char *extension)
     if (char *dot = std::strrchr(name.get(), '.'))
         *dot = '\0';
     return StringHolder(g_strconcat(name.get(), extension, nullptr));
+}
+
+StringHolder filenames_proposed_export_name(const char *extension)
+{
+    return filenames_proposed_name(utf8_path_and_filename_project ? utf8_path_and_filename_project
+                                                                  : utf8_path_and_filename_picture,
+                                   extension);
 }
 
 StringHolder filenames_with_suffix(const char *chosen, std::initializer_list<const char *> accepted,

@@ -14,6 +14,9 @@
 // "shot.final.png".
 StringHolder filenames_proposed_name(const char *path, const char *extension);
 
+// The name an export proposes: after the project when there is one, else after the picture.
+StringHolder filenames_proposed_export_name(const char *extension);
+
 // `chosen` unchanged when it ends in one of the `accepted` suffixes (compared exactly),
 // otherwise `chosen` with `appended` added.
 StringHolder filenames_with_suffix(const char *chosen, std::initializer_list<const char *> accepted,

@@ -99,6 +99,21 @@ void test_answer_confirmation(TestAnswer answer, std::string *label_text)
     });
 }
 
+std::string take_error_dialog(int timeout_ms)
+{
+    GtkWindow *dialog = test_find_window("Error");
+    if (!dialog && timeout_ms > 0)
+        run_until([&] { return (dialog = test_find_window("Error")) != nullptr; }, timeout_ms);
+    if (!dialog)
+        return "";
+    char *text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    std::string message = text ? text : "";
+    g_free(text);
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    return message;
+}
+
 std::string test_statusbar_text()
 {
     GtkWidget *statusbar = test_widget("statusbar_main");

@@ -1,5 +1,5 @@
-// Answering the save choosers of the project and screenshot commands as a user would,
-// taking the error dialog a failed command leaves, and making file writes fail.
+// Answering the save choosers of the project and screenshot commands as a user would, and
+// making file writes fail.
 #pragma once
 
 #include <csignal>
@@ -12,6 +12,7 @@
 
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
+#include "support/driver.h"
 
 // The first shown text entry inside `widget`, internal children included: in a save
 // chooser, the field of the file name.
@@ -55,22 +56,6 @@ inline void answer_save_chooser(const char *title, const std::string &folder,
         EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == target; })) << target;
         gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
     });
-}
-
-// The text of the error dialog on screen, which is then closed; "" when none appears
-// within `timeout_ms` (0 looks once, for a dialog that must not be there).
-inline std::string take_error_dialog(int timeout_ms = 2000)
-{
-    GtkWindow *dialog = nullptr;
-    run_until([&] { return (dialog = test_find_window("Error")) != nullptr; }, timeout_ms);
-    if (!dialog)
-        return "";
-    char *text = nullptr;
-    g_object_get(dialog, "text", &text, nullptr);
-    std::string message = text ? text : "";
-    g_free(text);
-    gtk_widget_destroy(GTK_WIDGET(dialog));
-    return message;
 }
 
 // While alive, no file can grow beyond `bytes`: a write past that fails (with the signal
