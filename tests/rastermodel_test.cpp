@@ -413,6 +413,21 @@ TEST_F(RasterModelTest, EditOfARemovedBarIsDropped)
     }
 }
 
+// Switching to compact mode hides the lists and drops an edit still open in them, after the
+// bars went into the line arrays: the typed value reaches neither form.
+TEST_F(RasterModelTest, ModeSwitchDropsAnOpenEdit)
+{
+    add_rows(left_view(), {{60, 10, 3}});
+    GtkWidget *editor = open_cell_editor(left_view(), 0, RASTERBAR_COLUMN_COLOR);
+    ASSERT_TRUE(GTK_IS_ENTRY(editor));
+    gtk_entry_set_text(GTK_ENTRY(editor), "9");
+    raster_activate_menu_item("menuitem_interface_compact");
+    EXPECT_NE(gtk_window_get_focus(GTK_WINDOW(window_main)), editor);
+    EXPECT_EQ(rasterarray_get_color_at_index(side_left, 60), 3);
+    raster_activate_menu_item("menuitem_interface_extended");
+    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 10, 3}}));
+}
+
 // --- Keys ------------------------------------------------------------------------------
 
 // What a key did to the three bars (60, 5, 9), (70, 5, 9), (80, 5, 9) with the middle one
