@@ -60,16 +60,29 @@ start_server() {
 XDG_CONFIG_HOME=$work/config
 export XDG_CONFIG_HOME
 
-# Appends "<wall ms> <processor ms>" of one start of $1 to the file $2.
+# Appends "<wall ms> <processor ms>" of one start of $1 to the file $2; a run that fails (a
+# loaded machine can make the server refuse a client) is tried again, twice at most.
 time_one() {
+    for attempt in 1 2 3; do
+        if try_one "$1" "$2"; then
+            return 0
+        fi
+        echo "run of $1 failed, attempt $attempt" >&2
+    done
+    exit 1
+}
+
+try_one() {
     if [ "$fresh" = 1 ]; then
         started=$(now_ms)
         start_server
         ready=$(now_ms)
-        "$timer" "$1" | awk -v s="$started" -v r="$ready" '{ print $1 + r - s, $2 }' >>"$2"
+        result=$("$timer" "$1") || { stop_server; return 1; }
         stop_server
+        echo "$result" | awk -v s="$started" -v r="$ready" '{ print $1 + r - s, $2 }' >>"$2"
     else
-        "$timer" "$1" >>"$2"
+        result=$("$timer" "$1") || return 1
+        echo "$result" >>"$2"
     fi
 }
 
