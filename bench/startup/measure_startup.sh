@@ -20,6 +20,15 @@ fresh=${FRESH_SERVER:-0}
 for program in "$editor" "$bare" "$timer"; do
     [ -x "$program" ] || { echo "missing $program: build the tests first" >&2; exit 1; }
 done
+absolute() {
+    case $1 in
+    /*) echo "$1" ;;
+    *) echo "$PWD/$1" ;;
+    esac
+}
+editor=$(absolute "$editor")
+bare=$(absolute "$bare")
+timer=$(absolute "$timer")
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -59,6 +68,9 @@ start_server() {
 # so every measured start reads them as a user's start does.
 XDG_CONFIG_HOME=$work/config
 export XDG_CONFIG_HOME
+mkdir -p "$XDG_CONFIG_HOME"
+# Anything a start writes elsewhere goes to the working folder; keep it in the scratch one.
+cd "$work"
 
 # Appends "<wall ms> <processor ms>" of one start of $1 to the file $2; a run that fails (a
 # loaded machine can make the server refuse a client) is tried again, twice at most.
