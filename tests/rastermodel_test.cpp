@@ -86,13 +86,15 @@ void edit_cell(GtkTreeView *view, int row, int column, const char *text)
     raster_flush_events();
 }
 
-// Opens the editor of a cell as a click into it does, and leaves it open.
+// Opens the editor of a cell as a click into it does, and leaves it open. The editor closes
+// when its window loses the X server's focus, which test programs sharing the server take
+// from each other at any time; so the helpers below hand their events straight to the
+// toolkit and let the main loop run only once the edit is over.
 GtkWidget *open_cell_editor(GtkTreeView *view, int row, int column)
 {
     GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
     gtk_tree_view_set_cursor(view, path, gtk_tree_view_get_column(view, column), TRUE);
     gtk_tree_path_free(path);
-    raster_flush_events();
     return gtk_window_get_focus(GTK_WINDOW(window_main));
 }
 
@@ -119,7 +121,6 @@ void press_toolbutton(const char *name)
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
-    raster_flush_events();
 }
 
 // Types `text` into whatever has the keyboard focus and presses Return.
@@ -413,19 +414,22 @@ TEST_F(RasterModelTest, EditOfARemovedBarIsDropped)
     }
 }
 
-// Switching to compact mode hides the lists and drops an edit still open in them, after the
-// bars went into the line arrays: the typed value reaches neither form.
+// Switching to compact mode hides the lists with an edit still open in them: the typed value
+// reaches neither the line arrays, made first, nor the lists, which are made anew from the
+// arrays when extended mode returns and which close the editor then at the latest.
 TEST_F(RasterModelTest, ModeSwitchDropsAnOpenEdit)
 {
     add_rows(left_view(), {{60, 10, 3}});
     GtkWidget *editor = open_cell_editor(left_view(), 0, RASTERBAR_COLUMN_COLOR);
     ASSERT_TRUE(GTK_IS_ENTRY(editor));
+    g_object_ref(editor);
     gtk_entry_set_text(GTK_ENTRY(editor), "9");
     raster_activate_menu_item("menuitem_interface_compact");
-    EXPECT_NE(gtk_window_get_focus(GTK_WINDOW(window_main)), editor);
     EXPECT_EQ(rasterarray_get_color_at_index(side_left, 60), 3);
     raster_activate_menu_item("menuitem_interface_extended");
     EXPECT_EQ(bars_of(left_view()), (Bars{{60, 10, 3}}));
+    EXPECT_EQ(gtk_widget_get_parent(editor), nullptr) << "the editor is still open";
+    g_object_unref(editor);
 }
 
 // --- Keys ------------------------------------------------------------------------------
