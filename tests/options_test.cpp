@@ -537,6 +537,8 @@ const PlaceCase place_cases[] = {
     {"far below and right", 1, 5000, 5000, flush, flush},
     {"far below and right at zoom 4", 4, 5000, 5000, 0, 0},
     {"far left and above", 2, -3000, -3000, 0, 0},
+    {"largest numbers the file can hold", 1, INT_MAX, INT_MAX, flush, flush},
+    {"smallest numbers the file can hold", 1, INT_MIN, INT_MIN, 0, 0},
 };
 
 class WindowPlaceTest : public SettingsTest, public testing::WithParamInterface<PlaceCase> {};

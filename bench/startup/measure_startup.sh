@@ -114,7 +114,8 @@ while [ "$i" -lt "$pairs" ]; do
 done
 
 median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    sort -n | awk '{ v[NR] = $1 }
+        END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 editor_wall=$(cut -d' ' -f1 "$work/editor" | median)
@@ -127,7 +128,8 @@ pair_ratio=$(paste -d' ' "$work/editor" "$work/bare" | awk '{ print $1 / $3 }' |
 echo "pairs:                     $pairs"
 echo "editor to mapped (median): $editor_wall ms, processor $editor_cpu ms"
 echo "bare window (median):      $bare_wall ms, processor $bare_cpu ms"
-awk -v e="$editor_wall" -v b="$bare_wall" -v ec="$editor_cpu" -v bc="$bare_cpu" -v p="$pair_ratio" 'BEGIN {
+awk -v e="$editor_wall" -v b="$bare_wall" -v ec="$editor_cpu" -v bc="$bare_cpu" \
+    -v p="$pair_ratio" 'BEGIN {
     printf "ratio of the medians:      %.3f (processor %.3f)\n", e / b, ec / bc
     printf "median of the pair ratios: %.3f\n", p
 }'

@@ -28,19 +28,22 @@ void activate_menu_item(const char *name)
 // The part of the title area a user needs to drag the window by.
 constexpr int window_grip_size = 32;
 
-bool monitor_holds_point(const GdkRectangle &monitor, int x, int y)
+// The settings file may hold any int, so edges are worked out in a wider type.
+using Coordinate = long long;
+
+bool monitor_holds_point(const GdkRectangle &monitor, Coordinate x, Coordinate y)
 {
-    return x >= monitor.x && x < monitor.x + monitor.width && y >= monitor.y &&
-           y < monitor.y + monitor.height;
+    return x >= monitor.x && x < Coordinate(monitor.x) + monitor.width && y >= monitor.y &&
+           y < Coordinate(monitor.y) + monitor.height;
 }
 
 // A grip-sized piece of the window's top strip, where the title bar lies, is on the monitor.
-bool monitor_holds_grip(const GdkRectangle &monitor, int x, int y, int width)
+bool monitor_holds_grip(const GdkRectangle &monitor, Coordinate x, Coordinate y, int width)
 {
-    const int left = std::max(x, monitor.x);
-    const int right = std::min(x + width, monitor.x + monitor.width);
+    const Coordinate left = std::max<Coordinate>(x, monitor.x);
+    const Coordinate right = std::min<Coordinate>(x + width, Coordinate(monitor.x) + monitor.width);
     return right - left >= window_grip_size && y >= monitor.y &&
-           y + window_grip_size <= monitor.y + monitor.height;
+           y + window_grip_size <= Coordinate(monitor.y) + monitor.height;
 }
 
 // The monitors of the window's screen, as the toolkit reports them.
@@ -79,8 +82,12 @@ std::pair<int, int> controls_reachable_window_position(int x, int y, int width, 
         return {x, y};
     // Onto the monitor nearest to the remembered corner, as far in as the window fits.
     const auto distance = [x, y](const GdkRectangle &m) {
-        const long dx = x < m.x ? m.x - x : std::max(0, x - (m.x + m.width - 1));
-        const long dy = y < m.y ? m.y - y : std::max(0, y - (m.y + m.height - 1));
+        const auto gap = [](Coordinate v, Coordinate low, Coordinate size) -> double {
+            const Coordinate high = low + size - 1;
+            return double(v < low ? low - v : std::max<Coordinate>(0, v - high));
+        };
+        const double dx = gap(x, m.x, m.width);
+        const double dy = gap(y, m.y, m.height);
         return dx * dx + dy * dy;
     };
     const GdkRectangle &m = *std::min_element(
