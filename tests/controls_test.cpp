@@ -5,6 +5,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include "shell/callbacks.h"
 #include "shell/controls.h"
@@ -140,6 +141,21 @@ TEST_F(ControlsTest, TitleNamesTheFileOrTheProduct)
     const std::string start = gtk_window_get_title(GTK_WINDOW(window_main));
     EXPECT_EQ(start.rfind("Velmora", 0), 0u);
     EXPECT_EQ(start.find("Velmora - "), std::string::npos);
+}
+
+// The font map made early at start is the one the window's texts are laid out with, and
+// they are: start-up made no second one beside the toolkit's.
+TEST_F(ControlsTest, WindowTextUsesTheFontMapMadeAtStart)
+{
+    GtkWidget *label = lookup_widget(window_main, "label_border_color");
+    ASSERT_TRUE(GTK_IS_LABEL(label));
+    EXPECT_EQ(pango_context_get_font_map(gtk_widget_get_pango_context(label)),
+              pango_cairo_font_map_get_default());
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &width, &height);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
 }
 
 TEST_F(ControlsTest, IconShowsSevenColouredBarsSymmetricAboutItsMiddle)

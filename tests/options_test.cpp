@@ -1,6 +1,7 @@
 // The settings file: its exact text, the validation of every key read back, the file
 // written at start when there is none, malformed files, failed writes, the working-folder
 // fallback, and the settings applied to the real main window.
+#include <climits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "support/app.h"
+#include "support/chooser_fixtures.h"
 #include "support/driver.h"
 #include "support/picture_fixtures.h"
 
@@ -502,6 +504,119 @@ TEST_F(AdjustTest, ReencodeStaysOffWithoutTheSetting)
     controls_adjust_from_options();
     EXPECT_FALSE(item_active("menuitem_reencode_graphics"));
     EXPECT_EQ(options_reencode_graphics, 0);
+}
+
+// The size the main window asks for at `zoom`, which it takes once the X server has it.
+std::pair<int, int> window_size_at_zoom(int zoom)
+{
+    test_set_zoom(zoom);
+    GtkRequisition size{};
+    gtk_widget_size_request(window_main, &size);
+    return {size.width, size.height};
+}
+
+// A remembered place on a 1280 x 1024 screen; `flush` stands for the place where the window
+// ends at the right (or bottom) edge of the monitor it is brought onto.
+constexpr int flush = INT_MIN;
+
+struct PlaceCase {
+    const char *name;
+    int zoom;
+    int x, y;
+    int want_x, want_y;
+};
+
+const PlaceCase place_cases[] = {
+    {"corner on screen, window past the right and bottom edges", 1, 900, 700, 900, 700},
+    {"corner on screen, window wider than the screen", 4, 500, 500, 500, 500},
+    {"top left corner of the screen", 1, 0, 0, 0, 0},
+    {"last column and row of the screen", 4, 1279, 1023, 1279, 1023},
+    {"corner left of the screen, title bar on it", 1, -200, 100, -200, 100},
+    {"corner left of the screen, title bar on it at zoom 4", 4, -1000, 100, -1000, 100},
+    {"corner above the screen", 1, 100, -20, 100, 0},
+    {"far below and right", 1, 5000, 5000, flush, flush},
+    {"far below and right at zoom 4", 4, 5000, 5000, 0, 0},
+    {"far left and above", 2, -3000, -3000, 0, 0},
+    {"largest numbers the file can hold", 1, INT_MAX, INT_MAX, flush, flush},
+    {"smallest numbers the file can hold", 1, INT_MIN, INT_MIN, 0, 0},
+};
+
+class WindowPlaceTest : public SettingsTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(WindowPlaceTest, OnlyAnUnreachablePlaceMoves)
+{
+    const PlaceCase &c = GetParam();
+    TestStateGuard state;
+    const auto [width, height] = window_size_at_zoom(c.zoom);
+    const GdkRectangle screen{0, 0, 1280, 1024};
+    const int want_x = c.want_x == flush ? screen.width - width : c.want_x;
+    const int want_y = c.want_y == flush ? screen.height - height : c.want_y;
+    EXPECT_EQ(controls_reachable_window_position(c.x, c.y, width, height, {&screen, 1}),
+              std::pair(want_x, want_y))
+        << "window " << width << " x " << height;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowPlaceTest, testing::ValuesIn(place_cases),
+                         [](const testing::TestParamInfo<PlaceCase> &info) {
+                             std::string name = info.param.name;
+                             for (char &ch : name)
+                                 if (!g_ascii_isalnum(ch))
+                                     ch = '_';
+                             return name;
+                         });
+
+// Only a grip-sized piece of the title bar makes a window whose corner is off every
+// monitor reachable; less than that on screen, and it is brought in.
+TEST_F(SettingsTest, TitleBarNeedsAGripOnAMonitor)
+{
+    const GdkRectangle screen{0, 0, 1280, 1024};
+    const int width = 600;
+    const int height = 400;
+    const auto place = [&](int x, int y) {
+        return controls_reachable_window_position(x, y, width, height, {&screen, 1});
+    };
+    EXPECT_EQ(place(32 - width, 10), std::pair(32 - width, 10));
+    EXPECT_EQ(place(31 - width, 10), std::pair(0, 10));
+    EXPECT_EQ(place(-10, 1024 - 32), std::pair(-10, 1024 - 32));
+    EXPECT_EQ(place(-10, 1024 - 31), std::pair(0, 1024 - height));
+}
+
+// Two monitors side by side, the right one shorter: a place on either stays; one in the
+// corner below the short monitor goes onto the nearer one.
+TEST_F(SettingsTest, EveryMonitorCounts)
+{
+    const GdkRectangle monitors[] = {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+    const int width = 500;
+    const int height = 300;
+    const auto place = [&](int x, int y) {
+        return controls_reachable_window_position(x, y, width, height, monitors);
+    };
+    EXPECT_EQ(place(2000, 700), std::pair(2000, 700));
+    EXPECT_EQ(place(1100, 900), std::pair(1100, 900));
+    EXPECT_EQ(place(1300, 1000), std::pair(1280 - width, 1024 - height));
+    EXPECT_EQ(place(2200, 800), std::pair(2304 - width, 768 - height));
+}
+
+// The remembered place is kept exactly when the window, at the remembered zoom, runs past the
+// screen's right and bottom edges with its corner on it.
+TEST_F(AdjustTest, ReachablePlaceIsKeptAtTheRememberedZoom)
+{
+    SettingsGuard guard;
+    TestStateGuard state;
+    GdkScreen *screen = gtk_window_get_screen(GTK_WINDOW(window_main));
+    const int x = gdk_screen_get_width(screen) - 100;
+    const int y = gdk_screen_get_height(screen) - 100;
+    set_values(1, 0, 4, 0);
+    set_window_position(x, y);
+
+    controls_adjust_from_options();
+
+    int placed_x = 0;
+    int placed_y = 0;
+    EXPECT_TRUE(run_until([&] {
+        gtk_window_get_position(GTK_WINDOW(window_main), &placed_x, &placed_y);
+        return placed_x == x && placed_y == y;
+    })) << "placed at " << placed_x << ", " << placed_y;
 }
 
 TEST_F(AdjustTest, PositionOffTheScreenIsBroughtBackOntoIt)

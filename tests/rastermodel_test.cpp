@@ -86,6 +86,52 @@ void edit_cell(GtkTreeView *view, int row, int column, const char *text)
     raster_flush_events();
 }
 
+// Opens the editor of a cell as a click into it does, and leaves it open. The editor closes
+// when its window loses the X server's focus, which test programs sharing the server take
+// from each other at any time; so the helpers below hand their events straight to the
+// toolkit and let the main loop run only once the edit is over.
+GtkWidget *open_cell_editor(GtkTreeView *view, int row, int column)
+{
+    GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_set_cursor(view, path, gtk_tree_view_get_column(view, column), TRUE);
+    gtk_tree_path_free(path);
+    return gtk_window_get_focus(GTK_WINDOW(window_main));
+}
+
+// A click on a tool button with the first mouse button: the pointer enters the button, then
+// presses and releases it.
+void press_toolbutton(const char *name)
+{
+    GtkWidget *button = gtk_bin_get_child(GTK_BIN(lookup_widget(window_main, name)));
+    ASSERT_TRUE(GTK_IS_BUTTON(button)) << name;
+    for (const GdkEventType type : {GDK_ENTER_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent *event = gdk_event_new(type);
+        event->any.window = GDK_WINDOW(g_object_ref(GTK_BUTTON(button)->event_window));
+        event->any.send_event = TRUE;
+        if (type == GDK_ENTER_NOTIFY) {
+            event->crossing.time = GDK_CURRENT_TIME;
+            event->crossing.detail = GDK_NOTIFY_NONLINEAR;
+        } else {
+            event->button.time = GDK_CURRENT_TIME;
+            event->button.button = 1;
+            event->button.x = 4;
+            event->button.y = 4;
+            event->button.device = gdk_device_get_core_pointer();
+        }
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+// Types `text` into whatever has the keyboard focus and presses Return.
+void type_and_enter(const char *text)
+{
+    for (const char *ch = text; *ch; ch++)
+        test_send_key(window_main, gdk_unicode_to_keyval(static_cast<guchar>(*ch)));
+    test_send_key(window_main, GDK_KEY_Return);
+    raster_flush_events();
+}
+
 void click_toolbutton(const char *name)
 {
     g_signal_emit_by_name(lookup_widget(window_main, name), "clicked");
@@ -335,6 +381,55 @@ TEST_F(RasterModelTest, EditingRedrawsTheBorder)
     GdkPixbuf *pixels = test_read_widget_pixels(drawingarea_left_border);
     EXPECT_EQ(test_pixel(pixels, 20, 48), raster_palette_pixel(5));
     g_object_unref(pixels);
+}
+
+// An open editor stays with the bar it was opened on while the toolbar changes the list:
+// tool buttons take no focus, so the editor is still open when the value is entered.
+TEST_F(RasterModelTest, OpenEditorFollowsItsBarWhenABarIsAddedAboveIt)
+{
+    add_rows(left_view(), {{52, 100, 3}, {152, 99, 4}});
+    GtkWidget *editor = open_cell_editor(left_view(), 1, RASTERBAR_COLUMN_COLOR);
+    ASSERT_TRUE(GTK_IS_ENTRY(editor));
+    press_toolbutton("toolbutton_add_bar_left");
+    ASSERT_EQ(bars_of(left_view()), (Bars{{51, 1, 1}, {52, 100, 3}, {152, 99, 4}}));
+    ASSERT_EQ(gtk_window_get_focus(GTK_WINDOW(window_main)), editor) << "the editor closed";
+    type_and_enter("9");
+    EXPECT_EQ(bars_of(left_view()), (Bars{{51, 1, 1}, {52, 100, 3}, {152, 99, 9}}));
+}
+
+// Removing the bar whose cell is being edited drops the edit; the bar that moves up into its
+// place keeps its values.
+TEST_F(RasterModelTest, EditOfARemovedBarIsDropped)
+{
+    for (const int column : {RASTERBAR_COLUMN_LINE, RASTERBAR_COLUMN_COLOR}) {
+        SCOPED_TRACE(column);
+        rastermodel_delete_all_bars();
+        add_rows(left_view(), {{52, 100, 3}, {152, 99, 4}});
+        ASSERT_TRUE(GTK_IS_ENTRY(open_cell_editor(left_view(), 0, column)));
+        ASSERT_EQ(selected_row(left_view()), 0);
+        press_toolbutton("toolbutton_remove_bar_left");
+        ASSERT_EQ(bars_of(left_view()), (Bars{{152, 99, 4}}));
+        type_and_enter("60");
+        EXPECT_EQ(bars_of(left_view()), (Bars{{152, 99, 4}}));
+    }
+}
+
+// Switching to compact mode hides the lists with an edit still open in them: the typed value
+// reaches neither the line arrays, made first, nor the lists, which are made anew from the
+// arrays when extended mode returns and which close the editor then at the latest.
+TEST_F(RasterModelTest, ModeSwitchDropsAnOpenEdit)
+{
+    add_rows(left_view(), {{60, 10, 3}});
+    GtkWidget *editor = open_cell_editor(left_view(), 0, RASTERBAR_COLUMN_COLOR);
+    ASSERT_TRUE(GTK_IS_ENTRY(editor));
+    g_object_ref(editor);
+    gtk_entry_set_text(GTK_ENTRY(editor), "9");
+    raster_activate_menu_item("menuitem_interface_compact");
+    EXPECT_EQ(rasterarray_get_color_at_index(side_left, 60), 3);
+    raster_activate_menu_item("menuitem_interface_extended");
+    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 10, 3}}));
+    EXPECT_EQ(gtk_widget_get_parent(editor), nullptr) << "the editor is still open";
+    g_object_unref(editor);
 }
 
 // --- Keys ------------------------------------------------------------------------------

@@ -96,6 +96,10 @@ void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview)
         GtkCellRenderer *renderer = gtk_cell_renderer_text_new();
         g_object_set(renderer, "xalign", 0.0, "editable", TRUE, nullptr);
         g_object_set_data(G_OBJECT(renderer), "column", GINT_TO_POINTER(column));
+        g_signal_connect(renderer, "editing-started",
+                         G_CALLBACK(rastermodel_on_cell_editing_started), treeview);
+        g_signal_connect(renderer, "editing-canceled",
+                         G_CALLBACK(rastermodel_on_cell_editing_canceled), nullptr);
         g_signal_connect(renderer, "edited", G_CALLBACK(rastermodel_on_cell_edited), treeview);
         gtk_tree_view_insert_column_with_attributes(treeview, -1, titles[column], renderer,
                                                     "text", column, nullptr);

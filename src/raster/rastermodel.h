@@ -77,9 +77,14 @@ gboolean gtk_tree_model_iter_previous(GtkTreeModel *model, GtkTreeIter *iter);
 void rastermodel_move_cursor(GtkTreeView *treeview, GtkTreeModel *model, GtkTreeIter *iter);
 
 // The "edited" handler of every cell of both views; the renderer carries its column number
-// under the data key "column".
+// under the data key "column". The value reaches the row the editor was opened on, wherever
+// changes of the list have moved it since, and is dropped when that row is gone.
 void rastermodel_on_cell_edited(GtkCellRendererText *renderer, gchar *path, gchar *new_text,
                                 gpointer treeview);
+// An opened cell editor follows its row from here on; a cancelled one lets it go.
+void rastermodel_on_cell_editing_started(GtkCellRenderer *renderer, GtkCellEditable *editable,
+                                         gchar *path, gpointer treeview);
+void rastermodel_on_cell_editing_canceled(GtkCellRenderer *renderer, gpointer);
 // `state` is the event's modifiers masked with Shift, Control and Mod1; 1 asks for a redraw.
 int rastermodel_key_press_left(guint keyval, guint state);
 int rastermodel_key_press_right(guint keyval, guint state);

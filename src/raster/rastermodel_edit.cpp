@@ -20,6 +20,9 @@ constexpr int max_bar_height = picture_height;
 constexpr int end_line_limit = last_editable_line + 1;
 constexpr int max_color = 15;
 
+// The renderer's data key for the row its open editor was started on.
+constexpr const char *edited_row_key = "edited-row";
+
 // The decimal number at the start of the text: leading blanks and a sign are allowed,
 // anything after the digits is ignored ("12abc" is 12). No number, or one beyond the int
 // range, gives nothing.
@@ -97,7 +100,41 @@ void rastermodel_button_press(GtkListStore *list, int row)
     }
 }
 
+// The row an edit is meant for. The editor's path string was taken when it opened, and the
+// list may have changed since (a bar added above it, the bar removed), so the row reference
+// taken then decides; only an edit raised without an editor goes by the path alone.
+gboolean rastermodel_find_edited_row(GtkCellRendererText *renderer, GtkTreeModel *model,
+                                     const char *path, GtkTreeIter *iter)
+{
+    auto *row = static_cast<GtkTreeRowReference *>(
+        g_object_steal_data(G_OBJECT(renderer), edited_row_key));
+    if (!row)
+        return gtk_tree_model_get_iter_from_string(model, iter, path);
+    GtkTreePath *current = gtk_tree_row_reference_get_path(row);
+    gtk_tree_row_reference_free(row);
+    const gboolean found = current && gtk_tree_model_get_iter(model, iter, current);
+    gtk_tree_path_free(current);
+    return found;
+}
+
 }  // namespace
+
+void rastermodel_on_cell_editing_started(GtkCellRenderer *renderer, GtkCellEditable *,
+                                         gchar *path, gpointer treeview)
+{
+    GtkTreeModel *model = gtk_tree_view_get_model(GTK_TREE_VIEW(treeview));
+    GtkTreePath *tree_path = gtk_tree_path_new_from_string(path);
+    GtkTreeRowReference *row =
+        model && tree_path ? gtk_tree_row_reference_new(model, tree_path) : nullptr;
+    gtk_tree_path_free(tree_path);
+    g_object_set_data_full(G_OBJECT(renderer), edited_row_key, row,
+                           reinterpret_cast<GDestroyNotify>(gtk_tree_row_reference_free));
+}
+
+void rastermodel_on_cell_editing_canceled(GtkCellRenderer *renderer, gpointer)
+{
+    g_object_set_data(G_OBJECT(renderer), edited_row_key, nullptr);
+}
 
 // A value out of its column's range is dropped without a word; a new start line or height
 // that would run the bar past line 250 shortens it instead.
@@ -106,7 +143,7 @@ void rastermodel_on_cell_edited(GtkCellRendererText *renderer, gchar *path, gcha
 {
     GtkTreeModel *model = gtk_tree_view_get_model(GTK_TREE_VIEW(treeview));
     GtkTreeIter iter;
-    if (!model || !gtk_tree_model_get_iter_from_string(model, &iter, path))
+    if (!model || !rastermodel_find_edited_row(renderer, model, path, &iter))
         return;
     const std::optional<int> value = rastermodel_parse_cell_number(new_text);
     if (!value)

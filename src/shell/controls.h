@@ -2,7 +2,9 @@
 // title, icon and about box; and bringing the main window in line with the settings.
 #pragma once
 
+#include <span>
 #include <string>
+#include <utility>
 
 #include <gtk/gtk.h>
 
@@ -36,6 +38,11 @@ public:
     ControlsBusyCursor &operator=(const ControlsBusyCursor &) = delete;
 };
 void controls_adjust_from_options();
+// Where a window of the given size remembered at (x, y) goes: a place where its top-left
+// corner or a grip-sized part of its title area is on one of `monitors` stays exactly as it
+// is; any other is brought onto the nearest monitor, as far in as the window fits.
+std::pair<int, int> controls_reachable_window_position(int x, int y, int width, int height,
+                                                       std::span<const GdkRectangle> monitors);
 
 // The compiler's build date "Mmm dd yyyy" (day padded with a blank) as "Mmm d yyyy".
 std::string controls_format_build_date(const char *compiler_date);

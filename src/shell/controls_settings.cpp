@@ -2,6 +2,7 @@
 // activated as if the user chose them, so their handlers size the areas, pick the input
 // mode and palette; then the window goes to its remembered place.
 #include <algorithm>
+#include <vector>
 
 #include "shell/controls.h"
 #include "shell/holders.h"
@@ -24,21 +25,77 @@ void activate_menu_item(const char *name)
         gtk_menu_item_activate(GTK_MENU_ITEM(item));
 }
 
-// A remembered position may lie off the screen (a monitor that is gone, another screen
-// size); the window is kept where the user can reach it.
-void move_window_onto_screen(int x, int y)
+// The part of the title area a user needs to drag the window by.
+constexpr int window_grip_size = 32;
+
+// The settings file may hold any int, so edges are worked out in a wider type.
+using Coordinate = long long;
+
+bool monitor_holds_point(const GdkRectangle &monitor, Coordinate x, Coordinate y)
+{
+    return x >= monitor.x && x < Coordinate(monitor.x) + monitor.width && y >= monitor.y &&
+           y < Coordinate(monitor.y) + monitor.height;
+}
+
+// A grip-sized piece of the window's top strip, where the title bar lies, is on the monitor.
+bool monitor_holds_grip(const GdkRectangle &monitor, Coordinate x, Coordinate y, int width)
+{
+    const Coordinate left = std::max<Coordinate>(x, monitor.x);
+    const Coordinate right = std::min<Coordinate>(x + width, Coordinate(monitor.x) + monitor.width);
+    return right - left >= window_grip_size && y >= monitor.y &&
+           y + window_grip_size <= Coordinate(monitor.y) + monitor.height;
+}
+
+// The monitors of the window's screen, as the toolkit reports them.
+std::vector<GdkRectangle> screen_monitors(GdkScreen *screen)
+{
+    std::vector<GdkRectangle> monitors(std::max(0, gdk_screen_get_n_monitors(screen)));
+    for (size_t i = 0; i < monitors.size(); i++)
+        gdk_screen_get_monitor_geometry(screen, int(i), &monitors[i]);
+    if (monitors.empty())
+        monitors.push_back({0, 0, gdk_screen_get_width(screen), gdk_screen_get_height(screen)});
+    return monitors;
+}
+
+// The window goes to its remembered place; only a place where the user could not reach it
+// (a monitor that is gone, another screen size) is brought back. The size is the one the
+// window asks for now, after the remembered zoom, since the window has not taken it yet.
+void move_window_to_remembered_place(int x, int y)
 {
     GtkWindow *window = GTK_WINDOW(window_main);
-    GdkScreen *screen = gtk_window_get_screen(window);
-    int width = 0;
-    int height = 0;
-    gtk_window_get_size(window, &width, &height);
-    x = std::clamp(x, 0, std::max(0, gdk_screen_get_width(screen) - width));
-    y = std::clamp(y, 0, std::max(0, gdk_screen_get_height(screen) - height));
-    gtk_window_move(window, x, y);
+    GtkRequisition size{};
+    gtk_widget_size_request(window_main, &size);
+    const auto [left, top] = controls_reachable_window_position(
+        x, y, size.width, size.height, screen_monitors(gtk_window_get_screen(window)));
+    gtk_window_move(window, left, top);
 }
 
 }  // namespace
+
+std::pair<int, int> controls_reachable_window_position(int x, int y, int width, int height,
+                                                       std::span<const GdkRectangle> monitors)
+{
+    for (const GdkRectangle &monitor : monitors)
+        if (monitor_holds_point(monitor, x, y) || monitor_holds_grip(monitor, x, y, width))
+            return {x, y};
+    if (monitors.empty())
+        return {x, y};
+    // Onto the monitor nearest to the remembered corner, as far in as the window fits.
+    const auto distance = [x, y](const GdkRectangle &m) {
+        const auto gap = [](Coordinate v, Coordinate low, Coordinate size) -> double {
+            const Coordinate high = low + size - 1;
+            return double(v < low ? low - v : std::max<Coordinate>(0, v - high));
+        };
+        const double dx = gap(x, m.x, m.width);
+        const double dy = gap(y, m.y, m.height);
+        return dx * dx + dy * dy;
+    };
+    const GdkRectangle &m = *std::min_element(
+        monitors.begin(), monitors.end(),
+        [&](const GdkRectangle &a, const GdkRectangle &b) { return distance(a) < distance(b); });
+    return {std::clamp(x, m.x, std::max(m.x, m.x + m.width - width)),
+            std::clamp(y, m.y, std::max(m.y, m.y + m.height - height))};
+}
 
 void controls_adjust_from_options()
 {
@@ -59,5 +116,5 @@ void controls_adjust_from_options()
     }
 
     if (options_window_position)
-        move_window_onto_screen(options_window_position[0], options_window_position[1]);
+        move_window_to_remembered_place(options_window_position[0], options_window_position[1]);
 }

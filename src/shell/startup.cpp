@@ -6,6 +6,7 @@
 
 #include <glib/gi18n.h>
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 
 #include "picture/c64pixbufs.h"
 #include "raster/rastermodel.h"
@@ -32,6 +33,10 @@ void startup_run(int *argc, char ***argv)
     bindtextdomain(GETTEXT_PACKAGE, VELMORA_LOCALEDIR);
     bind_textdomain_codeset(GETTEXT_PACKAGE, "UTF-8");
     textdomain(GETTEXT_PACKAGE);
+    // Making the toolkit's font map now sets the font library's start-up (which runs on a
+    // thread of its own) going while the toolkit starts and the window is built; otherwise
+    // the first label waits for all of it before the window can be shown.
+    pango_cairo_font_map_get_default();
     gtk_init(argc, argv);
 
     window_main = create_window_main();
