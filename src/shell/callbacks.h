@@ -12,6 +12,9 @@ void set_zoom_level();
 gboolean callbacks_picture_gate();
 
 gboolean on_window_main_delete_event(GtkWidget *widget, GdkEvent *event, gpointer user_data);
+// Lets the menus' accelerators act before a menu bar mnemonic of the same key.
+gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event,
+                                        gpointer user_data);
 
 gboolean on_drawingarea_upper_border_configure_event(GtkWidget *widget, GdkEventConfigure *event,
                                                      gpointer user_data);

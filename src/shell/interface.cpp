@@ -421,6 +421,8 @@ GtkWidget *create_window_main()
     gtk_window_set_position(GTK_WINDOW(b.window), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(b.window), FALSE);
     g_signal_connect(b.window, "delete_event", G_CALLBACK(on_window_main_delete_event), nullptr);
+    g_signal_connect(b.window, "key_press_event", G_CALLBACK(on_window_main_key_press_event),
+                     nullptr);
 
     GtkWidget *vbox = named(b, gtk_vbox_new(FALSE, 0), "vbox_topmost");
     gtk_container_add(GTK_CONTAINER(b.window), vbox);
