@@ -63,6 +63,8 @@ void on_menuitem_reload_picture_activate(GtkMenuItem *menuitem, gpointer user_da
 void on_menuitem_export_to_png_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_export_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_quit_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_undo_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_redo_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_interface_extended_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_interface_compact_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_palette_peptos_activate(GtkMenuItem *menuitem, gpointer user_data);
