@@ -263,6 +263,7 @@ TEST_F(ChooserTest, ConfirmedChoiceReturnsThePathAndRemembersItsFolder)
     // Pictures and projects share their folder: the project chooser now starts there.
     std::string folder;
     test_when_window("Open a project file", [&](GtkWindow *window) {
+        run_until([&] { return !chooser_folder(GTK_FILE_CHOOSER(window)).empty(); });
         folder = chooser_folder(GTK_FILE_CHOOSER(window));
         cancel_chooser(window);
     });

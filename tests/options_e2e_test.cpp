@@ -175,14 +175,14 @@ TEST_F(SettingsStartTest, StoredSettingsAreAppliedAndTheWindowMoves)
     const std::string window = run.window();
     ASSERT_FALSE(window.empty());
 
+    // Zoom 2 in compact mode: the framed screen of 832 pixels and no bar lists beside it.
+    // The window is shown at its first size and may move before it takes the new one.
     WindowGeometry geometry;
     EXPECT_TRUE(eventually([&] {
         geometry = run.geometry(window);
-        return geometry.x == 100 && geometry.y == 60;
-    })) << geometry.x << ", " << geometry.y;
-    // Zoom 2 in compact mode: the framed screen of 832 pixels and no bar lists beside it.
-    EXPECT_GE(geometry.width, 832);
-    EXPECT_LT(geometry.width, 900);
+        return geometry.x == 100 && geometry.y == 60 && geometry.width >= 832 &&
+               geometry.width < 900;
+    })) << geometry.x << ", " << geometry.y << ", width " << geometry.width;
 
     std::string text;
     EXPECT_TRUE(eventually([&] {
