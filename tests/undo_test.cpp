@@ -18,7 +18,6 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/chooser_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 
