@@ -1,13 +1,17 @@
 // One key press in a focused side border that changes one line, until the X server has
 // the border redrawn: at zoom 4, with 200 one-line bars on that side, in both input modes.
-// Target: at most 2 ms per press. Run under a screen that holds the zoom-4 window:
+// Target: at most 2 ms per press. Beside it, Control with z undoing a paint of all 200
+// lines, until the border is redrawn; target likewise 2 ms. Run under a screen that holds
+// the zoom-4 window:
 //   xvfb-run -a -s "-screen 0 2560x1600x24" bench --benchmark_filter=Raster
 #include <benchmark/benchmark.h>
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/state.h"
+#include "shell/undo.h"
 #include "support/raster_fixtures.h"
 
 namespace {
@@ -84,5 +88,33 @@ void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
     raster_activate_menu_item("menuitem_zoom_1x");
 }
 BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond);
+
+void BM_RasterUndoOfABlockPaint(benchmark::State &state)
+{
+    prepare_window("menuitem_interface_compact");
+    for (int line = first_editable_line; line <= last_editable_line; line++)
+        rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
+    selection_start_left = first_editable_line;
+    selection_end_left = last_editable_line;
+    selection_active_left = 1;
+    undo_clear();
+    test_process_events();
+
+    for (auto _ : state) {
+        // Key "2" paints colour 1 over the whole block; only its undo is timed.
+        state.PauseTiming();
+        press_key('2');
+        finish_redraw(drawingarea_left_border);
+        state.ResumeTiming();
+        test_send_key(window_main, GDK_z, GDK_CONTROL_MASK);
+        finish_redraw(drawingarea_left_border);
+    }
+    if (rasterarray_get_color_at_index(side_left, 150) != 5 || undo_redo_steps() != 1)
+        state.SkipWithError("Control with z did not undo the paint");
+    undo_clear();
+    raster_activate_menu_item("menuitem_zoom_1x");
+    raster_activate_menu_item("menuitem_interface_extended");
+}
+BENCHMARK(BM_RasterUndoOfABlockPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // gap search, removing, deleting all, the export table and the list visitors.
 #include "raster/rastermodel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <glib/gi18n.h>
@@ -163,14 +164,46 @@ void rastermodel_append_bar(GtkListStore *list, const RasterBar &bar)
                                       RASTERBAR_COLUMN_COLOR, bar.color, -1);
 }
 
-void rastermodel_clear_list(GtkListStore *list)
+namespace {
+
+// Fills `list` with `bars` alone while it is detached from its view, so the view is not
+// updated row by row.
+void rastermodel_refill_detached(GtkListStore *list, const std::vector<RasterBar> &bars)
 {
     GtkTreeView *treeview = rastermodel_treeview_of(list);
     g_object_ref(list);
     gtk_tree_view_set_model(treeview, nullptr);
     gtk_list_store_clear(list);
+    for (const RasterBar &bar : bars)
+        rastermodel_append_bar(list, bar);
     gtk_tree_view_set_model(treeview, GTK_TREE_MODEL(list));
     g_object_unref(list);
+}
+
+}  // namespace
+
+void rastermodel_clear_list(GtkListStore *list)
+{
+    rastermodel_refill_detached(list, {});
+}
+
+void rastermodel_replace_bars(GtkListStore *list, const std::vector<RasterBar> &bars)
+{
+    const std::vector<RasterBar> current = rastermodel_get_all_bars(list);
+    if (current == bars)
+        return;
+    GtkTreeModel *model = GTK_TREE_MODEL(list);
+    // Rows whose start lines, the sort key, all stay keep their places when rewritten.
+    if (std::ranges::equal(current, bars, {}, &RasterBar::start, &RasterBar::start)) {
+        GtkTreeIter iter;
+        gtk_tree_model_get_iter_first(model, &iter);
+        for (size_t row = 0; row < bars.size(); row++, gtk_tree_model_iter_next(model, &iter))
+            if (current[row] != bars[row])
+                gtk_list_store_set(list, &iter, RASTERBAR_COLUMN_HEIGHT, bars[row].height,
+                                   RASTERBAR_COLUMN_COLOR, bars[row].color, -1);
+        return;
+    }
+    rastermodel_refill_detached(list, bars);
 }
 
 gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *model, GtkTreePath *,

@@ -12,6 +12,9 @@ void set_zoom_level();
 gboolean callbacks_picture_gate();
 
 gboolean on_window_main_delete_event(GtkWidget *widget, GdkEvent *event, gpointer user_data);
+// Lets the menus' accelerators act before a menu bar mnemonic of the same key.
+gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event,
+                                        gpointer user_data);
 
 gboolean on_drawingarea_upper_border_configure_event(GtkWidget *widget, GdkEventConfigure *event,
                                                      gpointer user_data);
@@ -60,6 +63,8 @@ void on_menuitem_reload_picture_activate(GtkMenuItem *menuitem, gpointer user_da
 void on_menuitem_export_to_png_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_export_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_quit_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_undo_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_redo_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_interface_extended_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_interface_compact_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_palette_peptos_activate(GtkMenuItem *menuitem, gpointer user_data);

@@ -1,5 +1,6 @@
 // The side borders as editing surfaces: clicks and key presses routed to the editor of the
 // active input mode, the toolbar commands on the bar lists and the selection of a border.
+#include <gdk/gdkkeysyms.h>
 #include <glib/gi18n.h>
 
 #include "raster/geometry.h"
@@ -10,6 +11,7 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "shell/undo.h"
 
 namespace {
 
@@ -56,12 +58,28 @@ gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *ev
     return TRUE;
 }
 
+// What a key that changes the bars did, as its step is named.
+UndoAction key_action(guint keyval)
+{
+    if (interface_extended == 1)
+        return keyval == GDK_KEY_Delete ? UndoAction::remove_bar : UndoAction::color_bar;
+    switch (keyval) {
+    case GDK_KEY_Delete: return UndoAction::erase_lines;
+    case GDK_KEY_KP_Multiply: return UndoAction::repeat_block;
+    default: return UndoAction::paint_lines;
+    }
+}
+
 // Every key is consumed, so Tab and the arrows never move the focus away from a border.
+// A key that changes the bars is one step; in compact mode it covers the lines selected
+// before the key moves the cursor on.
 gboolean border_key_press(int side, GtkWidget *area, const GdkEventKey *event)
 {
     if (!picture_loaded)
         return TRUE;
     const guint state = event->state & editor_modifiers;
+    const RasterLineRange lines = rasterarray_selected_lines(side);
+    undo_begin();
     int result;
     if (interface_extended == 1)
         result = side == side_left ? rastermodel_key_press_left(event->keyval, state)
@@ -69,18 +87,22 @@ gboolean border_key_press(int side, GtkWidget *area, const GdkEventKey *event)
     else
         result = side == side_left ? rasterarray_key_press_left(event->keyval, state)
                                    : rasterarray_key_press_right(event->keyval, state);
-    if (result == 1)
+    if (result == 1) {
+        undo_commit(key_action(event->keyval), lines.last - lines.first + 1);
         screen_queue_redraw(area);
+    }
     return TRUE;
 }
 
-// A toolbar command on one side's bar list: behind the picture gate, then that side's
-// border shows the change.
-void bar_list_command(void (*command)(), GtkWidget *border)
+// A toolbar command on one side's bar list: behind the picture gate, one step, then that
+// side's border shows the change.
+void bar_list_command(void (*command)(), UndoAction action, GtkWidget *border)
 {
     if (!callbacks_picture_gate())
         return;
+    undo_begin();
     command();
+    undo_commit(action);
     screen_queue_redraw(border);
 }
 
@@ -132,22 +154,24 @@ void on_menuitem_select_right_border_activate(GtkMenuItem *, gpointer)
 
 void on_toolbutton_add_bar_left_clicked(GtkToolButton *, gpointer)
 {
-    bar_list_command(rastermodel_add_bar_left, drawingarea_left_border);
+    bar_list_command(rastermodel_add_bar_left, UndoAction::add_bar, drawingarea_left_border);
 }
 
 void on_toolbutton_remove_bar_left_clicked(GtkToolButton *, gpointer)
 {
-    bar_list_command(rastermodel_remove_bar_left, drawingarea_left_border);
+    bar_list_command(rastermodel_remove_bar_left, UndoAction::remove_bar,
+                     drawingarea_left_border);
 }
 
 void on_toolbutton_add_bar_right_clicked(GtkToolButton *, gpointer)
 {
-    bar_list_command(rastermodel_add_bar_right, drawingarea_right_border);
+    bar_list_command(rastermodel_add_bar_right, UndoAction::add_bar, drawingarea_right_border);
 }
 
 void on_toolbutton_remove_bar_right_clicked(GtkToolButton *, gpointer)
 {
-    bar_list_command(rastermodel_remove_bar_right, drawingarea_right_border);
+    bar_list_command(rastermodel_remove_bar_right, UndoAction::remove_bar,
+                     drawingarea_right_border);
 }
 
 void on_toolbutton_delete_all_bars_clicked(GtkToolButton *, gpointer)
@@ -157,7 +181,9 @@ void on_toolbutton_delete_all_bars_clicked(GtkToolButton *, gpointer)
     if (!controls_get_user_confirmation(
             _("<b>WARNING!!!</b>\n\nAre you sure you want to proceed?")))
         return;
+    undo_begin();
     rastermodel_delete_all_bars();
+    undo_commit(UndoAction::delete_all_bars);
     screen_queue_redraw_side_borders();
 }
 

@@ -11,16 +11,20 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "shell/undo.h"
 
 namespace {
 
 constexpr int c64_color_count = 16;
 
-// Sets picture_loaded from loading `path` afresh. The areas are redrawn whatever the
-// result: after a failure the old picture is gone and must not stay on screen.
+// Sets picture_loaded from loading `path` afresh; a picture opened starts a new history. The
+// areas are redrawn whatever the result: after a failure the old picture is gone and must
+// not stay on screen.
 bool load_picture_into_window(const char *path)
 {
     picture_loaded = open_picture(path, 1);
+    if (picture_loaded == 1)
+        undo_clear();
     screen_queue_redraw_all();
     return picture_loaded == 1;
 }

@@ -11,6 +11,7 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "shell/undo.h"
 
 cairo_surface_t *surface_border_color = nullptr;
 
@@ -259,7 +260,9 @@ gboolean on_drawingarea_border_color_button_press_event(GtkWidget *, GdkEventBut
         return FALSE;
     // A pointer grabbed past either end of the strip still names one of the sixteen colours.
     const int cell = static_cast<int>(event->x / picker_cell_width());
+    undo_begin();
     border_color_index = (cell % picker_swatches + picker_swatches) % picker_swatches;
+    undo_commit(UndoAction::base_color);
     // Everything in the base colour changes; the picture does not.
     for (GtkWidget *area : {drawingarea_border_color, drawingarea_upper_border,
                             drawingarea_left_border, drawingarea_right_border,

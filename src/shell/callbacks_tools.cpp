@@ -7,9 +7,11 @@
 #include "shell/controls.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "shell/undo.h"
 
 // Replaces the bars of both sides without asking, in the form of the active input mode;
 // the bar lists are emptied in either mode, so compact mode leaves no stale bars in them.
+// The whole replacement is one step.
 void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *, gpointer)
 {
     if (!callbacks_picture_gate())
@@ -20,11 +22,13 @@ void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *, gpointer)
         controls_report_info(_("First open a picture or project"));
         return;
     }
+    undo_begin();
     rastermodel_delete_all_bars();
     if (interface_extended == 1)
         rastermodel_expand_picture(pixbuf_picture, border_color_index);
     else
         rasterarray_expand_picture(pixbuf_picture, border_color_index);
+    undo_commit(UndoAction::extend_picture);
     screen_queue_redraw_side_borders();
     controls_report_info(_("Picture extended"));
 }

@@ -1,5 +1,6 @@
-// Leaving the editor: the Quit command and closing the main window, both confirmed, both
-// writing the settings once more.
+// The main window as a whole: the order in which it offers keys to its menus, and leaving
+// the editor by the Quit command or by closing the window, both confirmed, both writing the
+// settings once more.
 #include <glib/gi18n.h>
 
 #include "shell/callbacks.h"
@@ -41,4 +42,14 @@ gboolean on_window_main_delete_event(GtkWidget *, GdkEvent *, gpointer)
     finish_session();
     // The toolkit now destroys the window, whose "destroy" ends the main loop.
     return FALSE;
+}
+
+// The toolkit lets a menu bar mnemonic win over an accelerator of the same key, so Alt+D,
+// the Pixcen palette, would open the Edit menu instead. Offering the key to the
+// accelerators first keeps every accelerator a menu shows; a key none of them takes, or
+// one whose item is insensitive, goes on to the mnemonics and the focus as before.
+gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer)
+{
+    const auto mods = GdkModifierType(event->state & gtk_accelerator_get_default_mod_mask());
+    return gtk_accel_groups_activate(G_OBJECT(widget), gdk_keyval_to_lower(event->keyval), mods);
 }

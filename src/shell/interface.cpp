@@ -33,6 +33,7 @@ struct MenuEntry {
 constexpr auto none = GdkModifierType(0);
 constexpr auto shift = GDK_SHIFT_MASK;
 constexpr auto alt = GDK_MOD1_MASK;
+constexpr auto control = GDK_CONTROL_MASK;
 
 #define HANDLER(name) G_CALLBACK(on_##name##_activate)
 
@@ -63,6 +64,15 @@ const MenuEntry menu_entries[] = {
     {MenuKind::stock, "menuitem_quit", "gtk-quit", nullptr, 0, none, nullptr,
      HANDLER(menuitem_quit)},
     {MenuKind::end, "menuitem_file_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
+
+    // The colour keys act with any modifier, so Edit takes neither Alt+E nor Control+Y.
+    // The tooltips of Undo and Redo name the step and follow the history.
+    {MenuKind::submenu, "menuitem_edit", N_("E_dit"), "gtk-edit", 0, none, nullptr, nullptr},
+    {MenuKind::item, "menuitem_undo", N_("_Undo"), "gtk-undo", GDK_z, control, nullptr,
+     HANDLER(menuitem_undo)},
+    {MenuKind::item, "menuitem_redo", N_("_Redo"), "gtk-redo", GDK_z,
+     GdkModifierType(shift | control), nullptr, HANDLER(menuitem_redo)},
+    {MenuKind::end, "menuitem_edit_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
     {MenuKind::submenu, "menuitem_preferences", N_("_Preferences"), "gtk-preferences", 0, none,
      nullptr, nullptr},
@@ -421,6 +431,8 @@ GtkWidget *create_window_main()
     gtk_window_set_position(GTK_WINDOW(b.window), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(b.window), FALSE);
     g_signal_connect(b.window, "delete_event", G_CALLBACK(on_window_main_delete_event), nullptr);
+    g_signal_connect(b.window, "key_press_event", G_CALLBACK(on_window_main_key_press_event),
+                     nullptr);
 
     GtkWidget *vbox = named(b, gtk_vbox_new(FALSE, 0), "vbox_topmost");
     gtk_container_add(GTK_CONTAINER(b.window), vbox);

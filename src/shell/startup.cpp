@@ -1,5 +1,5 @@
 // Start-up in a fixed order: program folder, locale and toolkit, main window, icon,
-// glyphs, bar lists, settings, and the settings applied to the window.
+// glyphs, bar lists with their history, settings, and the settings applied to the window.
 #include "shell/startup.h"
 
 #include <clocale>
@@ -15,6 +15,7 @@
 #include "shell/interface.h"
 #include "shell/options.h"
 #include "shell/state.h"
+#include "shell/undo.h"
 
 char *startup_find_app_folder(const char *argv0)
 {
@@ -46,6 +47,7 @@ void startup_run(int *argc, char ***argv)
 
     c64pixbufs_module_init();
     rastermodel_module_init();
+    undo_module_init();
     options_module_init();
     controls_adjust_from_options();
 }

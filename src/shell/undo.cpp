@@ -1,0 +1,419 @@
+// The history as two stacks of snapshots of the work. A step holds the state before its
+// action; undoing it puts the state of that moment onto the redo stack and restores the
+// step's state through the editor's own array and list operations, so the screen, the lists,
+// the exports and a saved project all follow. A snapshot seen in the other input mode is
+// brought into the mode now active by the same conversion a mode switch makes, so the
+// history stays usable across a switch and never shows what the user did not see.
+#include "shell/undo.h"
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glib/gi18n.h>
+
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/holders.h"
+#include "shell/screen.h"
+#include "shell/state.h"
+#include "shell/support.h"
+
+namespace {
+
+// The bars of one list. Snapshots of an unchanged list share one copy.
+using UndoBars = std::shared_ptr<const std::vector<RasterBar>>;
+
+bool undo_same_bars(const UndoBars &a, const UndoBars &b)
+{
+    return a == b || *a == *b;
+}
+
+// One border's part of the work, with the selections that go with it.
+struct UndoSide {
+    RasterLineColors colors;
+    UndoBars bars;
+    int selection_start;
+    int selection_end;
+    int selection_active;
+    int selected_bar;  // row of the bar list's one selected bar, -1 for none
+
+    bool same_work(const UndoSide &other) const
+    {
+        return colors == other.colors && undo_same_bars(bars, other.bars);
+    }
+    bool same_as(const UndoSide &other) const
+    {
+        return same_work(other) && selection_start == other.selection_start &&
+               selection_end == other.selection_end &&
+               selection_active == other.selection_active && selected_bar == other.selected_bar;
+    }
+};
+
+struct UndoState {
+    std::array<UndoSide, 2> sides;  // indexed by side_left and side_right
+    int base_color;
+    int extended;  // the input mode the state was seen in
+
+    bool same_work(const UndoState &other) const
+    {
+        return base_color == other.base_color &&
+               sides[side_left].same_work(other.sides[side_left]) &&
+               sides[side_right].same_work(other.sides[side_right]);
+    }
+};
+
+struct UndoStep {
+    UndoState state;  // what undoing (or redoing) the step brings back
+    UndoAction action;
+    int count;
+};
+
+using UndoSteps = std::deque<UndoStep>;
+UndoSteps undo_history;  // oldest first
+UndoSteps redo_history;  // the next one to redo last
+// The work as of the last step, undo, redo or undo_begin: the state a step made now undoes to.
+UndoState undo_present;
+
+constexpr std::array<int, 2> undo_sides = {side_left, side_right};
+
+GtkListStore *undo_list_of(int side)
+{
+    return side == side_left ? model_rasters_left : model_rasters_right;
+}
+
+// A copy of each list's bars, kept in step with the list through the signals every change of
+// a list raises, so a snapshot never walks a list: a row changed, inserted or deleted is
+// the one bar at its index, a reorder permutes the copy. Snapshots share the copy until the
+// list changes again.
+std::array<std::shared_ptr<std::vector<RasterBar>>, 2> undo_list_copies;
+
+UndoBars undo_bars_of(int side)
+{
+    return undo_list_copies[side];
+}
+
+void undo_read_list(int side)
+{
+    undo_list_copies[side] =
+        std::make_shared<std::vector<RasterBar>>(rastermodel_get_all_bars(undo_list_of(side)));
+}
+
+int undo_row_of(GtkTreePath *path)
+{
+    return gtk_tree_path_get_indices(path)[0];
+}
+
+// The copy of the list of `side`, unshared from the snapshots, for a change at `row`; none
+// when `row` lies beyond its size plus `extra`, which would mean the copy fell out of step
+// with the list: then it is read from the list anew.
+std::vector<RasterBar> *undo_copy_to_change(gpointer data, int row, size_t extra)
+{
+    const int side = GPOINTER_TO_INT(data);
+    auto &copy = undo_list_copies[side];
+    if (row < 0 || static_cast<size_t>(row) >= copy->size() + extra) {
+        undo_read_list(side);
+        return nullptr;
+    }
+    if (copy.use_count() > 1)
+        copy = std::make_shared<std::vector<RasterBar>>(*copy);
+    return copy.get();
+}
+
+void undo_on_row_changed(GtkTreeModel *model, GtkTreePath *path, GtkTreeIter *iter,
+                         gpointer side)
+{
+    const int row = undo_row_of(path);
+    if (std::vector<RasterBar> *bars = undo_copy_to_change(side, row, 0))
+        (*bars)[row] = rastermodel_get_bar(model, iter);
+}
+
+void undo_on_row_inserted(GtkTreeModel *model, GtkTreePath *path, GtkTreeIter *iter,
+                          gpointer side)
+{
+    const int row = undo_row_of(path);
+    if (std::vector<RasterBar> *bars = undo_copy_to_change(side, row, 1))
+        bars->insert(bars->begin() + row, rastermodel_get_bar(model, iter));
+}
+
+void undo_on_row_deleted(GtkTreeModel *, GtkTreePath *path, gpointer side)
+{
+    const int row = undo_row_of(path);
+    if (std::vector<RasterBar> *bars = undo_copy_to_change(side, row, 0))
+        bars->erase(bars->begin() + row);
+}
+
+// `new_order` names for every row the row it was before.
+void undo_on_rows_reordered(GtkTreeModel *model, GtkTreePath *, GtkTreeIter *,
+                            gpointer new_order, gpointer data)
+{
+    const int side = GPOINTER_TO_INT(data);
+    const std::vector<RasterBar> &old = *undo_list_copies[side];
+    const int rows = static_cast<int>(old.size());
+    const gint *order = static_cast<const gint *>(new_order);
+    auto reordered = std::make_shared<std::vector<RasterBar>>();
+    const bool in_step = gtk_tree_model_iter_n_children(model, nullptr) == rows;
+    for (int row = 0; in_step && row < rows && order[row] >= 0 && order[row] < rows; row++)
+        reordered->push_back(old[static_cast<size_t>(order[row])]);
+    if (in_step && static_cast<int>(reordered->size()) == rows)
+        undo_list_copies[side] = reordered;
+    else
+        undo_read_list(side);
+}
+
+void undo_follow_list(int side)
+{
+    undo_read_list(side);
+    GtkListStore *list = undo_list_of(side);
+    const gpointer data = GINT_TO_POINTER(side);
+    g_signal_connect(list, "row-changed", G_CALLBACK(undo_on_row_changed), data);
+    g_signal_connect(list, "row-inserted", G_CALLBACK(undo_on_row_inserted), data);
+    g_signal_connect(list, "row-deleted", G_CALLBACK(undo_on_row_deleted), data);
+    g_signal_connect(list, "rows-reordered", G_CALLBACK(undo_on_rows_reordered), data);
+}
+
+int undo_selected_row(GtkListStore *list)
+{
+    GtkTreeIter iter;
+    if (!rastermodel_get_selected_iter(rastermodel_treeview_of(list), &iter))
+        return -1;
+    GtkTreePath *path = gtk_tree_model_get_path(GTK_TREE_MODEL(list), &iter);
+    const int row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return row;
+}
+
+void undo_select_row(GtkListStore *list, int row)
+{
+    if (undo_selected_row(list) == row)
+        return;
+    GtkTreeView *treeview = rastermodel_treeview_of(list);
+    GtkTreeIter iter;
+    if (row >= 0 && gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(list), &iter, nullptr, row))
+        rastermodel_move_cursor(treeview, GTK_TREE_MODEL(list), &iter);
+    else
+        gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(treeview));
+}
+
+UndoState undo_capture()
+{
+    UndoState state{};
+    for (int side : undo_sides) {
+        const RasterSelection selection = rasterarray_selection(side);
+        GtkListStore *list = undo_list_of(side);
+        state.sides[side] = {rasterarray_colors(side), undo_bars_of(side),
+                             selection.start,          selection.end,
+                             selection.active,         undo_selected_row(list)};
+    }
+    state.base_color = border_color_index;
+    state.extended = interface_extended;
+    return state;
+}
+
+// Brings the work to `state`; a state seen in the other input mode reaches the active one
+// by the conversion of a mode switch. Only the areas whose content differs from `before`,
+// the work as it was until now, are redrawn.
+void undo_restore(const UndoState &state, const UndoState &before)
+{
+    const bool same_mode = state.extended == interface_extended;
+    border_color_index = state.base_color;
+    for (int side : undo_sides) {
+        const UndoSide &saved = state.sides[side];
+        rasterarray_colors(side) = saved.colors;
+        RasterSelection selection = rasterarray_selection(side);
+        selection.start = saved.selection_start;
+        selection.end = saved.selection_end;
+        selection.active = saved.selection_active;
+        if ((same_mode || interface_extended != 1) &&
+            !undo_same_bars(undo_bars_of(side), saved.bars)) {
+            rastermodel_replace_bars(undo_list_of(side), *saved.bars);
+        }
+    }
+    if (!same_mode) {
+        if (interface_extended == 1)
+            rastermodel_fill_models_from_arrays();
+        else
+            rastermodel_fill_arrays_from_models(state.base_color);
+    }
+    for (int side : undo_sides)
+        undo_select_row(undo_list_of(side), same_mode ? state.sides[side].selected_bar : -1);
+
+    undo_present = undo_capture();
+    const bool base_changed = undo_present.base_color != before.base_color;
+    if (base_changed)
+        for (GtkWidget *area :
+             {drawingarea_border_color, drawingarea_upper_border, drawingarea_lower_border})
+            screen_queue_redraw(area);
+    if (base_changed || !undo_present.sides[side_left].same_as(before.sides[side_left]))
+        screen_queue_redraw(drawingarea_left_border);
+    if (base_changed || !undo_present.sides[side_right].same_as(before.sides[side_right]))
+        screen_queue_redraw(drawingarea_right_border);
+}
+
+// `format`, a translated text with one %d, filled with `count`.
+std::string undo_counted(const char *format, int count)
+{
+    return StringHolder(g_strdup_printf(format, count)).get();
+}
+
+// The words after "Undo" and "Redo" that name a step.
+std::string undo_describe(const UndoStep &step)
+{
+    switch (step.action) {
+    case UndoAction::paint_lines:
+        return undo_counted(ngettext("painting %d line", "painting %d lines", step.count),
+                            step.count);
+    case UndoAction::erase_lines:
+        return undo_counted(ngettext("erasing %d line", "erasing %d lines", step.count),
+                            step.count);
+    case UndoAction::repeat_block: return _("repeating a block");
+    case UndoAction::color_bar: return _("changing the color of a bar");
+    case UndoAction::add_bar: return _("adding a bar");
+    case UndoAction::remove_bar: return _("removing a bar");
+    case UndoAction::delete_all_bars: return _("deleting all bars");
+    case UndoAction::edit_bar: return _("editing a bar");
+    case UndoAction::extend_picture: return _("extending the picture");
+    case UndoAction::base_color: return _("changing the base color");
+    }
+    return {};
+}
+
+// What an Edit menu item shows: whether it is sensitive and the step its tooltip names.
+struct UndoItemLook {
+    bool sensitive;
+    UndoAction action;
+    int count;
+    bool operator==(const UndoItemLook &) const = default;
+};
+
+// The look of Undo and of Redo as last set, so a step like the one before it (a key after
+// a key) costs no new tooltip.
+std::array<std::optional<UndoItemLook>, 2> undo_item_looks;
+
+// Sensitive with a tooltip naming the step while there is one, else insensitive without.
+void undo_update_item(const char *name, const char *format, const UndoStep *step,
+                      std::optional<UndoItemLook> &shown)
+{
+    const UndoItemLook look = step ? UndoItemLook{true, step->action, step->count}
+                                   : UndoItemLook{false, UndoAction::paint_lines, 0};
+    if (shown == look)
+        return;
+    GtkWidget *item = lookup_widget(window_main, name);
+    auto *tooltips = GTK_TOOLTIPS(lookup_widget(window_main, "tooltips"));
+    if (!item || !tooltips)
+        return;
+    gtk_widget_set_sensitive(item, look.sensitive);
+    const StringHolder tip(step ? g_strdup_printf(format, undo_describe(*step).c_str()) : nullptr);
+    gtk_tooltips_set_tip(tooltips, item, tip.get(), nullptr);
+    shown = look;
+}
+
+void undo_update_menu()
+{
+    undo_update_item("menuitem_undo", _("Undo %s"),
+                     undo_history.empty() ? nullptr : &undo_history.back(), undo_item_looks[0]);
+    undo_update_item("menuitem_redo", _("Redo %s"),
+                     redo_history.empty() ? nullptr : &redo_history.back(), undo_item_looks[1]);
+}
+
+void undo_on_editing_started(GtkCellRenderer *, GtkCellEditable *, gchar *, gpointer)
+{
+    undo_begin();
+}
+
+void undo_on_cell_edited(GtkCellRendererText *, gchar *, gchar *, gpointer)
+{
+    undo_commit(UndoAction::edit_bar);
+}
+
+// A cell edit runs from its editor opening to its text being taken; the list's own handler
+// takes the text before this one runs.
+void undo_follow_cell_edits(GtkTreeView *treeview)
+{
+    GList *columns = gtk_tree_view_get_columns(treeview);
+    for (GList *column = columns; column; column = column->next) {
+        GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column->data));
+        for (GList *cell = cells; cell; cell = cell->next) {
+            g_signal_connect(cell->data, "editing-started", G_CALLBACK(undo_on_editing_started),
+                             nullptr);
+            g_signal_connect_after(cell->data, "edited", G_CALLBACK(undo_on_cell_edited),
+                                   nullptr);
+        }
+        g_list_free(cells);
+    }
+    g_list_free(columns);
+}
+
+// Undoes or redoes the last step of `from`: the work as it is now goes onto `to` under the
+// step's name, and the step's state is restored.
+int undo_take_step(UndoSteps &from, UndoSteps &to)
+{
+    if (from.empty())
+        return 0;
+    UndoStep step = std::move(from.back());
+    from.pop_back();
+    to.push_back({undo_capture(), step.action, step.count});
+    undo_restore(step.state, to.back().state);
+    undo_update_menu();
+    return 1;
+}
+
+}  // namespace
+
+void undo_module_init()
+{
+    undo_follow_list(side_left);
+    undo_follow_list(side_right);
+    undo_follow_cell_edits(rastermodel_treeview_of(model_rasters_left));
+    undo_follow_cell_edits(rastermodel_treeview_of(model_rasters_right));
+    undo_clear();
+}
+
+void undo_begin()
+{
+    undo_present = undo_capture();
+}
+
+void undo_commit(UndoAction action, int count)
+{
+    UndoState now = undo_capture();
+    if (!now.same_work(undo_present)) {
+        undo_history.push_back({std::move(undo_present), action, count});
+        if (undo_history.size() > static_cast<size_t>(undo_max_steps))
+            undo_history.pop_front();
+        redo_history.clear();
+        undo_update_menu();
+    }
+    undo_present = std::move(now);
+}
+
+int undo_undo()
+{
+    return undo_take_step(undo_history, redo_history);
+}
+
+int undo_redo()
+{
+    return undo_take_step(redo_history, undo_history);
+}
+
+void undo_clear()
+{
+    undo_history.clear();
+    redo_history.clear();
+    undo_present = undo_capture();
+    undo_update_menu();
+}
+
+int undo_undo_steps()
+{
+    return static_cast<int>(undo_history.size());
+}
+
+int undo_redo_steps()
+{
+    return static_cast<int>(redo_history.size());
+}
