@@ -16,6 +16,7 @@
 #include "raster/rastermodel.h"
 #include "shell/loading.h"
 #include "shell/options.h"
+#include "shell/project.h"
 #include "shell/state.h"
 #include "shell/undo.h"
 #include "support/picture_fixtures.h"
@@ -791,7 +792,7 @@ TEST_F(UndoTest, OpeningAPictureStartsANewHistoryAndAPaletteChangeDoesNot)
     // The palette commands decode the picture again; that opens nothing new.
     const int palette = options_palette;
     test_activate(palette_item((palette + 1) % 4));
-    test_activate("menuitem_save_project");
+    ASSERT_EQ(save_project_to_file(folder.file("work.ini").c_str()), 1);
     EXPECT_EQ(undo_undo_steps(), 1);
     EXPECT_EQ(undo_redo_steps(), 1);
 
@@ -806,15 +807,24 @@ TEST_F(UndoTest, OpeningAPictureStartsANewHistoryAndAPaletteChangeDoesNot)
     test_activate(palette_item(palette));
 }
 
-// The project flow calls undo_clear once a project is read: the history starts again from
-// the project's work.
+// Opening a project starts the history again from the project's work; a project that
+// cannot be read keeps the history, since it changed nothing.
 TEST_F(UndoTest, ANewHistoryAfterOpeningAProject)
 {
+    FixtureFolder folder;
+    const std::string project = folder.write_text(
+        "work.ini", "[colors]\nbase=3\n[left]\nstart=90;\nheight=3;\ncolor=4;\n"
+                    "[right]\nstart=\nheight=\ncolor=\n");
+    const std::string broken = folder.write_text("broken.ini", "no key file\n");
     click_tool("toolbutton_add_bar_left");
     click_tool("toolbutton_add_bar_right");
     test_activate("menuitem_undo");
-    raster_add_rows(model_rasters_left, {{90, 3, 4}});  // as the project reader fills the lists
-    undo_clear();
+
+    EXPECT_FALSE(project_open_file(broken.c_str(), nullptr));
+    EXPECT_EQ(undo_undo_steps(), 1);
+    EXPECT_EQ(undo_redo_steps(), 1);
+
+    ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
     const Work opened = current_work();
     EXPECT_EQ(undo_undo_steps(), 0);
     EXPECT_EQ(undo_redo_steps(), 0);
@@ -825,6 +835,7 @@ TEST_F(UndoTest, ANewHistoryAfterOpeningAProject)
     test_activate("menuitem_undo");
     EXPECT_EQ(current_work(), opened);
     EXPECT_EQ(undo_undo(), 0);
+    g_clear_pointer(&utf8_path_and_filename_project, g_free);
 }
 
 }  // namespace

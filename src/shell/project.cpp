@@ -17,6 +17,7 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "shell/undo.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ gboolean project_open_file(const char *path, GError **error)
         rastermodel_fill_models_from_key_file(project);
     else
         rasterarray_fill_models_from_key_file(project);
+    // The project is a new piece of work: nothing before it can be undone into it.
+    undo_clear();
 
     project_queue_redraws();
     // Replaces an error text of the picture; its error dialog stays open.
