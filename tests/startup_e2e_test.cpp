@@ -11,7 +11,9 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "shell/holders.h"
 #include "support/app.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 
@@ -93,11 +95,13 @@ protected:
 
     std::string settings_file() const { return config_home_ + "/velmora/user.ini"; }
 
-    void start()
+    // Starts the program, with the file to open when one is given.
+    void start(const std::string &file = "")
     {
         char **env =
             g_environ_setenv(g_get_environ(), "XDG_CONFIG_HOME", config_home_.c_str(), TRUE);
-        char *argv[] = {const_cast<char *>(binary_.c_str()), nullptr};
+        char *argv[] = {const_cast<char *>(binary_.c_str()),
+                        file.empty() ? nullptr : const_cast<char *>(file.c_str()), nullptr};
         GError *error = nullptr;
         const gboolean started = g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD,
                                                nullptr, nullptr, &pid_, &error);
@@ -133,6 +137,46 @@ TEST_F(StartupEndToEnd, QuitsOnControlQAnsweredWithReturn)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
+}
+
+// A file named on the command line is opened as a desktop opens it: a project through the
+// project flow (so "Save project" then writes to it without asking), a picture as a picture,
+// and anything else gets the error report of the menu commands.
+TEST_F(StartupEndToEnd, OpensTheFileItIsGiven)
+{
+    FixtureFolder folder;
+    const FixtureFormat &koala = fixture_format(7);
+    const std::string picture = folder.write(koala.file_name, fixture_picture_bytes(koala));
+    const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+    // Not in the form the editor writes, so a save shows in the file.
+    const std::string project = folder.write_text(
+        "work.ini", "# Velmora 1.4.2 project file - do NOT edit\n[image]\nfile=" +
+                        std::string(uri.get()) + "\n[colors]\nbase=14\n[left]\nstart=60;\n"
+                        "height=10;\ncolor=2;\n");
+    const std::string not_a_picture = folder.write_text("notes.txt", "not a picture\n");
+
+    ASSERT_NO_FATAL_FAILURE(start(project));
+    std::string window = find_window("^Velmora - multi.kla$");
+    ASSERT_FALSE(window.empty()) << "the project's picture was not opened";
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "F2"});
+    EXPECT_TRUE(run_until([&] {
+        return fixture_read_file(project).find("\n\n[colors]\nbase=14\n\n[left]\nstart=60;\n") !=
+               std::string::npos;
+    })) << "F2 did not save the project it was given";
+    kill(pid_, SIGTERM);
+    int status;
+    ASSERT_TRUE(wait_for_exit(pid_, &status));
+    pid_ = 0;
+
+    ASSERT_NO_FATAL_FAILURE(start(picture));
+    EXPECT_FALSE(find_window("^Velmora - multi.kla$").empty()) << "the picture was not opened";
+    kill(pid_, SIGTERM);
+    ASSERT_TRUE(wait_for_exit(pid_, &status));
+    pid_ = 0;
+
+    ASSERT_NO_FATAL_FAILURE(start(not_a_picture));
+    EXPECT_FALSE(find_window("^Error$").empty()) << "no error was reported";
 }
 
 }  // namespace

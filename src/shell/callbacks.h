@@ -11,6 +11,11 @@ void set_zoom_level();
 // status bar says "First open a picture or project" and the answer is FALSE.
 gboolean callbacks_picture_gate();
 
+// The open flows of the File menu after the chooser, for a file named otherwise (on the
+// command line): each opens `path` and tells the user how it went.
+void callbacks_open_picture_file(const char *path);
+void callbacks_open_project_file(const char *path);
+
 gboolean on_window_main_delete_event(GtkWidget *widget, GdkEvent *event, gpointer user_data);
 // Lets the menus' accelerators act before a menu bar mnemonic of the same key.
 gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event,

@@ -59,16 +59,19 @@ int open_picture(const char *path, int take_border)
     return 1;
 }
 
-void on_menuitem_open_picture_activate(GtkMenuItem *, gpointer)
+void callbacks_open_picture_file(const char *path)
 {
-    char *chosen = nullptr;
-    if (!fileopen_open_picture_file(&chosen))
-        return;
-    const StringHolder path(chosen);
-    if (load_picture_into_window(path.get())) {
+    if (load_picture_into_window(path)) {
         controls_report_info(_("Picture opened"));
         options_save_to_file();
     }
+}
+
+void on_menuitem_open_picture_activate(GtkMenuItem *, gpointer)
+{
+    char *chosen = nullptr;
+    if (fileopen_open_picture_file(&chosen))
+        callbacks_open_picture_file(StringHolder(chosen).get());
 }
 
 void on_menuitem_reload_picture_activate(GtkMenuItem *, gpointer)

@@ -7,17 +7,20 @@
 #include "shell/project.h"
 #include "shell/state.h"
 
-void on_menuitem_open_project_activate(GtkMenuItem *, gpointer)
+void callbacks_open_project_file(const char *path)
 {
-    char *chosen = nullptr;
-    if (!fileopen_open_project_file(&chosen))
-        return;
-    const StringHolder path(chosen);
     GError *error = nullptr;
-    if (!project_open_file(path.get(), &error)) {
+    if (!project_open_file(path, &error)) {
         controls_report_error(error->message);
         g_error_free(error);
     }
+}
+
+void on_menuitem_open_project_activate(GtkMenuItem *, gpointer)
+{
+    char *chosen = nullptr;
+    if (fileopen_open_project_file(&chosen))
+        callbacks_open_project_file(StringHolder(chosen).get());
 }
 
 // A project that has a file is written there again without asking.

@@ -3,9 +3,11 @@
 // input mode.
 #include "shell/project.h"
 
+#include <cstdio>
 #include <optional>
 
 #include <glib/gi18n.h>
+#include <glib/gstdio.h>
 
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
@@ -22,7 +24,11 @@
 namespace {
 
 // Part of the file format, not of the interface, so it is never translated.
-constexpr char project_comment[] = " Velmora " VELMORA_VERSION " project file - do NOT edit";
+#define PROJECT_COMMENT_START " Velmora "
+#define PROJECT_COMMENT_END " project file - do NOT edit"
+constexpr char project_comment[] = PROJECT_COMMENT_START VELMORA_VERSION PROJECT_COMMENT_END;
+constexpr char project_comment_start[] = "#" PROJECT_COMMENT_START;
+constexpr char project_comment_end[] = PROJECT_COMMENT_END;
 constexpr char group_image[] = "image";
 constexpr char key_picture_file[] = "file";
 constexpr char group_colors[] = "colors";
@@ -34,9 +40,19 @@ StringHolder display_basename(const char *path)
     return StringHolder(g_filename_display_basename(path));
 }
 
-// The picture the project names, or none when it names none. The stored path is used when a
-// regular file is there; otherwise the file of that name beside the project, as after both
-// were moved together. A hand-written plain path stands in for a file URI.
+// Everything that shows the base colour or the bars, and the picture when there is one.
+void project_queue_redraws()
+{
+    for (GtkWidget *area : {drawingarea_upper_border, drawingarea_left_border,
+                            drawingarea_right_border, drawingarea_lower_border})
+        screen_queue_redraw(area);
+    if (picture_loaded == 1)
+        screen_queue_redraw(drawingarea_picture);
+    screen_queue_redraw(drawingarea_border_color);
+}
+
+}  // namespace
+
 StringHolder project_picture_path(GKeyFile *project, const char *project_path)
 {
     const StringHolder stored_uri(g_key_file_get_string(project, group_image, key_picture_file, nullptr));
@@ -52,8 +68,6 @@ StringHolder project_picture_path(GKeyFile *project, const char *project_path)
     return StringHolder(g_build_filename(folder.get(), name.get(), nullptr));
 }
 
-// The base colour by its low four bits, as every colour number counts; none when the key
-// is missing or holds no integer.
 std::optional<int> project_base_color(GKeyFile *project)
 {
     GError *error = nullptr;
@@ -65,18 +79,19 @@ std::optional<int> project_base_color(GKeyFile *project)
     return base & 15;
 }
 
-// Everything that shows the base colour or the bars, and the picture when there is one.
-void project_queue_redraws()
+gboolean project_is_project_file(const char *path)
 {
-    for (GtkWidget *area : {drawingarea_upper_border, drawingarea_left_border,
-                            drawingarea_right_border, drawingarea_lower_border})
-        screen_queue_redraw(area);
-    if (picture_loaded == 1)
-        screen_queue_redraw(drawingarea_picture);
-    screen_queue_redraw(drawingarea_border_color);
+    char first[sizeof project_comment + 32] = "";
+    FILE *file = g_fopen(path, "r");
+    if (!file)
+        return FALSE;
+    const bool read = std::fgets(first, sizeof first, file) != nullptr;
+    std::fclose(file);
+    // Any version of the editor: "# Velmora <version> project file - do NOT edit".
+    const StringHolder line(g_strchomp(g_strdup(first)));
+    return read && g_str_has_prefix(line.get(), project_comment_start) &&
+           g_str_has_suffix(line.get(), project_comment_end);
 }
-
-}  // namespace
 
 gboolean project_write_file(const char *path, GError **error)
 {

@@ -26,14 +26,19 @@ char *startup_find_app_folder(const char *argv0)
     return g_path_get_dirname(argv0 ? argv0 : ".");
 }
 
-void startup_run(int *argc, char ***argv)
+void startup_init_locale()
 {
-    app_folder = startup_find_app_folder(*argc > 0 ? (*argv)[0] : nullptr);
-
     setlocale(LC_ALL, "");
     bindtextdomain(GETTEXT_PACKAGE, VELMORA_LOCALEDIR);
     bind_textdomain_codeset(GETTEXT_PACKAGE, "UTF-8");
     textdomain(GETTEXT_PACKAGE);
+}
+
+void startup_run(int *argc, char ***argv)
+{
+    app_folder = startup_find_app_folder(*argc > 0 ? (*argv)[0] : nullptr);
+
+    startup_init_locale();
     // Making the toolkit's font map now sets the font library's start-up (which runs on a
     // thread of its own) going while the toolkit starts and the window is built; otherwise
     // the first label waits for all of it before the window can be shown.

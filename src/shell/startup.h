@@ -1,6 +1,10 @@
 // Start-up of the editor: program folder, locale and toolkit, main window and modules.
 #pragma once
 
+// Sets the locale from the environment and binds the message catalogue; the command line
+// needs it before the toolkit starts, for its help and its messages. May run again.
+void startup_init_locale();
+
 // Runs every start-up step up to the main loop: the program calls it, then gtk_main; the
 // in-process tests call it to get the very window a user sees.
 void startup_run(int *argc, char ***argv);

@@ -1,0 +1,331 @@
+// The command line's exports run as a build runs them: the built program with DISPLAY unset
+// and a settings folder of its own, compared byte for byte with what the editor's own
+// export commands write for the same project, and every way they can fail.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/executable.h"
+#include "export/image.h"
+#include "shell/options.h"
+#include "shell/project.h"
+#include "shell/screenshot.h"
+#include "shell/state.h"
+#include "support/cruncher_fixtures.h"
+#include "support/picture_fixtures.h"
+#include "support/raster_fixtures.h"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;  // the exit status; -1 when the program did not end normally
+    std::string errors;
+};
+
+// The settings a user's last session might have left: they must not reach an export.
+constexpr char stored_settings[] =
+    "[Settings]\npalette=3\nreencode_graphics=true\ninput_mode=0\nexpansion=4\n";
+
+class CommandLineTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        raster_app_start();
+        const char *binary = g_getenv("VELMORA_BINARY");
+        ASSERT_NE(binary, nullptr) << "VELMORA_BINARY names the program under test";
+        binary_ = binary;
+        config_ = folder_.subfolder("config");
+        g_mkdir((config_ + "/velmora").c_str(), 0700);
+        settings_ = folder_.write_text("config/velmora/user.ini", stored_settings);
+        saved_palette_ = options_palette;
+        saved_reencode_ = options_reencode_graphics;
+    }
+
+    void TearDown() override
+    {
+        raster_activate_menu_item("menuitem_interface_extended");
+        rastermodel_delete_all_bars();
+        rasterarray_delete_all_bars();
+        options_palette = saved_palette_;
+        options_reencode_graphics = saved_reencode_;
+        g_clear_object(&pixbuf_picture);
+        picture_loaded = 0;
+        g_clear_pointer(&utf8_path_and_filename_project, g_free);
+    }
+
+    // Runs the program (the built one unless `binary` names a copy) with `arguments`.
+    ProgramRun velmora(const std::vector<std::string> &arguments, const std::string &binary = "")
+    {
+        std::vector<char *> argv{const_cast<char *>(binary.empty() ? binary_.c_str()
+                                                                   : binary.c_str())};
+        for (const std::string &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        char **env = g_environ_unsetenv(g_get_environ(), "DISPLAY");
+        env = g_environ_setenv(env, "XDG_CONFIG_HOME", config_.c_str(), TRUE);
+        ProgramRun run;
+        char *errors = nullptr;
+        int wait_status = 0;
+        GError *error = nullptr;
+        const gboolean ran = g_spawn_sync(folder_.path().c_str(), argv.data(), env,
+                                          G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr,
+                                          &errors, &wait_status, &error);
+        g_strfreev(env);
+        if (!ran) {
+            ADD_FAILURE() << error->message;
+            g_error_free(error);
+            return run;
+        }
+        if (WIFEXITED(wait_status))
+            run.status = WEXITSTATUS(wait_status);
+        run.errors = errors ? errors : "";
+        g_free(errors);
+        return run;
+    }
+
+    // A project of `format`'s picture with bars on both sides, base colour 5.
+    std::string write_project(int format)
+    {
+        const FixtureFormat &picture = fixture_format(format);
+        const std::string picture_path =
+            folder_.write(picture.file_name, fixture_picture_bytes(picture, 3));
+        const StringHolder uri(g_filename_to_uri(picture_path.c_str(), nullptr, nullptr));
+        return folder_.write_text(
+            "work.ini", "# Velmora 1.4.2 project file - do NOT edit\n\n[image]\nfile=" +
+                            std::string(uri.get()) +
+                            "\n\n[colors]\nbase=5\n\n[left]\nstart=51;60;200;\n"
+                            "height=5;20;51;\ncolor=2;7;14;\n\n[right]\nstart=70;250;\n"
+                            "height=100;1;\ncolor=9;1;\n");
+    }
+
+    // A copy of the program in `folder`, which is then its program folder: the kernel names
+    // the copy as the running program, where a symbolic link would name the original.
+    std::string copy_program_into(const std::string &folder)
+    {
+        const std::string copy = folder + "/velmora";
+        const std::string bytes = fixture_read_file(binary_);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(
+            g_file_set_contents(copy.c_str(), bytes.data(), gssize(bytes.size()), nullptr));
+        EXPECT_EQ(g_chmod(copy.c_str(), 0755), 0);
+        return copy;
+    }
+
+    // No settings were written, and those stored are as they were.
+    void expect_settings_untouched()
+    {
+        EXPECT_EQ(fixture_read_file(settings_), stored_settings);
+    }
+
+    FixtureFolder folder_;
+    std::string binary_, config_, settings_;
+    int saved_palette_ = 0, saved_reencode_ = 0;
+};
+
+// The editor's own exports of the project opened in the window in either input mode, and
+// the command line's exports of the same file, agree byte for byte.
+TEST_F(CommandLineTest, ExportsEqualTheMenuExportsInBothInputModesForEveryKind)
+{
+    const struct {
+        int format;
+        bool reencode;
+        int palette;
+        const char *palette_name;
+    } cases[] = {
+        {1, false, 0, "pepto"},  {2, false, 1, "high-contrast"}, {7, false, 2, "pixcen"},
+        {7, true, 3, "ccs64"},   {9, true, 0, "pepto"},
+    };
+    for (const auto &c : cases) {
+        for (const char *mode : {"menuitem_interface_extended", "menuitem_interface_compact"}) {
+            SCOPED_TRACE(std::to_string(c.format) + " " + mode);
+            const std::string project = write_project(c.format);
+            raster_activate_menu_item(mode);
+            options_palette = c.palette;
+            options_reencode_graphics = c.reencode;
+            ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+            const Exporter exporter =
+                export_exporter_of_kind(export_kind_of_format(picture_data.format));
+            ASSERT_NE(exporter, nullptr);
+            const std::string menu_prg = folder_.file("menu.prg");
+            const std::string menu_png = folder_.file("menu.png");
+            ASSERT_EQ(exporter(menu_prg.c_str()), 1);
+            ASSERT_TRUE(screenshot_write_png(menu_png.c_str(), nullptr));
+
+            std::vector<std::string> arguments{"--export-prg", "out.prg", "--export-png",
+                                               "out.png",      "--project", project,
+                                               "--palette",    c.palette_name,
+                                               "--cruncher",   "none"};
+            if (c.reencode)
+                arguments.push_back("--reencode");
+            const ProgramRun run = velmora(arguments);
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(fixture_read_file(folder_.file("out.prg")), fixture_read_file(menu_prg));
+            EXPECT_EQ(fixture_read_file(folder_.file("out.png")), fixture_read_file(menu_png));
+        }
+    }
+    expect_settings_untouched();
+}
+
+// A picture without a project: no bars, the base colour given, else the picture's own.
+TEST_F(CommandLineTest, PictureExportHasNoBarsAndTheGivenBaseColour)
+{
+    const FixtureFormat &art = fixture_format(2);  // stores border colour 3
+    const std::string picture = folder_.write(art.file_name, fixture_picture_bytes(art, 3));
+    for (const char *base : {static_cast<const char *>("11"), static_cast<const char *>(nullptr)}) {
+        SCOPED_TRACE(base ? base : "none");
+        std::vector<std::string> arguments{"--export-prg", "out.prg", "--picture", picture,
+                                           "--cruncher", "none"};
+        if (base)
+            arguments.insert(arguments.end(), {"--base", base});
+        const ProgramRun run = velmora(arguments);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string image = fixture_read_file(folder_.file("out.prg"));
+        ASSERT_EQ(image.size(), export_hires_image_size);
+        const char expected = base ? 11 : 3;
+        EXPECT_EQ(image.substr(770, 200), std::string(200, expected));
+        EXPECT_EQ(image.substr(1026, 200), std::string(200, expected));
+        EXPECT_EQ(image[1281], expected);
+    }
+    expect_settings_untouched();
+}
+
+// With the cruncher in the program's folder the program is crunched by default, and the
+// file appears at OUT only once the cruncher is done with it.
+TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
+{
+    const std::string project = write_project(7);
+    const CruncherFolder cruncher;
+    cruncher.install_stand_in();
+    const std::string copy = copy_program_into(cruncher.path());
+    ProgramRun run = velmora({"--export-prg", "plain.prg", "--project", project, "--cruncher", "none"},
+                      copy);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(cruncher.ran());
+
+    run = velmora({"--export-prg", "crunched.prg", "--project", project}, copy);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_TRUE(cruncher.ran());
+    const std::string plain = fixture_read_file(folder_.file("plain.prg"));
+    EXPECT_EQ(cruncher.input(), plain);
+    EXPECT_EQ(fixture_read_file(folder_.file("crunched.prg")),
+              plain.substr(0, stand_in_kept_bytes) + stand_in_marker);
+    const std::vector<std::string> arguments = cruncher.arguments();
+    ASSERT_EQ(arguments.size(), 7u);
+    EXPECT_EQ(arguments[0], cruncher.program());
+    EXPECT_EQ(arguments[1], "sfx");
+    EXPECT_EQ(arguments[2], "2061");
+    EXPECT_EQ(arguments[3], arguments[5]);
+    EXPECT_EQ(arguments[4], "-o");
+    EXPECT_EQ(arguments[6], "-n");
+}
+
+struct Failure {
+    const char *name;
+    std::vector<std::string> arguments;  // "OUT" stands for the target, "PROJECT" for a project
+    int status;
+    const char *message;  // what standard error says after "velmora: "
+};
+
+// Every failure: its message, its exit status, and the target as it was before.
+TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
+{
+    const std::string project = write_project(7);
+    const std::string missing_picture = folder_.write_text(
+        "lost.ini", "[image]\nfile=file:///nowhere/lost.kla\n[colors]\nbase=1\n");
+    const std::string no_picture = folder_.write_text("none.ini", "[colors]\nbase=1\n");
+    const std::string not_a_picture = folder_.write_text("text.kla", "not a picture\n");
+    const std::string blocker = folder_.write_text("regular", "a file, not a folder\n");
+    const std::string under_a_file = blocker + "/out.prg";
+    const std::string out = folder_.file("out.prg");
+    const std::string the_project = project;
+
+    const Failure failures[] = {
+        {"missing project", {"--export-prg", "OUT", "--project", folder_.file("gone.ini")}, 1,
+         "gone.ini: No such file or directory"},
+        {"project whose picture is missing", {"--export-prg", "OUT", "--project", missing_picture},
+         1, "lost.kla: "},
+        {"project naming no picture", {"--export-prg", "OUT", "--project", no_picture}, 1,
+         "none.ini: The project names no picture"},
+        {"unreadable picture", {"--export-png", "OUT", "--picture", not_a_picture}, 1,
+         "text.kla: Unknown picture format"},
+        {"unwritable second target",
+         {"--export-prg", "OUT", "--export-png", under_a_file, "--project", the_project}, 1,
+         "regular/out.prg: "},
+        {"base out of range", {"--export-prg", "OUT", "--picture", not_a_picture, "--base", "16"},
+         2, "--base takes a colour number from 0 to 15"},
+        {"base not a number", {"--export-prg", "OUT", "--picture", not_a_picture, "--base", "1x"},
+         2, "--base takes a colour number from 0 to 15"},
+        {"base with a project", {"--export-prg", "OUT", "--project", the_project, "--base", "1"},
+         2, "--base is for --picture"},
+        {"unknown palette", {"--export-png", "OUT", "--project", the_project, "--palette", "vice"},
+         2, "--palette takes pepto, high-contrast, pixcen or ccs64"},
+        {"unknown cruncher", {"--export-prg", "OUT", "--project", the_project, "--cruncher", "x"},
+         2, "--cruncher takes exomizer or none"},
+        {"unknown option", {"--export-prg", "OUT", "--project", the_project, "--frobnicate"}, 2,
+         "Unknown option --frobnicate"},
+        {"project and picture",
+         {"--export-prg", "OUT", "--project", the_project, "--picture", not_a_picture}, 2,
+         "Give either --project FILE or --picture FILE to export"},
+        {"nothing to export", {"--export-prg", "OUT"}, 2,
+         "Give either --project FILE or --picture FILE to export"},
+        {"export options without an export", {"--project", the_project}, 2,
+         "These options need --export-prg or --export-png"},
+        {"export with a file to open", {"--export-prg", "OUT", "--project", the_project, "x.kla"},
+         2, "An export opens no other file"},
+        {"missing cruncher", {"--export-prg", "OUT", "--project", the_project, "--cruncher",
+                              "exomizer"},
+         1, "Failed to execute child process"},
+    };
+    for (const Failure &failure : failures) {
+        SCOPED_TRACE(failure.name);
+        folder_.write_text("out.prg", "precious");
+        std::vector<std::string> arguments;
+        for (const std::string &argument : failure.arguments)
+            arguments.push_back(argument == "OUT" ? out : argument);
+        const ProgramRun run = velmora(arguments);
+        EXPECT_EQ(run.status, failure.status);
+        EXPECT_EQ(run.errors.rfind("velmora: ", 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find(failure.message), std::string::npos) << run.errors;
+        EXPECT_TRUE(fixture_read_file(out) == "precious") << "the target was changed";
+    }
+    // Nothing was left half written beside the targets.
+    GDir *dir = g_dir_open(folder_.path().c_str(), 0, nullptr);
+    ASSERT_NE(dir, nullptr);
+    while (const char *name = g_dir_read_name(dir))
+        EXPECT_NE(name[0], '.') << name;
+    g_dir_close(dir);
+    expect_settings_untouched();
+}
+
+// A cruncher that fails leaves the target as it was and nothing beside it.
+TEST_F(CommandLineTest, FailingCruncherLeavesTheTargetAsItWas)
+{
+    const std::string project = write_project(1);
+    const CruncherFolder cruncher;
+    cruncher.install_stand_in();
+    cruncher.set_ending("3");
+    const std::string copy = copy_program_into(cruncher.path());
+    const std::string out = folder_.write_text("out.prg", "precious");
+
+    const ProgramRun run = velmora({"--export-prg", out, "--project", project}, copy);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("velmora: " + out + ": The cruncher"), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("exit status 3"), std::string::npos) << run.errors;
+    ASSERT_TRUE(cruncher.ran());
+    EXPECT_EQ(fixture_read_file(out), "precious");
+    EXPECT_FALSE(g_file_test(cruncher.arguments()[3].c_str(), G_FILE_TEST_EXISTS));
+}
+
+TEST_F(CommandLineTest, VersionAndHelpEndAtOnce)
+{
+    ProgramRun run = velmora({"--version"});
+    EXPECT_EQ(run.status, 0);
+    run = velmora({"--help-all"});
+    EXPECT_EQ(run.status, 0);
+    expect_settings_untouched();
+}
+
+}  // namespace
