@@ -30,8 +30,8 @@ run_suite() {
     shift
     cmake -S . -B "$build_dir" -G Ninja -DBUILD_TESTING=ON "$@"
     cmake --build "$build_dir" -j "$jobs"
-    xvfb-run -a -s "-screen 0 1600x1200x24" \
-        ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure
+    # Each test starts an X server of its own (tests/support/with_own_display.sh).
+    ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure
 }
 
 case "${1:-}" in

@@ -1,12 +1,14 @@
-// Test entry point: the toolkit is initialised once, on the virtual X server the test
-// command provides, before GoogleTest runs the cases.
+// Test entry point: the toolkit is initialised once, on the virtual X server that ctest
+// starts for this program alone (support/with_own_display.sh), before GoogleTest runs the
+// cases.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 int main(int argc, char **argv)
 {
     if (!gtk_init_check(&argc, &argv)) {
-        fprintf(stderr, "No X display: run the tests under xvfb-run\n");
+        fprintf(stderr, "No X display: run the tests through ctest, or one test program under "
+                        "tests/support/with_own_display.sh\n");
         return 1;
     }
     testing::InitGoogleTest(&argc, argv);
