@@ -41,11 +41,7 @@ std::string as_text(const std::vector<guint8> &bytes)
 // The image the exporter of the loaded picture's kind builds from the editor's state now.
 std::string expected_image()
 {
-    ExportTable left, right;
-    export_get_tables(left, right);
-    const ExportSource source = {picture_data, left, right, border_color_index,
-                                 options_reencode_graphics != 0};
-    return as_text(export_build_image(export_kind_of_format(picture_data.format), source));
+    return as_text(export_build_work_image(export_kind_of_format(picture_data.format)));
 }
 
 GdkCursor *main_window_cursor()

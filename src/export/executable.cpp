@@ -29,17 +29,21 @@ int export_write_image(const char *path, std::span<const guint8> image)
     return 0;
 }
 
-// Builds the image of one kind from the editor's state and writes it.
 int export_to_executable(ExportKind kind, const char *path)
+{
+    return export_write_image(path, export_build_work_image(kind));
+}
+
+}  // namespace
+
+std::vector<guint8> export_build_work_image(ExportKind kind)
 {
     ExportTable left, right;
     export_get_tables(left, right);
     const ExportSource source = {picture_data, left, right, border_color_index,
                                  options_reencode_graphics != 0};
-    return export_write_image(path, export_build_image(kind, source));
+    return export_build_image(kind, source);
 }
-
-}  // namespace
 
 void export_get_tables(ExportTable &left, ExportTable &right)
 {

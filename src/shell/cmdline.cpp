@@ -238,12 +238,8 @@ struct PendingFile {
 bool prepare_prg(const ExportRequest &request, PendingFile &prg)
 {
     options_reencode_graphics = options.reencode ? 1 : 0;
-    ExportTable left, right;
-    export_get_tables(left, right);
-    const ExportSource source = {picture_data, left, right, border_color_index,
-                                 options_reencode_graphics != 0};
     const std::vector<guint8> image =
-        export_build_image(export_kind_of_format(picture_data.format), source);
+        export_build_work_image(export_kind_of_format(picture_data.format));
     if (!prg.write({reinterpret_cast<const char *>(image.data()), image.size()}))
         return false;
     if (request.cruncher.value_or(default_cruncher()) == Cruncher::none)
