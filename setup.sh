@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")"
 
 packages="build-essential cmake ninja-build pkg-config gettext libgtk2.0-dev acme"
-test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool"
+test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream groff-base"
 
 install_missing() {
     missing=""

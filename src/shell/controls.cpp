@@ -1,9 +1,6 @@
-// The status bar, the message and confirmation dialogs, the window title, the built-in icon
+// The status bar, the message and confirmation dialogs, the window title, the window icon
 // and the about box.
 #include "shell/controls.h"
-
-#include <array>
-#include <cstdint>
 
 #include <glib/gi18n.h>
 
@@ -21,51 +18,6 @@ constexpr const char product_name[] = "Velmora";
 // The maker's notice: small print of the about box and part of the start title.
 constexpr const char rights_notice[] = N_("© 2026 The Velmora developers");
 constexpr const char home_page[] = "https://velmora.example.org/";
-
-// The icon shows horizontal raster bars: runs of pixel rows, each run one colour.
-struct IconRun {
-    int rows;
-    std::uint32_t rgb;
-};
-
-constexpr int icon_size = 64;
-constexpr std::uint32_t icon_grey = 0x6c6c6c;
-constexpr std::uint32_t icon_dark_grey = 0x444444;
-constexpr std::uint32_t icon_black = 0x000000;
-constexpr std::uint32_t icon_brown = 0x433900;
-constexpr std::uint32_t icon_orange = 0x6f4f25;
-constexpr std::uint32_t icon_yellow = 0xb8c76f;
-constexpr std::uint32_t icon_white = 0xffffff;
-
-constexpr std::array<IconRun, 25> icon_runs{{
-    {2, icon_grey},   {2, icon_dark_grey}, {4, icon_black},  {2, icon_brown},  {2, icon_orange},
-    {2, icon_brown},  {4, icon_orange},    {2, icon_yellow}, {2, icon_orange}, {4, icon_yellow},
-    {2, icon_white},  {2, icon_yellow},    {4, icon_white},  {2, icon_yellow}, {2, icon_white},
-    {4, icon_yellow}, {2, icon_orange},    {2, icon_yellow}, {4, icon_orange}, {2, icon_brown},
-    {2, icon_orange}, {2, icon_brown},     {4, icon_black},  {2, icon_dark_grey}, {2, icon_grey},
-}};
-
-constexpr bool icon_runs_fill_the_icon()
-{
-    int rows = 0;
-    for (const IconRun &run : icon_runs)
-        rows += run.rows;
-    return rows == icon_size;
-}
-
-constexpr bool icon_runs_are_symmetric()
-{
-    for (std::size_t i = 0; i < icon_runs.size(); i++) {
-        const IconRun &top = icon_runs[i];
-        const IconRun &bottom = icon_runs[icon_runs.size() - 1 - i];
-        if (top.rows != bottom.rows || top.rgb != bottom.rgb)
-            return false;
-    }
-    return true;
-}
-
-static_assert(icon_runs_fill_the_icon());
-static_assert(icon_runs_are_symmetric());
 
 void destroy_on_response(GtkDialog *dialog, gint, gpointer)
 {
@@ -211,28 +163,6 @@ void controls_update_main_window_title(const char *basename)
 {
     const StringHolder title(g_strdup_printf(_("Velmora - %s"), basename));
     gtk_window_set_title(GTK_WINDOW(window_main), title.get());
-}
-
-GdkPixbuf *controls_new_icon_pixbuf()
-{
-    GdkPixbuf *icon = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, icon_size, icon_size);
-    if (!icon)
-        return nullptr;
-    guchar *pixels = gdk_pixbuf_get_pixels(icon);
-    const int rowstride = gdk_pixbuf_get_rowstride(icon);
-    const int channels = gdk_pixbuf_get_n_channels(icon);
-    int y = 0;
-    for (const IconRun &run : icon_runs) {
-        for (int row = 0; row < run.rows; row++, y++) {
-            guchar *p = pixels + y * rowstride;
-            for (int x = 0; x < icon_size; x++, p += channels) {
-                p[0] = static_cast<guchar>(run.rgb >> 16);
-                p[1] = static_cast<guchar>(run.rgb >> 8);
-                p[2] = static_cast<guchar>(run.rgb);
-            }
-        }
-    }
-    return icon;
 }
 
 void controls_attach_icon_to_window(GtkWidget *window)

@@ -26,10 +26,23 @@ char *startup_find_app_folder(const char *argv0)
     return g_path_get_dirname(argv0 ? argv0 : ".");
 }
 
+char *startup_find_locale_dir(const char *program_folder)
+{
+    // Only from a program folder the kernel named: catalogues carry the printf formats of
+    // the messages, so none may come from wherever the working directory happens to be.
+    const StringHolder beside(
+        g_build_filename(program_folder, VELMORA_RELATIVE_LOCALEDIR, nullptr));
+    if (g_path_is_absolute(program_folder) && g_file_test(beside.get(), G_FILE_TEST_IS_DIR))
+        return g_canonicalize_filename(beside.get(), nullptr);
+    return g_strdup(VELMORA_LOCALEDIR);
+}
+
 void startup_init_locale()
 {
     setlocale(LC_ALL, "");
-    bindtextdomain(GETTEXT_PACKAGE, VELMORA_LOCALEDIR);
+    const StringHolder program_folder(startup_find_app_folder(nullptr));
+    const StringHolder locale_dir(startup_find_locale_dir(program_folder.get()));
+    bindtextdomain(GETTEXT_PACKAGE, locale_dir.get());
     bind_textdomain_codeset(GETTEXT_PACKAGE, "UTF-8");
     textdomain(GETTEXT_PACKAGE);
 }

@@ -1,0 +1,126 @@
+// `cmake --install` of the build, into a prefix and staged under DESTDIR: the tree holds
+// the program, its desktop files, icons, manual and catalogues, and the installed program
+// runs from it, in German from the catalogue installed with it.
+#include <string>
+#include <vector>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+
+#include "shell/holders.h"
+#include "support/app.h"
+#include "support/program.h"
+
+namespace {
+
+constexpr const char *installed_files[] = {
+    "bin/velmora",
+    "share/applications/velmora.desktop",
+    "share/metainfo/velmora.metainfo.xml",
+    "share/man/man1/velmora.1",
+    "share/locale/de/LC_MESSAGES/velmora.mo",
+};
+constexpr int icon_sizes[] = {16, 32, 48, 64, 128};
+constexpr const char german_summary[] = "Fügt einem C64-Bild Rasterbalken hinzu.";
+constexpr const char english_summary[] = "Adds raster bars to a C64 picture.";
+
+class InstallEndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *build = g_getenv("VELMORA_BUILD_DIR");
+        const char *cmake = g_getenv("VELMORA_CMAKE");
+        ASSERT_TRUE(build && cmake) << "VELMORA_BUILD_DIR and VELMORA_CMAKE name the build";
+        build_ = build;
+        cmake_ = cmake;
+        char *dir = g_dir_make_tmp("velmora-install-XXXXXX", nullptr);
+        ASSERT_NE(dir, nullptr);
+        work_ = dir;
+        g_free(dir);
+    }
+    void TearDown() override { test_remove_tree(work_); }
+
+    // Runs `cmake --install` of the build with `prefix`, DESTDIR set when `destdir` is.
+    void install(const std::string &prefix, const std::string &destdir = "")
+    {
+        std::vector<std::pair<std::string, std::string>> env;
+        if (!destdir.empty())
+            env.emplace_back("DESTDIR", destdir);
+        int status;
+        const std::string out =
+            test_run_command({cmake_, "--install", build_, "--prefix", prefix}, &status, env);
+        ASSERT_EQ(status, 0) << out;
+    }
+
+    std::string build_, cmake_, work_;
+};
+
+// Every file in its place under `root`, the icons at their sizes.
+void expect_installed_tree(const std::string &root)
+{
+    for (const char *file : installed_files)
+        EXPECT_TRUE(g_file_test((root + "/" + file).c_str(), G_FILE_TEST_IS_REGULAR)) << file;
+    EXPECT_TRUE(g_file_test((root + "/bin/velmora").c_str(), G_FILE_TEST_IS_EXECUTABLE));
+    for (const int size : icon_sizes) {
+        const std::string dimensions = std::to_string(size) + "x" + std::to_string(size);
+        const std::string icon = root + "/share/icons/hicolor/" + dimensions + "/apps/velmora.png";
+        int width = 0, height = 0;
+        EXPECT_NE(gdk_pixbuf_get_file_info(icon.c_str(), &width, &height), nullptr) << icon;
+        EXPECT_EQ(width, size) << icon;
+        EXPECT_EQ(height, size) << icon;
+    }
+}
+
+// The installed program's help, in German when `german`.
+std::string help_of(const std::string &program, bool german)
+{
+    int status;
+    const std::string help = test_run_command(
+        {program, "--help"}, &status,
+        german ? test_german_environment()
+               : std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}});
+    EXPECT_EQ(status, 0) << program;
+    return help;
+}
+
+TEST_F(InstallEndToEnd, InstallsIntoAPrefixAndRunsFromThere)
+{
+    const std::string prefix = work_ + "/prefix";
+    ASSERT_NO_FATAL_FAILURE(install(prefix));
+    expect_installed_tree(prefix);
+
+    const std::string program = prefix + "/bin/velmora";
+    int status;
+    const std::string version = test_run_command({program, "--version"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(version.rfind("velmora ", 0), 0u) << version;
+    const std::string help_all = test_run_command({program, "--help-all"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(help_all.find("--export-prg"), std::string::npos) << help_all;
+
+    TestProgram session;
+    test_run_german_session(session, program);
+
+    // The German came from the installed catalogue: without it the program speaks English.
+    EXPECT_NE(help_of(program, true).find(german_summary), std::string::npos);
+    ASSERT_EQ(g_remove((prefix + "/share/locale/de/LC_MESSAGES/velmora.mo").c_str()), 0);
+    EXPECT_NE(help_of(program, true).find(english_summary), std::string::npos);
+}
+
+TEST_F(InstallEndToEnd, StagesUnderDestdir)
+{
+    const std::string stage = work_ + "/stage";
+    const StringHolder name(g_path_get_basename(work_.c_str()));
+    const std::string prefix = "/opt/velmora-staged-" + std::string(name.get());
+    ASSERT_NO_FATAL_FAILURE(install(prefix, stage));
+    expect_installed_tree(stage + prefix);
+    EXPECT_FALSE(g_file_test(prefix.c_str(), G_FILE_TEST_EXISTS)) << "installed outside DESTDIR";
+
+    // A staged tree already finds its own catalogues.
+    EXPECT_NE(help_of(stage + prefix + "/bin/velmora", true).find(german_summary),
+              std::string::npos);
+}
+
+}  // namespace
