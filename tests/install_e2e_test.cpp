@@ -101,7 +101,7 @@ TEST_F(InstallEndToEnd, InstallsIntoAPrefixAndRunsFromThere)
     EXPECT_NE(help_all.find("--export-prg"), std::string::npos) << help_all;
 
     TestProgram session;
-    test_run_german_session(session, program);
+    ASSERT_NO_FATAL_FAILURE(test_run_german_session(session, program));
 
     // The German came from the installed catalogue: without it the program speaks English.
     EXPECT_NE(help_of(program, true).find(german_summary), std::string::npos);

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -47,17 +45,7 @@ TEST_F(StartupEndToEnd, QuitsOnControlQAnsweredWithReturn)
         test_run_command({"xdotool", "getwindowname", window}, &status);
     EXPECT_EQ(title.rfind("Velmora", 0), 0u) << title;
 
-    test_xdotool({"windowfocus", "--sync", window});
-    test_xdotool({"key", "ctrl+q"});
-
-    const std::string dialog = test_find_x_window("^Confirmation request$");
-    ASSERT_FALSE(dialog.empty()) << "Ctrl+Q asked nothing";
-    test_xdotool({"windowfocus", "--sync", dialog});
-    test_xdotool({"key", "Return"});
-
-    ASSERT_TRUE(program_.wait_for_exit(&status)) << "the program is still running";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(test_quit_by_control_q(program_, window, "Confirmation request"));
     EXPECT_TRUE(g_file_test(program_.settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
 }
 

@@ -13,7 +13,7 @@ TEST(TranslationEndToEnd, TheBuiltProgramSpeaksGerman)
     const char *binary = g_getenv("VELMORA_BINARY");
     ASSERT_NE(binary, nullptr) << "VELMORA_BINARY names the program under test";
     TestProgram program;
-    test_run_german_session(program, binary);
+    ASSERT_NO_FATAL_FAILURE(test_run_german_session(program, binary));
 
     int status;
     const std::string help =

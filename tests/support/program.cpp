@@ -129,6 +129,21 @@ void TestProgram::stop()
     pid_ = 0;
 }
 
+void test_quit_by_control_q(TestProgram &program, const std::string &window,
+                            const std::string &question)
+{
+    test_xdotool({"windowfocus", "--sync", window});
+    test_xdotool({"key", "ctrl+q"});
+    const std::string dialog = test_find_x_window("^" + question + "$");
+    ASSERT_FALSE(dialog.empty()) << "Ctrl+Q asked no \"" << question << "\"";
+    test_xdotool({"windowfocus", "--sync", dialog});
+    test_xdotool({"key", "Return"});
+    int status;
+    ASSERT_TRUE(program.wait_for_exit(&status)) << "the program is still running";
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 void test_run_german_session(TestProgram &program, const std::string &binary)
 {
     ASSERT_NO_FATAL_FAILURE(program.start(binary, {}, test_german_environment()));
@@ -152,12 +167,5 @@ void test_run_german_session(TestProgram &program, const std::string &binary)
             .empty();
     })) << "Escape left the chooser open";
 
-    test_xdotool({"windowfocus", "--sync", window});
-    test_xdotool({"key", "ctrl+q"});
-    const std::string question = test_find_x_window("^Rückfrage$");
-    ASSERT_FALSE(question.empty()) << "Ctrl+Q asked no German question";
-    test_xdotool({"windowfocus", "--sync", question});
-    test_xdotool({"key", "Return"});
-    ASSERT_TRUE(program.wait_for_exit(&status)) << binary << " is still running";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    ASSERT_NO_FATAL_FAILURE(test_quit_by_control_q(program, window, "Rückfrage"));
 }

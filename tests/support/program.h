@@ -49,6 +49,11 @@ private:
     GPid pid_ = 0;
 };
 
+// Quits the program as a user does: Ctrl+Q in its window `window`, and Return in the
+// question titled `question` that it asks; it must end with status 0.
+void test_quit_by_control_q(TestProgram &program, const std::string &window,
+                            const std::string &question);
+
 // Starts `binary` in German and uses it as a German user would: the start title carries
 // the German notice; the File menu opens on its German mnemonic, Alt+T, which no English
 // menu has first in its menu bar, and Return on its first item shows the German project
