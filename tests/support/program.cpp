@@ -155,6 +155,13 @@ void test_run_german_session(TestProgram &program, const std::string &binary)
 
     test_xdotool({"windowfocus", "--sync", window});
     test_xdotool({"key", "alt+t"});
+    // The opened menu is a window of its own, shown beside the main window.
+    const std::string pid = std::to_string(program.pid());
+    ASSERT_TRUE(run_until([&] {
+        const std::string shown =
+            test_run_command({"xdotool", "search", "--onlyvisible", "--pid", pid}, &status);
+        return shown.find_first_not_of('\n') != std::string::npos && shown != window + "\n";
+    })) << "Alt+T opened no menu";
     test_xdotool({"key", "Return"});
     const std::string chooser = test_find_x_window("^Projektdatei öffnen$");
     ASSERT_FALSE(chooser.empty()) << "Alt+T and Return opened no German project chooser";
