@@ -238,6 +238,17 @@ protected:
                e2e_area_is(pixels, lower.x, lower.y, lower.width, lower.height, color);
     }
 
+    // TRUE when the screen at `zoom` shows the work of add_red_left_bar: the picture, the
+    // borders in the base colour and the red line 51 on the left, `marked` or not.
+    bool shows_red_bar_work(GdkPixbuf *pixels, int zoom, bool marked)
+    {
+        return shows_picture(pixels, zoom) &&
+               horizontal_borders_are(pixels, c64_color(base), zoom) &&
+               strip_line_is(pixels, true, 51, zoom, c64_color(red),
+                             c64_color(marked ? white : black)) &&
+               strip_line_is(pixels, true, 52, zoom, c64_color(base), c64_color(black));
+    }
+
     // Adds a left bar with the toolbar (line 51, white, not selected), then selects it by
     // a click on it and makes it red with key 3.
     void add_red_left_bar()
@@ -427,13 +438,8 @@ TEST_F(EditorEndToEnd, ZoomAndPaletteChangeTheScreen)
     // Zoom 2: every C64 pixel and every bar line twice as large.
     press({"F6"});
     expect_layout(2, false);
-    wait_for(
-        [&](GdkPixbuf *p) {
-            return shows_picture(p, 2) && horizontal_borders_are(p, c64_color(base), 2) &&
-                   strip_line_is(p, true, 51, 2, c64_color(red), c64_color(white)) &&
-                   strip_line_is(p, true, 52, 2, c64_color(base), c64_color(black));
-        },
-        "the framed screen at zoom 2");
+    wait_for([&](GdkPixbuf *p) { return shows_red_bar_work(p, 2, true); },
+             "the framed screen at zoom 2");
 
     // The high-contrast palette: the picture decoded again and the borders in its colours.
     press({"alt+s"});
@@ -491,13 +497,8 @@ TEST_F(EditorEndToEnd, SavedProjectOpensAgainAfterARestart)
     e2e_enter_path(opener, project, true);
     EXPECT_FALSE(program_->window("^Velmora - sunset.kla$").empty());
     expect_status(" Info: Project opened");
-    wait_for(
-        [&](GdkPixbuf *p) {
-            return shows_picture(p, 1) && horizontal_borders_are(p, c64_color(base), 1) &&
-                   strip_line_is(p, true, 51, 1, c64_color(red), c64_color(black)) &&
-                   strip_line_is(p, true, 52, 1, c64_color(base), c64_color(black));
-        },
-        "the project's picture, base colour and red bar");
+    wait_for([&](GdkPixbuf *p) { return shows_red_bar_work(p, 1, false); },
+             "the project's picture, base colour and red bar");
 }
 
 TEST_F(EditorEndToEnd, ExportsTheScreenshotAndTheProgramAndQuitsWhenConfirmed)

@@ -15,6 +15,9 @@
 #include "shell/support.h"
 #include "support/app.h"
 
+// Last: the X library's macros (None, Bool, Status) would break the headers above.
+#include <gdk/gdkx.h>
+
 std::string e2e_run(const std::vector<std::string> &command, int *status,
                     std::source_location where)
 {
@@ -120,7 +123,8 @@ std::string E2eProgram::window(const std::string &pattern, std::source_location 
 
 bool E2eProgram::shows(const std::string &pattern) const
 {
-    return !first_window({"--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", pattern})
+    return !first_window(
+                {"--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", pattern})
                 .empty();
 }
 
@@ -225,25 +229,62 @@ void e2e_enter_path(const std::string &dialog, const std::string &path, bool ope
     e2e_keys(dialog, {"Return"}, where);
 }
 
+namespace {
+
+// How far the lowest set bit of `mask` lies from bit 0.
+int mask_shift(unsigned long mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
 PixbufHolder e2e_window_pixels(const std::string &window)
 {
-    GdkWindow *foreign =
-        gdk_window_foreign_new(static_cast<GdkNativeWindow>(std::strtoul(window.c_str(), nullptr, 10)));
-    if (!foreign)
+    // Read with the X library itself: a foreign window of the toolkit would stay in its
+    // tables after the program that owns the window is gone.
+    Display *display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const Window id = std::strtoul(window.c_str(), nullptr, 10);
+    // A window that goes away or reaches past the screen's edge makes the server answer
+    // with an error, which means no pixels, not the end of the test.
+    gdk_error_trap_push();
+    XWindowAttributes attributes = {};
+    XImage *image = nullptr;
+    if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state == IsViewable)
+        image = XGetImage(display, id, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    gdk_flush();
+    gdk_error_trap_pop();
+    if (!image)
         return PixbufHolder();
-    // The toolkit keeps the size it first saw of a foreign window; the server knows the
-    // window's size now.
-    int x = 0, y = 0, width = 0, height = 0, depth = 0;
-    gdk_window_get_geometry(foreign, &x, &y, &width, &height, &depth);
-    GdkPixbuf *pixels = gdk_pixbuf_get_from_drawable(
-        nullptr, foreign, gdk_screen_get_system_colormap(gdk_screen_get_default()), 0, 0, 0, 0,
-        width, height);
-    g_object_unref(foreign);
+
+    GdkPixbuf *pixels =
+        gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, attributes.width, attributes.height);
+    const unsigned long masks[] = {image->red_mask, image->green_mask, image->blue_mask};
+    guchar *row = gdk_pixbuf_get_pixels(pixels);
+    for (int y = 0; y < attributes.height; ++y, row += gdk_pixbuf_get_rowstride(pixels))
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            for (int c = 0; c < 3; ++c) {
+                const unsigned long mask = masks[c];
+                const int shift = mask_shift(mask);
+                const unsigned long top = mask >> shift;
+                row[x * 3 + c] =
+                    top ? static_cast<guchar>(((pixel & mask) >> shift) * 255 / top) : 0;
+            }
+        }
+    XDestroyImage(image);
     return PixbufHolder(pixels);
 }
 
-bool e2e_wait_for_pixels(const std::string &window, const std::function<bool(GdkPixbuf *)> &condition,
-                         const std::string &what, std::source_location where)
+bool e2e_wait_for_pixels(const std::string &window,
+                         const std::function<bool(GdkPixbuf *)> &condition, const std::string &what,
+                         std::source_location where)
 {
     const bool met = run_until(
         [&] {

@@ -87,8 +87,8 @@ PixbufHolder e2e_window_pixels(const std::string &window);
 
 // Waits until the pixels `window` shows satisfy `condition`; TRUE when they did, a failure
 // naming `what` at the caller's line when they never did.
-bool e2e_wait_for_pixels(const std::string &window, const std::function<bool(GdkPixbuf *)> &condition,
-                         const std::string &what,
+bool e2e_wait_for_pixels(const std::string &window,
+                         const std::function<bool(GdkPixbuf *)> &condition, const std::string &what,
                          std::source_location where = std::source_location::current());
 
 // TRUE when the rectangle (x, y, width, height) of `pixels` is one colour, 0xRRGGBB.
