@@ -121,12 +121,7 @@ protected:
     }
 
     // The shown dialog of the editor titled `title`, once it is there.
-    std::string dialog(const std::string &title)
-    {
-        const std::string id = program_->window("^" + title + "$");
-        EXPECT_FALSE(id.empty()) << "no dialog \"" << title << "\" appeared";
-        return id;
-    }
+    std::string dialog(const std::string &title) { return program_->window("^" + title + "$"); }
 
     void press(const std::vector<std::string> &keys) { e2e_keys(window_, keys); }
 
@@ -156,10 +151,13 @@ protected:
         map_.lay_out(zoom, extended);
         const E2eGeometry expected = map_.size();
         E2eGeometry geometry;
-        EXPECT_TRUE(run_until([&] {
-            geometry = e2e_geometry(window_);
-            return geometry.width == expected.width && geometry.height == expected.height;
-        })) << "the window is " << geometry.width << " x " << geometry.height << ", not "
+        EXPECT_TRUE(run_until(
+            [&] {
+                geometry = e2e_geometry(window_);
+                return geometry.width == expected.width && geometry.height == expected.height;
+            },
+            "the window to take the size of zoom " + std::to_string(zoom)))
+            << "the window is " << geometry.width << " x " << geometry.height << ", not "
             << expected.width << " x " << expected.height;
     }
 

@@ -117,7 +117,7 @@ std::string E2eProgram::window(const std::string &pattern, std::source_location 
                 {"--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", pattern});
             return !id.empty();
         },
-        test_wait_ms, where);
+        "a window titled " + pattern, test_wait_ms, where);
     return id;
 }
 
@@ -132,7 +132,8 @@ bool E2eProgram::wait_for_exit(int *status, std::source_location where)
 {
     if (pid_ <= 0)
         return false;
-    if (!run_until([&] { return waitpid(pid_, status, WNOHANG) == pid_; }, test_wait_ms, where))
+    if (!run_until([&] { return waitpid(pid_, status, WNOHANG) == pid_; }, "the program to end",
+                   test_wait_ms, where))
         return false;
     pid_ = 0;
     return true;
@@ -225,7 +226,7 @@ void e2e_enter_path(const std::string &dialog, const std::string &path, bool ope
             gdk_display_sync(gdk_display_get_default());
             return clipboard_deliveries > 0;
         },
-        test_wait_ms, where);
+        "the program to paste the path", test_wait_ms, where);
     e2e_keys(dialog, {"Return"}, where);
 }
 
@@ -286,16 +287,12 @@ bool e2e_wait_for_pixels(const std::string &window,
                          const std::function<bool(GdkPixbuf *)> &condition, const std::string &what,
                          std::source_location where)
 {
-    const bool met = run_until(
+    return run_until(
         [&] {
             const PixbufHolder pixels = e2e_window_pixels(window);
             return pixels && condition(pixels.get());
         },
-        test_wait_ms, where);
-    if (!met)
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "The window never showed " << what;
-    return met;
+        "the window to show " + what, test_wait_ms, where);
 }
 
 bool e2e_area_is(GdkPixbuf *pixels, int x, int y, int width, int height, guint32 color)
