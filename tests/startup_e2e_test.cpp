@@ -1,52 +1,62 @@
 // The built program started as a user starts it, with its own settings folder, and driven
 // through the X server's keyboard with xdotool: it shows its window, quits on Ctrl+Q once
 // the question is answered with Return, ends with status 0 and leaves its settings file.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include "shell/holders.h"
 #include "support/app.h"
+#include "support/e2e.h"
 #include "support/picture_fixtures.h"
-#include "support/program.h"
 
 namespace {
 
 class StartupEndToEnd : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char *binary = g_getenv("VELMORA_BINARY");
-        ASSERT_NE(binary, nullptr) << "VELMORA_BINARY names the program under test";
-        binary_ = binary;
-    }
+    std::string settings_file() const { return folder_.file("velmora/user.ini"); }
 
     // Starts the program, with the file to open when one is given.
     void start(const std::string &file = "")
     {
-        program_.start(binary_, file.empty() ? std::vector<std::string>{}
+        program_.reset();
+        program_ = std::make_unique<E2eProgram>(
+            folder_.path(), "", file.empty() ? std::vector<std::string>{}
                                              : std::vector<std::string>{file});
+        ASSERT_TRUE(program_->started());
     }
 
-    std::string binary_;
-    TestProgram program_;
+    // Ends the run by TERM.
+    void stop() { program_->stop(); }
+
+    FixtureFolder folder_;  // the configuration folder
+    std::unique_ptr<E2eProgram> program_;
 };
 
 TEST_F(StartupEndToEnd, QuitsOnControlQAnsweredWithReturn)
 {
     ASSERT_NO_FATAL_FAILURE(start());
 
-    const std::string window = test_find_x_window("^Velmora");
+    const std::string window = program_->window("^Velmora");
     ASSERT_FALSE(window.empty()) << "no window titled Velmora appeared";
-    int status;
-    const std::string title =
-        test_run_command({"xdotool", "getwindowname", window}, &status);
+    const std::string title = e2e_run({"xdotool", "getwindowname", window});
     EXPECT_EQ(title.rfind("Velmora", 0), 0u) << title;
 
-    ASSERT_NO_FATAL_FAILURE(test_quit_by_control_q(program_, window, "Confirmation request"));
-    EXPECT_TRUE(g_file_test(program_.settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
+    e2e_keys(window, {"ctrl+q"});
+    const std::string dialog = program_->window("^Confirmation request$");
+    ASSERT_FALSE(dialog.empty()) << "Ctrl+Q asked nothing";
+    e2e_keys(dialog, {"Return"});
+
+    int status = 0;
+    ASSERT_TRUE(program_->wait_for_exit(&status)) << "the program is still running";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
 }
 
 // A file named on the command line is opened as a desktop opens it: a project through the
@@ -66,23 +76,21 @@ TEST_F(StartupEndToEnd, OpensTheFileItIsGiven)
     const std::string not_a_picture = folder.write_text("notes.txt", "not a picture\n");
 
     ASSERT_NO_FATAL_FAILURE(start(project));
-    std::string window = test_find_x_window("^Velmora - multi.kla$");
+    const std::string window = program_->window("^Velmora - multi.kla$");
     ASSERT_FALSE(window.empty()) << "the project's picture was not opened";
-    test_xdotool({"windowfocus", "--sync", window});
-    test_xdotool({"key", "F2"});
+    e2e_keys(window, {"F2"});
     EXPECT_TRUE(run_until([&] {
         return fixture_read_file(project).find("\n\n[colors]\nbase=14\n\n[left]\nstart=60;\n") !=
                std::string::npos;
     })) << "F2 did not save the project it was given";
-    program_.stop();
+    stop();
 
     ASSERT_NO_FATAL_FAILURE(start(picture));
-    EXPECT_FALSE(test_find_x_window("^Velmora - multi.kla$").empty())
-        << "the picture was not opened";
-    program_.stop();
+    EXPECT_FALSE(program_->window("^Velmora - multi.kla$").empty()) << "the picture was not opened";
+    stop();
 
     ASSERT_NO_FATAL_FAILURE(start(not_a_picture));
-    EXPECT_FALSE(test_find_x_window("^Error$").empty()) << "no error was reported";
+    EXPECT_FALSE(program_->window("^Error$").empty()) << "no error was reported";
 }
 
 }  // namespace

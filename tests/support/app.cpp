@@ -102,6 +102,12 @@ bool run_until(const std::function<bool()> &condition, int timeout_ms,
     return wait_until(condition, timeout_ms, where, "a condition that never held");
 }
 
+bool run_until(const std::function<bool()> &condition, const std::string &what, int timeout_ms,
+               std::source_location where)
+{
+    return wait_until(condition, timeout_ms, where, what.c_str());
+}
+
 void test_process_events(std::source_location where)
 {
     wait_until(

@@ -27,6 +27,10 @@ inline constexpr int test_wait_ms = 20000;
 // Works without the toolkit too, for polling another process.
 bool run_until(const std::function<bool()> &condition, int timeout_ms = test_wait_ms,
                std::source_location where = std::source_location::current());
+// The same, with the failure naming what was waited for ("the window titled Error").
+bool run_until(const std::function<bool()> &condition, const std::string &what,
+               int timeout_ms = test_wait_ms,
+               std::source_location where = std::source_location::current());
 
 // Points XDG_CONFIG_HOME at a fresh temporary folder and runs the editor's start-up,
 // once per process; later calls only process pending events.

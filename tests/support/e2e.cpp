@@ -1,0 +1,386 @@
+// The built program under test, driven through the X server, and what it shows read back.
+#include "support/e2e.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "raster/rastermodel.h"
+#include "shell/interface.h"
+#include "shell/state.h"
+#include "shell/support.h"
+#include "support/app.h"
+
+// Last: the X library's macros (None, Bool, Status) would break the headers above.
+#include <gdk/gdkx.h>
+
+std::string e2e_run(const std::vector<std::string> &command, int *status,
+                    std::source_location where)
+{
+    std::vector<char *> argv;
+    for (const std::string &arg : command)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    char *out = nullptr;
+    int wait_status = -1;
+    GError *error = nullptr;
+    if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
+                      nullptr, &wait_status, &error)) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << command[0] << ": " << error->message;
+        g_error_free(error);
+    }
+    if (status)
+        *status = wait_status;
+    std::string text = out ? out : "";
+    g_free(out);
+    return text;
+}
+
+void e2e_xdotool(const std::vector<std::string> &args, std::source_location where)
+{
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    int status = -1;
+    e2e_run(command, &status, where);
+    if (status != 0)
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "xdotool " << args[0] << " failed with wait status " << status;
+}
+
+std::string e2e_binary()
+{
+    const char *binary = g_getenv("VELMORA_BINARY");
+    if (!binary)
+        ADD_FAILURE() << "VELMORA_BINARY names no program";
+    return binary ? binary : "";
+}
+
+E2eProgram::E2eProgram(const std::string &config_home, const std::string &cwd,
+                       const std::vector<std::string> &args, const std::string &binary)
+{
+    const std::string program = binary.empty() ? e2e_binary() : binary;
+    if (program.empty())
+        return;
+    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    char **envp =
+        g_environ_setenv(g_get_environ(), "XDG_CONFIG_HOME", config_home.c_str(), TRUE);
+    // The toolkit's list of recently used files goes there too, not into the user's home.
+    envp = g_environ_setenv(envp, "XDG_DATA_HOME", config_home.c_str(), TRUE);
+    GError *error = nullptr;
+    if (!g_spawn_async(cwd.empty() ? nullptr : cwd.c_str(), argv.data(), envp,
+                       G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &error)) {
+        ADD_FAILURE() << program << ": " << error->message;
+        g_error_free(error);
+        pid_ = 0;
+    }
+    g_strfreev(envp);
+}
+
+E2eProgram::~E2eProgram()
+{
+    stop();
+}
+
+bool E2eProgram::running() const
+{
+    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
+namespace {
+
+// The first id of the windows xdotool lists for `args`; "" when it lists none.
+std::string first_window(const std::vector<std::string> &args)
+{
+    std::vector<std::string> command{"xdotool", "search"};
+    command.insert(command.end(), args.begin(), args.end());
+    int status = -1;
+    const std::string ids = e2e_run(command, &status);
+    return ids.substr(0, ids.find('\n'));
+}
+
+}  // namespace
+
+std::string E2eProgram::window(const std::string &pattern, std::source_location where) const
+{
+    std::string id;
+    run_until(
+        [&] {
+            id = first_window(
+                {"--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", pattern});
+            return !id.empty();
+        },
+        "a window titled " + pattern, test_wait_ms, where);
+    return id;
+}
+
+bool E2eProgram::shows(const std::string &pattern) const
+{
+    return !first_window(
+                {"--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", pattern})
+                .empty();
+}
+
+bool E2eProgram::wait_for_exit(int *status, std::source_location where)
+{
+    if (pid_ <= 0)
+        return false;
+    if (!run_until([&] { return waitpid(pid_, status, WNOHANG) == pid_; }, "the program to end",
+                   test_wait_ms, where))
+        return false;
+    pid_ = 0;
+    return true;
+}
+
+void E2eProgram::stop()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+}
+
+E2eGeometry e2e_geometry(const std::string &window)
+{
+    E2eGeometry geometry;
+    const std::string text = e2e_run({"xdotool", "getwindowgeometry", "--shell", window});
+    char **lines = g_strsplit(text.c_str(), "\n", -1);
+    for (char **line = lines; *line; ++line)
+        for (const auto &[key, field] :
+             {std::pair("X=", &geometry.x), std::pair("Y=", &geometry.y),
+              std::pair("WIDTH=", &geometry.width), std::pair("HEIGHT=", &geometry.height)})
+            if (g_str_has_prefix(*line, key))
+                *field = std::atoi(*line + std::strlen(key));
+    g_strfreev(lines);
+    return geometry;
+}
+
+void e2e_keys(const std::string &window, const std::vector<std::string> &keys,
+              std::source_location where)
+{
+    // Without a window manager the focus goes back to the root when a dialog closes, so
+    // every key press first gives the window the focus.
+    e2e_xdotool({"windowfocus", "--sync", window}, where);
+    for (const std::string &key : keys)
+        e2e_xdotool({"key", key}, where);
+}
+
+void e2e_click(const std::string &window, int x, int y, std::source_location where)
+{
+    e2e_xdotool({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y)},
+                where);
+    e2e_xdotool({"click", "1"}, where);
+    // The screen is larger than any window of the program, which the server centres.
+    e2e_xdotool({"mousemove", "--sync", "0", "0"}, where);
+}
+
+namespace {
+
+// The path this process offers on the clipboard, and how often a program has fetched it.
+std::string clipboard_text;
+int clipboard_deliveries = 0;
+
+void deliver_clipboard(GtkClipboard *, GtkSelectionData *data, guint, gpointer)
+{
+    gtk_selection_data_set_text(data, clipboard_text.c_str(), -1);
+    ++clipboard_deliveries;
+}
+
+void clear_clipboard(GtkClipboard *, gpointer) {}
+
+}  // namespace
+
+void e2e_enter_path(const std::string &dialog, const std::string &path, bool open_location,
+                    std::source_location where)
+{
+    // Typed characters get lost to the location field's completion; a pasted path does not.
+    clipboard_text = path;
+    clipboard_deliveries = 0;
+    GtkTargetList *list = gtk_target_list_new(nullptr, 0);
+    gtk_target_list_add_text_targets(list, 0);
+    int n_targets = 0;
+    GtkTargetEntry *targets = gtk_target_table_new_from_list(list, &n_targets);
+    gtk_clipboard_set_with_data(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), targets,
+                                static_cast<guint>(n_targets), deliver_clipboard,
+                                clear_clipboard, nullptr);
+    gtk_target_table_free(targets, n_targets);
+    gtk_target_list_unref(list);
+
+    std::vector<std::string> keys;
+    if (open_location)
+        keys.push_back("ctrl+l");
+    keys.insert(keys.end(), {"ctrl+a", "ctrl+v"});
+    e2e_keys(dialog, keys, where);
+    // The program pastes once the path has reached it; the server hands it the text before
+    // any key pressed after this round trip.
+    run_until(
+        [] {
+            gdk_display_sync(gdk_display_get_default());
+            return clipboard_deliveries > 0;
+        },
+        "the program to paste the path", test_wait_ms, where);
+    e2e_keys(dialog, {"Return"}, where);
+}
+
+namespace {
+
+// How far the lowest set bit of `mask` lies from bit 0.
+int mask_shift(unsigned long mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+PixbufHolder e2e_window_pixels(const std::string &window)
+{
+    // Read with the X library itself: a foreign window of the toolkit would stay in its
+    // tables after the program that owns the window is gone.
+    Display *display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const Window id = std::strtoul(window.c_str(), nullptr, 10);
+    // A window that goes away or reaches past the screen's edge makes the server answer
+    // with an error, which means no pixels, not the end of the test.
+    gdk_error_trap_push();
+    XWindowAttributes attributes = {};
+    XImage *image = nullptr;
+    if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state == IsViewable)
+        image = XGetImage(display, id, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    gdk_flush();
+    gdk_error_trap_pop();
+    if (!image)
+        return PixbufHolder();
+
+    GdkPixbuf *pixels =
+        gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, attributes.width, attributes.height);
+    const unsigned long masks[] = {image->red_mask, image->green_mask, image->blue_mask};
+    guchar *row = gdk_pixbuf_get_pixels(pixels);
+    for (int y = 0; y < attributes.height; ++y, row += gdk_pixbuf_get_rowstride(pixels))
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            for (int c = 0; c < 3; ++c) {
+                const unsigned long mask = masks[c];
+                const int shift = mask_shift(mask);
+                const unsigned long top = mask >> shift;
+                row[x * 3 + c] =
+                    top ? static_cast<guchar>(((pixel & mask) >> shift) * 255 / top) : 0;
+            }
+        }
+    XDestroyImage(image);
+    return PixbufHolder(pixels);
+}
+
+bool e2e_wait_for_pixels(const std::string &window,
+                         const std::function<bool(GdkPixbuf *)> &condition, const std::string &what,
+                         std::source_location where)
+{
+    return run_until(
+        [&] {
+            const PixbufHolder pixels = e2e_window_pixels(window);
+            return pixels && condition(pixels.get());
+        },
+        "the window to show " + what, test_wait_ms, where);
+}
+
+bool e2e_area_is(GdkPixbuf *pixels, int x, int y, int width, int height, guint32 color)
+{
+    if (x < 0 || y < 0 || x + width > gdk_pixbuf_get_width(pixels) ||
+        y + height > gdk_pixbuf_get_height(pixels))
+        return false;
+    for (int row = y; row < y + height; ++row)
+        for (int column = x; column < x + width; ++column)
+            if (test_pixel(pixels, column, row) != color)
+                return false;
+    return true;
+}
+
+E2eWindowMap::E2eWindowMap()
+{
+    // The bar lists' columns come from the module that owns the lists, which finds their
+    // views through the main window.
+    GtkWidget *saved = window_main;
+    window_ = create_window_main();
+    window_main = window_;
+    rastermodel_module_init();
+    window_main = saved;
+    // Far outside the screen, so that it never covers the program's window.
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_NONE);
+    gtk_window_move(GTK_WINDOW(window_), -10000, -10000);
+    gtk_widget_show(window_);
+    lay_out(1, true);
+}
+
+E2eWindowMap::~E2eWindowMap()
+{
+    gtk_widget_destroy(window_);
+}
+
+void E2eWindowMap::lay_out(int zoom, bool extended)
+{
+    struct Area {
+        const char *name;
+        int width, height;
+    };
+    static constexpr Area areas[] = {
+        {"drawingarea_upper_border", 320, 48}, {"drawingarea_lower_border", 320, 48},
+        {"drawingarea_left_border", 48, 296},  {"drawingarea_right_border", 48, 296},
+        {"drawingarea_picture", 320, 200},     {"drawingarea_border_color", 256, 16},
+    };
+    for (const Area &area : areas)
+        gtk_widget_set_size_request(lookup_widget(window_, area.name), area.width * zoom,
+                                    area.height * zoom);
+    GtkWidget *controls = lookup_widget(window_, "hbox_controls");
+    if (extended)
+        gtk_widget_show(controls);
+    else
+        gtk_widget_hide(controls);
+    test_process_events();
+}
+
+E2eGeometry E2eWindowMap::size() const
+{
+    return {0, 0, window_->allocation.width, window_->allocation.height};
+}
+
+E2eGeometry E2eWindowMap::place(const char *name) const
+{
+    GtkWidget *widget = lookup_widget(window_, name);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(widget, window_, 0, 0, &x, &y);
+    return {x, y, widget->allocation.width, widget->allocation.height};
+}
+
+PixbufHolder E2eWindowMap::statusbar_showing(const std::string &text) const
+{
+    GtkStatusbar *statusbar = GTK_STATUSBAR(lookup_widget(window_, "statusbar_main"));
+    gtk_statusbar_pop(statusbar, 0);
+    gtk_statusbar_push(statusbar, 0, text.c_str());
+    return PixbufHolder(test_read_widget_pixels(GTK_WIDGET(statusbar)));
+}
+
+bool e2e_statusbar_shows(GdkPixbuf *pixels, const E2eWindowMap &map, const std::string &text)
+{
+    const E2eGeometry place = map.place("statusbar_main");
+    const PixbufHolder expected = map.statusbar_showing(text);
+    if (!expected || place.x + place.width > gdk_pixbuf_get_width(pixels) ||
+        place.y + place.height > gdk_pixbuf_get_height(pixels))
+        return false;
+    for (int y = 0; y < place.height; ++y)
+        for (int x = 0; x < place.width; ++x)
+            if (test_pixel(pixels, place.x + x, place.y + y) != test_pixel(expected.get(), x, y))
+                return false;
+    return true;
+}
