@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <glib/gstdio.h>
@@ -272,18 +271,6 @@ protected:
             "the bar turned red by key 3");
     }
 
-    void quit_with_yes()
-    {
-        press({"ctrl+q"});
-        const std::string question = dialog("Confirmation request");
-        ASSERT_FALSE(question.empty());
-        e2e_keys(question, {"Return"});
-        int status = 0;
-        ASSERT_TRUE(program_->wait_for_exit(&status)) << "the editor did not end";
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
-
     FixtureFolder folder_;
     std::string program_folder_, config_home_, work_, binary_, picture_;
     std::unique_ptr<E2eProgram> program_;
@@ -479,7 +466,7 @@ TEST_F(EditorEndToEnd, SavedProjectOpensAgainAfterARestart)
     const StringHolder uri(g_filename_to_uri(picture_.c_str(), nullptr, nullptr));
     EXPECT_TRUE(fixture_has_line(text, std::string("file=") + uri.get())) << text;
     expect_status(" Info: Project saved");
-    ASSERT_NO_FATAL_FAILURE(quit_with_yes());
+    ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(*program_, window_));
 
     ASSERT_NO_FATAL_FAILURE(start());
     // A fresh start shows no picture: colour 6 of the palette in the picture area.
@@ -567,7 +554,7 @@ TEST_F(EditorEndToEnd, ExportsTheScreenshotAndTheProgramAndQuitsWhenConfirmed)
     EXPECT_TRUE(run_until([&] { return !program_->shows("^Confirmation request$"); }));
     EXPECT_TRUE(program_->running());
     g_remove((config_home_ + "/velmora/user.ini").c_str());
-    ASSERT_NO_FATAL_FAILURE(quit_with_yes());
+    ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(*program_, window_));
     EXPECT_TRUE(fixture_has_line(settings(), "input_mode=1")) << settings();
 }
 

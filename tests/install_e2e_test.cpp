@@ -11,7 +11,7 @@
 
 #include "shell/holders.h"
 #include "support/app.h"
-#include "support/program.h"
+#include "support/e2e.h"
 
 namespace {
 
@@ -45,12 +45,12 @@ protected:
     // Runs `cmake --install` of the build with `prefix`, DESTDIR set when `destdir` is.
     void install(const std::string &prefix, const std::string &destdir = "")
     {
-        std::vector<std::pair<std::string, std::string>> env;
+        E2eEnvironment env;
         if (!destdir.empty())
             env.emplace_back("DESTDIR", destdir);
         int status;
         const std::string out =
-            test_run_command({cmake_, "--install", build_, "--prefix", prefix}, &status, env);
+            e2e_run({cmake_, "--install", build_, "--prefix", prefix}, &status, env);
         ASSERT_EQ(status, 0) << out;
     }
 
@@ -77,10 +77,9 @@ void expect_installed_tree(const std::string &root)
 std::string help_of(const std::string &program, bool german)
 {
     int status;
-    const std::string help = test_run_command(
-        {program, "--help"}, &status,
-        german ? test_german_environment()
-               : std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}});
+    const std::string help =
+        e2e_run({program, "--help"}, &status,
+                german ? e2e_german_environment() : E2eEnvironment{{"LC_ALL", "C.UTF-8"}});
     EXPECT_EQ(status, 0) << program;
     return help;
 }
@@ -93,15 +92,14 @@ TEST_F(InstallEndToEnd, InstallsIntoAPrefixAndRunsFromThere)
 
     const std::string program = prefix + "/bin/velmora";
     int status;
-    const std::string version = test_run_command({program, "--version"}, &status);
+    const std::string version = e2e_run({program, "--version"}, &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(version.rfind("velmora ", 0), 0u) << version;
-    const std::string help_all = test_run_command({program, "--help-all"}, &status);
+    const std::string help_all = e2e_run({program, "--help-all"}, &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(help_all.find("--export-prg"), std::string::npos) << help_all;
 
-    TestProgram session;
-    ASSERT_NO_FATAL_FAILURE(test_run_german_session(session, program));
+    ASSERT_NO_FATAL_FAILURE(e2e_run_german_session(program));
 
     // The German came from the installed catalogue: without it the program speaks English.
     EXPECT_NE(help_of(program, true).find(german_summary), std::string::npos);

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -47,15 +45,7 @@ TEST_F(StartupEndToEnd, QuitsOnControlQAnsweredWithReturn)
     const std::string title = e2e_run({"xdotool", "getwindowname", window});
     EXPECT_EQ(title.rfind("Velmora", 0), 0u) << title;
 
-    e2e_keys(window, {"ctrl+q"});
-    const std::string dialog = program_->window("^Confirmation request$");
-    ASSERT_FALSE(dialog.empty()) << "Ctrl+Q asked nothing";
-    e2e_keys(dialog, {"Return"});
-
-    int status = 0;
-    ASSERT_TRUE(program_->wait_for_exit(&status)) << "the program is still running";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(*program_, window));
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
 }
 

@@ -1,23 +1,20 @@
 // The built program speaks German when asked to, from the catalogue the build compiled.
 #include <string>
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
-#include "support/program.h"
+#include "support/e2e.h"
 
 namespace {
 
 TEST(TranslationEndToEnd, TheBuiltProgramSpeaksGerman)
 {
-    const char *binary = g_getenv("VELMORA_BINARY");
-    ASSERT_NE(binary, nullptr) << "VELMORA_BINARY names the program under test";
-    TestProgram program;
-    ASSERT_NO_FATAL_FAILURE(test_run_german_session(program, binary));
+    const std::string binary = e2e_binary();
+    ASSERT_FALSE(binary.empty());
+    ASSERT_NO_FATAL_FAILURE(e2e_run_german_session(binary));
 
     int status;
-    const std::string help =
-        test_run_command({binary, "--help"}, &status, test_german_environment());
+    const std::string help = e2e_run({binary, "--help"}, &status, e2e_german_environment());
     EXPECT_EQ(status, 0);
     EXPECT_NE(help.find("Fügt einem C64-Bild Rasterbalken hinzu."), std::string::npos) << help;
 }

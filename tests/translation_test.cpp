@@ -15,7 +15,7 @@
 #include "shell/state.h"
 #include "support/app.h"
 #include "support/driver.h"
-#include "support/program.h"
+#include "support/e2e.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class GermanWindow : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        for (const auto &[name, value] : test_german_environment())
+        for (const auto &[name, value] : e2e_german_environment())
             g_setenv(name.c_str(), value.c_str(), TRUE);
         test_app_start();
     }

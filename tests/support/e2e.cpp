@@ -14,26 +14,49 @@
 #include "shell/state.h"
 #include "shell/support.h"
 #include "support/app.h"
+#include "support/picture_fixtures.h"
 
 // Last: the X library's macros (None, Bool, Status) would break the headers above.
 #include <gdk/gdkx.h>
 
-std::string e2e_run(const std::vector<std::string> &command, int *status,
-                    std::source_location where)
+namespace {
+
+// This process's environment with `env` set in it (caller frees).
+char **environment_with(const E2eEnvironment &env)
+{
+    char **environment = g_get_environ();
+    for (const auto &[name, value] : env)
+        environment = g_environ_setenv(environment, name.c_str(), value.c_str(), TRUE);
+    return environment;
+}
+
+// The argument vector of `command`, pointing into its strings.
+std::vector<char *> argv_of(const std::vector<std::string> &command)
 {
     std::vector<char *> argv;
     for (const std::string &arg : command)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
+std::string e2e_run(const std::vector<std::string> &command, int *status,
+                    const E2eEnvironment &env, std::source_location where)
+{
+    std::vector<char *> argv = argv_of(command);
+    char **environment = environment_with(env);
     char *out = nullptr;
     int wait_status = -1;
     GError *error = nullptr;
-    if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
-                      nullptr, &wait_status, &error)) {
+    if (!g_spawn_sync(nullptr, argv.data(), environment, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                      &out, nullptr, &wait_status, &error)) {
         ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
             << command[0] << ": " << error->message;
         g_error_free(error);
     }
+    g_strfreev(environment);
     if (status)
         *status = wait_status;
     std::string text = out ? out : "";
@@ -46,7 +69,7 @@ void e2e_xdotool(const std::vector<std::string> &args, std::source_location wher
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), args.begin(), args.end());
     int status = -1;
-    e2e_run(command, &status, where);
+    e2e_run(command, &status, {}, where);
     if (status != 0)
         ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
             << "xdotool " << args[0] << " failed with wait status " << status;
@@ -60,28 +83,33 @@ std::string e2e_binary()
     return binary ? binary : "";
 }
 
-E2eProgram::E2eProgram(const std::string &config_home, const std::string &cwd,
-                       const std::vector<std::string> &args, const std::string &binary)
+E2eEnvironment e2e_german_environment()
 {
-    const std::string program = binary.empty() ? e2e_binary() : binary;
-    if (program.empty())
+    return {{"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}};
+}
+
+E2eProgram::E2eProgram(const std::string &config_home, const std::string &cwd,
+                       const std::vector<std::string> &args, const std::string &binary,
+                       const E2eEnvironment &env)
+{
+    std::vector<std::string> command{binary.empty() ? e2e_binary() : binary};
+    if (command[0].empty())
         return;
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    char **envp =
-        g_environ_setenv(g_get_environ(), "XDG_CONFIG_HOME", config_home.c_str(), TRUE);
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char *> argv = argv_of(command);
+    E2eEnvironment full_env = env;
     // The toolkit's list of recently used files goes there too, not into the user's home.
-    envp = g_environ_setenv(envp, "XDG_DATA_HOME", config_home.c_str(), TRUE);
+    full_env.emplace_back("XDG_CONFIG_HOME", config_home);
+    full_env.emplace_back("XDG_DATA_HOME", config_home);
+    char **environment = environment_with(full_env);
     GError *error = nullptr;
-    if (!g_spawn_async(cwd.empty() ? nullptr : cwd.c_str(), argv.data(), envp,
+    if (!g_spawn_async(cwd.empty() ? nullptr : cwd.c_str(), argv.data(), environment,
                        G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &error)) {
-        ADD_FAILURE() << program << ": " << error->message;
+        ADD_FAILURE() << command[0] << ": " << error->message;
         g_error_free(error);
         pid_ = 0;
     }
-    g_strfreev(envp);
+    g_strfreev(environment);
 }
 
 E2eProgram::~E2eProgram()
@@ -96,13 +124,19 @@ bool E2eProgram::running() const
 
 namespace {
 
-// The first id of the windows xdotool lists for `args`; "" when it lists none.
-std::string first_window(const std::vector<std::string> &args)
+// The ids of the windows xdotool lists for `args`, one a line.
+std::string listed_windows(const std::vector<std::string> &args)
 {
     std::vector<std::string> command{"xdotool", "search"};
     command.insert(command.end(), args.begin(), args.end());
     int status = -1;
-    const std::string ids = e2e_run(command, &status);
+    return e2e_run(command, &status);
+}
+
+// The first id of the windows xdotool lists for `args`; "" when it lists none.
+std::string first_window(const std::vector<std::string> &args)
+{
+    const std::string ids = listed_windows(args);
     return ids.substr(0, ids.find('\n'));
 }
 
@@ -128,6 +162,18 @@ bool E2eProgram::shows(const std::string &pattern) const
                 .empty();
 }
 
+bool E2eProgram::shows_other_than(const std::string &window) const
+{
+    // Without --name the search lists every shown window of the run.
+    const std::string ids = listed_windows({"--onlyvisible", "--pid", std::to_string(pid_)});
+    char **lines = g_strsplit(ids.c_str(), "\n", -1);
+    bool other = false;
+    for (char **line = lines; *line && !other; ++line)
+        other = **line && window != *line;
+    g_strfreev(lines);
+    return other;
+}
+
 bool E2eProgram::wait_for_exit(int *status, std::source_location where)
 {
     if (pid_ <= 0)
@@ -146,6 +192,49 @@ void E2eProgram::stop()
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
+}
+
+void e2e_quit_by_control_q(E2eProgram &program, const std::string &window,
+                           const std::string &question, std::source_location where)
+{
+    const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()),
+                                     "quitting by Ctrl+Q");
+    e2e_keys(window, {"ctrl+q"}, where);
+    const std::string dialog = program.window("^" + question + "$", where);
+    ASSERT_FALSE(dialog.empty()) << "Ctrl+Q asked no \"" << question << "\"";
+    e2e_keys(dialog, {"Return"}, where);
+    int status = 0;
+    ASSERT_TRUE(program.wait_for_exit(&status, where)) << "the program is still running";
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+void e2e_run_german_session(const std::string &binary, std::source_location where)
+{
+    const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()),
+                                     "the German session of " + binary);
+    const FixtureFolder config_home;
+    E2eProgram program(config_home.path(), "", {}, binary, e2e_german_environment());
+    ASSERT_TRUE(program.started());
+    const std::string window = program.window("^Velmora", where);
+    ASSERT_FALSE(window.empty()) << binary << " showed no window";
+    const std::string title = e2e_run({"xdotool", "getwindowname", window}, nullptr, {}, where);
+    EXPECT_NE(title.find("Die Velmora-Entwickler"), std::string::npos) << title;
+
+    e2e_keys(window, {"alt+t"}, where);
+    ASSERT_TRUE(run_until([&] { return program.shows_other_than(window); },
+                          "the menu opened by Alt+T", test_wait_ms, where))
+        << "Alt+T opened no menu";
+    // The opened menu holds the keyboard: the key goes to it without a focus of its own.
+    e2e_xdotool({"key", "Return"}, where);
+    const std::string chooser = program.window("^Projektdatei öffnen$", where);
+    ASSERT_FALSE(chooser.empty()) << "Alt+T and Return opened no German project chooser";
+    e2e_keys(chooser, {"Escape"}, where);
+    ASSERT_TRUE(run_until([&] { return !program.shows("^Projektdatei öffnen$"); },
+                          "the German project chooser to close", test_wait_ms, where))
+        << "Escape left the chooser open";
+
+    ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(program, window, "Rückfrage", where));
 }
 
 E2eGeometry e2e_geometry(const std::string &window)

@@ -1,7 +1,8 @@
-// End-to-end test support: the built program started as a user starts it, with a settings
-// folder of its own, and driven only as a person drives it -- key presses, mouse clicks and
-// paths entered into its choosers through the X server -- while the test reads what a
-// person would see: the window's pixels, its title, its status bar, the files it writes.
+// End-to-end test support: the built or an installed program started as a user starts it,
+// with a settings folder and an environment of its own, and driven only as a person drives
+// it -- key presses, mouse clicks and paths entered into its choosers through the X server --
+// while the test reads what a person would see: the window's pixels, its title, its status
+// bar, the files it writes.
 //
 // Every wait here follows the waiting rule of support/app.h: bounded, for a condition
 // (a window shown, a file written, a pixel changed), never a fixed sleep.
@@ -10,15 +11,21 @@
 #include <functional>
 #include <source_location>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtk/gtk.h>
 
 #include "shell/holders.h"
 
-// Runs a command found through PATH to its end; its standard output, and its wait status
-// in *status when given (-1 when it could not be started, which also fails the test).
+// Variables set in a started program's environment, as name and value.
+using E2eEnvironment = std::vector<std::pair<std::string, std::string>>;
+
+// Runs a command found through PATH to its end, with `env` set in its environment; its
+// standard output, and its wait status in *status when given (-1 when it could not be
+// started, which also fails the test).
 std::string e2e_run(const std::vector<std::string> &command, int *status = nullptr,
+                    const E2eEnvironment &env = {},
                     std::source_location where = std::source_location::current());
 
 // Runs xdotool with `args`; a failure names the first argument at the caller's line.
@@ -28,13 +35,19 @@ void e2e_xdotool(const std::vector<std::string> &args,
 // The program under test: VELMORA_BINARY, unless a copy stands elsewhere.
 std::string e2e_binary();
 
-// One run of the program, with XDG_CONFIG_HOME at `config_home`, in the working folder
-// `cwd` (the test's own when empty) and with the command-line arguments `args`; ended by
-// TERM when the object goes, unless it ended before.
+// The environment that makes the program speak German: the language, and a locale that is
+// not "C", in which gettext would ignore the language.
+E2eEnvironment e2e_german_environment();
+
+// One run of `binary` (the program under test when empty), with XDG_CONFIG_HOME at
+// `config_home`, in the working folder `cwd` (the test's own when empty), with the
+// command-line arguments `args` and `env` set in its environment; ended by TERM when the
+// object goes, unless it ended before.
 class E2eProgram {
 public:
     E2eProgram(const std::string &config_home, const std::string &cwd = "",
-               const std::vector<std::string> &args = {}, const std::string &binary = "");
+               const std::vector<std::string> &args = {}, const std::string &binary = "",
+               const E2eEnvironment &env = {});
     ~E2eProgram();
     E2eProgram(const E2eProgram &) = delete;
     E2eProgram &operator=(const E2eProgram &) = delete;
@@ -48,6 +61,9 @@ public:
                        std::source_location where = std::source_location::current()) const;
     // TRUE when a shown window of this run is titled by `pattern` now.
     bool shows(const std::string &pattern) const;
+    // TRUE when a shown window of this run other than `window` is there now (an opened
+    // menu is a window of its own).
+    bool shows_other_than(const std::string &window) const;
 
     // Waits for the run to end; TRUE with its wait status in *status when it did.
     bool wait_for_exit(int *status, std::source_location where = std::source_location::current());
@@ -57,6 +73,20 @@ public:
 private:
     GPid pid_ = 0;
 };
+
+// Quits `program` as a user does: Ctrl+Q in its window `window`, and Return in the question
+// titled `question` that it asks; it must end with status 0.
+void e2e_quit_by_control_q(E2eProgram &program, const std::string &window,
+                           const std::string &question = "Confirmation request",
+                           std::source_location where = std::source_location::current());
+
+// Starts `binary` in German, with a settings folder of its own, and uses it as a German
+// user would: the start title carries the German notice; the File menu opens on its German
+// mnemonic, Alt+T, which no English menu has first in its menu bar, and Return on its first
+// item shows the German project chooser; Escape closes it, and Ctrl+Q quits once the German
+// question is answered with Return, with status 0.
+void e2e_run_german_session(const std::string &binary,
+                            std::source_location where = std::source_location::current());
 
 struct E2eGeometry {
     int x = 0, y = 0, width = 0, height = 0;
