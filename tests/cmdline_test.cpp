@@ -8,6 +8,7 @@
 
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/sfx.h"
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/screenshot.h"
@@ -221,6 +222,29 @@ TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
     EXPECT_EQ(arguments[6], "-n");
 }
 
+// The built-in cruncher writes the self-extracting program of the uncrunched one, and
+// starts no outside cruncher even when there is one.
+TEST_F(CommandLineTest, BuiltinCruncherWritesTheSelfExtractingProgram)
+{
+    const std::string project = write_project(7);
+    const CruncherFolder cruncher;
+    cruncher.install_stand_in();
+    const std::string copy = copy_program_into(cruncher.path());
+    ProgramRun run = velmora({"--export-prg", "plain.prg", "--project", project, "--cruncher", "none"},
+                             copy);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    run = velmora({"--export-prg", "builtin.prg", "--project", project, "--cruncher", "builtin"},
+                  copy);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_FALSE(cruncher.ran());
+    const std::string plain = fixture_read_file(folder_.file("plain.prg"));
+    std::vector<guint8> program;
+    ASSERT_TRUE(sfx_build(std::vector<guint8>(plain.begin(), plain.end()), program));
+    EXPECT_EQ(fixture_read_file(folder_.file("builtin.prg")),
+              std::string(program.begin(), program.end()));
+}
+
 struct Failure {
     const char *name;
     std::vector<std::string> arguments;  // "OUT" stands for the target, "PROJECT" for a project
@@ -262,7 +286,10 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
         {"unknown palette", {"--export-png", "OUT", "--project", the_project, "--palette", "vice"},
          2, "--palette takes pepto, high-contrast, pixcen or ccs64"},
         {"unknown cruncher", {"--export-prg", "OUT", "--project", the_project, "--cruncher", "x"},
-         2, "--cruncher takes exomizer or none"},
+         2, "--cruncher takes exomizer, builtin or none"},
+        {"unwritable target of the built-in cruncher",
+         {"--export-prg", under_a_file, "--project", the_project, "--cruncher", "builtin"}, 1,
+         "regular/out.prg: "},
         {"unknown option", {"--export-prg", "OUT", "--project", the_project, "--frobnicate"}, 2,
          "Unknown option --frobnicate"},
         {"project and picture",

@@ -2,6 +2,8 @@
 // block of decruncher and stream, and the stream.
 #include "export/sfx.h"
 
+#include <glib/gi18n.h>
+
 #include "export/crunch.h"
 
 namespace {
@@ -23,16 +25,23 @@ guint32 sfx_stream_address()
     return sfx_decruncher_address + decruncher_size;
 }
 
-gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program)
+gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program, GError **error)
 {
     program.clear();
     if (image.size() < 2 || (image[0] | image[1] << 8) != sfx_load_address ||
-        sfx_load_address + image.size() - 2 > sfx_image_end_limit)
+        sfx_load_address + image.size() - 2 > sfx_image_end_limit) {
+        g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_INVAL,
+                            _("The built-in cruncher takes only programs that load at $0801 "
+                              "and end below $4900"));
         return FALSE;
+    }
     const std::vector<guint8> packed = crunch_pack(image.subspan(2));
     const std::size_t block = decruncher_size + packed.size();
-    if (sfx_decruncher_address + block > sfx_block_end_limit)
+    if (sfx_decruncher_address + block > sfx_block_end_limit) {
+        g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_NOSPC,
+                            _("The crunched program does not fit in the C64's memory"));
         return FALSE;
+    }
 
     program = {static_cast<guint8>(sfx_load_address), sfx_load_address >> 8};
     program.insert(program.end(), code_decruncher_head.begin(), code_decruncher_head.end());

@@ -34,10 +34,11 @@ constexpr guint16 sfx_image_end_limit = sfx_decruncher_address - 256;
 constexpr guint32 sfx_block_end_limit = 0xD000;
 
 // The self-extracting program of `image` (a program file: a load address of $0801 and the
-// bytes to load there), its own load address included. FALSE with an empty `program`
-// when the image does not load at $0801, does not end by sfx_image_end_limit, or packs
-// too large to stay below sfx_block_end_limit.
-gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program);
+// bytes to load there), its own load address included. FALSE with an empty `program`,
+// and *error set when given, when the image does not load at $0801, does not end by
+// sfx_image_end_limit, or packs too large to stay below sfx_block_end_limit.
+gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program,
+                   GError **error = nullptr);
 
 // The address at which the copier puts the packed stream.
 guint32 sfx_stream_address();
