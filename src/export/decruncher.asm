@@ -10,8 +10,9 @@
 ;
 ; The decruncher then unpacks the image to $0801 onwards, reading the stream upwards, and
 ; jumps to the image's entry at $080D with the machine as RUN left it: $01 = $37, the
-; display as it was, the interrupt flag as it was, the stack as on entry. It writes only
-; RAM below $D000 and the zero page bytes $F7-$FE.
+; display on in text mode, the interrupt flag as it was, the stack as on entry. It blanks
+; the display while it works, so that no bad line halts it; apart from those two stores to
+; $D011 it writes only RAM below $D000 and the zero page bytes $F5-$FE.
 
 image_address   = $0801
 image_entry     = $080d
@@ -22,6 +23,12 @@ src             = $f8           ; the next byte of the stream
 dst             = $fa           ; the next byte of the image
 from            = $fc           ; the next byte a copy reads
 count_hi        = $fe           ; a copy's length in whole windows
+negated_lo      = $f5           ; the last offset, negated
+negated_hi      = $f6
+
+vic_control     = $d011
+display_off     = $0b           ; text mode as RUN leaves it, the display blanked
+display_on      = $1b
 
 ; Stops the build unless the next byte is at .address.
 !macro expect .address {
@@ -86,22 +93,19 @@ copier_end
 !pseudopc decruncher_address {
         php
         sei
+        lda #display_off                ; no bad lines to halt the processor
+        sta vic_control
+        ldx #pointers_end - pointers - 1
+-       lda pointers,x
+        sta bitbuf,x
+        dex
+        bpl -
         ldy #0                          ; Y is 0 outside the copy loop
-        lda #$80
-        sta bitbuf
-        lda #<stream
-        sta src
-        lda #>stream
-        sta src+1
-        lda #<image_address
-        sta dst
-        lda #>image_address
-        sta dst+1
 
 after_match
         +get_bit
         bcs new_match
-        jsr gamma
+        jsr gamma                       ; a literal run
         ldx src
         stx from
         ldx src+1
@@ -148,13 +152,16 @@ match   tax
         jsr copy
         jmp after_match
 
-end     plp
+end     lda #display_on
+        sta vic_control
+        plp
         jmp image_entry
 
-negated_lo
-        !byte 0
-negated_hi
-        !byte 0
+; The first values of bitbuf, src and dst.
+pointers
+        !byte $80
+        !word stream, image_address
+pointers_end
 
 ; Takes the next stream byte as eight bits; the carry gets the first. A is kept.
 refill  pha
@@ -179,48 +186,43 @@ gamma   sty count_hi
         bcc -
 +       rts
 
-; Copies A + 256 * count_hi bytes (not none) from `from` to `dst`, advancing both.
-copy    tax
-        beq +
-        jsr copy_window
-+       ldx count_hi
-        beq +
--       tya
-        jsr copy_window
+; Copies A + 256 * count_hi bytes (not none) from `from` to `dst`, advancing both, in
+; windows of up to 256 bytes: first A of them (A = 0 is a whole window), then whole ones.
+copy    sta window_end + 1
+        tax
+        bne copy_window
         dec count_hi
-        bne -
-+       rts
-
-; Copies A bytes (0 for 256) from `from` to `dst`, advancing both. The pointers are first
-; set 256 - A bytes back, so that Y counts up from 256 - A and stops at 0.
 copy_window
-        eor #$ff
-        tay
-        iny
-        sty window_start
-        sec
-        lda from
-        sbc window_start
-        sta from
-        bcs +
-        dec from+1
-+       sec
-        lda dst
-        sbc window_start
-        sta dst
-        bcs +
-        dec dst+1
--
-+       lda (from),y
+-       lda (from),y
         sta (dst),y
         iny
+window_end
+        cpy #0
         bne -
+        tya
+        beq whole
+        clc
+        adc from
+        sta from
+        bcc +
         inc from+1
++       tya
+        clc
+        adc dst
+        sta dst
+        bcc next
         inc dst+1
-        rts
-
-window_start
-        !byte 0
+        bcs next                        ; always
+whole   inc from+1
+        inc dst+1
+next    ldy #0
+        lda count_hi
+        beq +
+        dec count_hi
+        sty window_end + 1
+        tya
+        beq copy_window                 ; always
++       rts
 
 stream
 }
