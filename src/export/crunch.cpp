@@ -16,7 +16,7 @@ constexpr std::uint32_t unreached = std::numeric_limits<std::uint32_t>::max() / 
 // from the start that is cheapest per byte.
 constexpr std::size_t exact_run = 64;
 // Candidates followed along one hash chain.
-constexpr int chain_depth = 96;
+constexpr int chain_depth = 1000;
 // A match at least this long is taken whole: the positions it covers start nothing.
 constexpr std::size_t long_match = 256;
 // Repeat matches are measured up to this length.
@@ -30,6 +30,26 @@ constexpr std::uint32_t gamma_bits(std::size_t value)
 std::uint32_t offset_bits(std::size_t offset)
 {
     return gamma_bits(((offset - 1) >> 8) + 1) + 8;
+}
+
+// Costs are counted in sixteenths of a bit, and every item costs a little more: of two
+// encodings of one size the one with fewer items, which unpacks faster, wins.
+constexpr std::uint32_t bit_cost = 16;
+constexpr std::uint32_t item_cost = 8;
+
+constexpr std::uint32_t literals_cost(std::size_t run)
+{
+    return bit_cost * (1 + gamma_bits(run) + 8 * static_cast<std::uint32_t>(run)) + item_cost;
+}
+
+std::uint32_t match_cost(std::size_t offset, std::size_t length)
+{
+    return bit_cost * (1 + offset_bits(offset) + gamma_bits(length - 1)) + item_cost;
+}
+
+constexpr std::uint32_t repeat_cost(std::size_t length)
+{
+    return bit_cost * (1 + gamma_bits(length)) + item_cost;
 }
 
 enum class Step : std::uint8_t { none, literals, match, repeat };
@@ -114,14 +134,11 @@ std::vector<Item> crunch_parse(std::span<const std::uint8_t> data)
         const State &mat = after_match[at];
         if (at > 0 && after_match[cheapest_start].cost < unreached) {
             const std::size_t run = at - cheapest_start;
-            relax(lit,
-                  after_match[cheapest_start].cost + 1 + gamma_bits(run) +
-                      8 * static_cast<std::uint32_t>(run),
-                  cheapest_start, after_match[cheapest_start].offset, Step::literals, false);
+            relax(lit, after_match[cheapest_start].cost + literals_cost(run), cheapest_start, after_match[cheapest_start].offset, Step::literals, false);
         }
         if (mat.cost < unreached &&
-            mat.cost + 8 * (n - at) <
-                after_match[cheapest_start].cost + 8 * (n - cheapest_start))
+            mat.cost + literals_cost(n - at) <
+                after_match[cheapest_start].cost + literals_cost(n - cheapest_start))
             cheapest_start = at;
         if (at == n)
             break;
@@ -130,9 +147,8 @@ std::vector<Item> crunch_parse(std::span<const std::uint8_t> data)
         if (mat.cost < unreached) {
             const std::size_t runs = std::min(left, exact_run);
             for (std::size_t run = 1; run <= runs; ++run)
-                relax(after_literals[at + run],
-                      mat.cost + 1 + gamma_bits(run) + 8 * static_cast<std::uint32_t>(run), at,
-                      mat.offset, Step::literals, false);
+                relax(after_literals[at + run], mat.cost + literals_cost(run), at, mat.offset,
+                      Step::literals, false);
         }
 
         const std::size_t length_limit = std::min(left, crunch_max_length);
@@ -140,7 +156,7 @@ std::vector<Item> crunch_parse(std::span<const std::uint8_t> data)
             const std::size_t length =
                 match_length(data, at, lit.offset, std::min(length_limit, repeat_limit));
             for (std::size_t l = 1; l <= length; ++l)
-                relax(after_match[at + l], lit.cost + 1 + gamma_bits(l), at, lit.offset,
+                relax(after_match[at + l], lit.cost + repeat_cost(l), at, lit.offset,
                       Step::repeat, true);
         }
 
@@ -149,7 +165,7 @@ std::vector<Item> crunch_parse(std::span<const std::uint8_t> data)
         const unsigned key = data[at] | data[at + 1] << 8;
         if (at >= covered_until) {
             const bool literals_cheaper = lit.cost < mat.cost;
-            const std::uint32_t base = std::min(lit.cost, mat.cost) + 1;
+            const std::uint32_t base = std::min(lit.cost, mat.cost);
             std::size_t longest = 1;
             int depth = chain_depth;
             for (std::int32_t candidate = head[key]; candidate >= 0 && depth-- > 0;
@@ -162,9 +178,8 @@ std::vector<Item> crunch_parse(std::span<const std::uint8_t> data)
                 const std::size_t length = match_length(data, at, offset, length_limit);
                 if (length <= longest)
                     continue;
-                const std::uint32_t cost = base + offset_bits(offset);
                 for (std::size_t l = longest + 1; l <= length; ++l)
-                    relax(after_match[at + l], cost + gamma_bits(l - 1), at, offset,
+                    relax(after_match[at + l], base + match_cost(offset, l), at, offset,
                           Step::match, literals_cheaper);
                 longest = length;
                 if (longest == length_limit)

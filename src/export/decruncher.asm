@@ -12,7 +12,7 @@
 ; jumps to the image's entry at $080D with the machine as RUN left it: $01 = $37, the
 ; display on in text mode, the interrupt flag as it was, the stack as on entry. It blanks
 ; the display while it works, so that no bad line halts it; apart from those two stores to
-; $D011 it writes only RAM below $D000 and the zero page bytes $F5-$FE.
+; $D011 it writes only RAM below $D000 and the zero page bytes $F7-$FB and $FE.
 
 image_address   = $0801
 image_entry     = $080d
@@ -20,11 +20,9 @@ decruncher_address = $4a00      ; the image ends at $4900 at the latest
 
 bitbuf          = $f7           ; bits not yet used, above a stop bit
 src             = $f8           ; the next byte of the stream
-dst             = $fa           ; the next byte of the image
-from            = $fc           ; the next byte a copy reads
+negated_lo      = $fa           ; the last offset, negated
+negated_hi      = $fb
 count_hi        = $fe           ; a copy's length in whole windows
-negated_lo      = $f5           ; the last offset, negated
-negated_hi      = $f6
 
 vic_control     = $d011
 display_off     = $0b           ; text mode as RUN leaves it, the display blanked
@@ -95,26 +93,31 @@ copier_end
         sei
         lda #display_off                ; no bad lines to halt the processor
         sta vic_control
-        ldx #pointers_end - pointers - 1
--       lda pointers,x
-        sta bitbuf,x
-        dex
-        bpl -
+        lda #$80
+        sta bitbuf
+        lda #<stream
+        sta src
+        lda #>stream
+        sta src+1
         ldy #0                          ; Y is 0 outside the copy loop
 
 after_match
         +get_bit
         bcs new_match
-        jsr gamma                       ; a literal run
+        jsr gamma                       ; a literal run, copied from the stream
         ldx src
-        stx from
+        stx copy_from
         ldx src+1
-        stx from+1
-        jsr copy
-        lda from
+        stx copy_from+1
+        pha
+        clc
+        adc src
         sta src
-        lda from+1
+        lda count_hi
+        adc src+1
         sta src+1
+        pla
+        jsr copy
         +get_bit
         bcs new_match
         jsr gamma                       ; a repeat match
@@ -142,12 +145,12 @@ new_match
 ; Copies A + 256 * count_hi bytes from offset bytes back.
 match   tax
         clc
-        lda dst
+        lda copy_dst
         adc negated_lo
-        sta from
-        lda dst+1
+        sta copy_from
+        lda copy_dst+1
         adc negated_hi
-        sta from+1
+        sta copy_from+1
         txa
         jsr copy
         jmp after_match
@@ -156,12 +159,6 @@ end     lda #display_on
         sta vic_control
         plp
         jmp image_entry
-
-; The first values of bitbuf, src and dst.
-pointers
-        !byte $80
-        !word stream, image_address
-pointers_end
 
 ; Takes the next stream byte as eight bits; the carry gets the first. A is kept.
 refill  pha
@@ -176,25 +173,42 @@ refill  pha
         rts
 
 ; An interleaved gamma code into A (low byte) and count_hi; the carry is clear after.
+; Values of 8 bits, nearly all, take the first loop only.
 gamma   sty count_hi
         lda #1
 -       +get_bit
-        bcc +
+        bcc ++
+        +get_bit
+        rol
+        bcc -
+        rol count_hi
+--      +get_bit
+        bcc ++
         +get_bit
         rol
         rol count_hi
-        bcc -
-+       rts
+        bcc --                          ; always
+++      rts
 
-; Copies A + 256 * count_hi bytes (not none) from `from` to `dst`, advancing both, in
-; windows of up to 256 bytes: first A of them (A = 0 is a whole window), then whole ones.
-copy    sta window_end + 1
-        tax
-        bne copy_window
+; Copies A + 256 * count_hi bytes (not none) from copy_from to copy_dst, advancing
+; copy_dst: whole windows of 256 bytes first, then A bytes.
+copy    ldx count_hi
+        beq last_window
+        pha
+        sty window_end + 1
+-       jsr copy_window
         dec count_hi
+        bne -
+        pla
+last_window
+        tax
+        beq +
+        sta window_end + 1
 copy_window
--       lda (from),y
-        sta (dst),y
+-       lda $ffff,y
+copy_from = * - 2
+        sta image_address,y
+copy_dst = * - 2
         iny
 window_end
         cpy #0
@@ -202,27 +216,15 @@ window_end
         tya
         beq whole
         clc
-        adc from
-        sta from
+        adc copy_dst
+        sta copy_dst
         bcc +
-        inc from+1
-+       tya
-        clc
-        adc dst
-        sta dst
-        bcc next
-        inc dst+1
-        bcs next                        ; always
-whole   inc from+1
-        inc dst+1
-next    ldy #0
-        lda count_hi
-        beq +
-        dec count_hi
-        sty window_end + 1
-        tya
-        beq copy_window                 ; always
-+       rts
+        inc copy_dst+1
++       ldy #0
+        rts
+whole   inc copy_from+1
+        inc copy_dst+1
+        rts
 
 stream
 }

@@ -11,7 +11,7 @@
 #include <glib.h>
 
 // The head as decruncher.asm assembles it: loaded at $0801 and set up by sfx_build.
-constexpr std::size_t sfx_head_size = 284;
+constexpr std::size_t sfx_head_size = 311;
 extern const std::array<guint8, sfx_head_size> code_decruncher_head;
 
 constexpr guint16 sfx_load_address = 0x0801;
