@@ -1,7 +1,7 @@
 // The built-in cruncher on realistic multicolour images with bars (16146 bytes each):
-// crunch time, the packed stream against gzip -9's output of the same image, the size of
-// the decruncher with its BASIC line and copier, and the cycles the C64 needs from RUN to
-// the image's entry. Targets: at most 100 ms a crunch, a stream at most 94% of gzip's,
+// crunch time, the packed stream (with the bytes left raw) against gzip -9's output of the
+// same image, the size of the decruncher with its BASIC line and mover, and the cycles the
+// C64 needs from RUN to the image's entry. Targets: at most 100 ms a crunch, a stream at most 94% of gzip's,
 // a head under 250 bytes, at most 600,000 cycles.
 #include <string>
 #include <vector>
@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "c64/c64.h"
-#include "export/crunch.h"
 #include "export/sfx.h"
 #include "support/crunch_fixtures.h"
 #include "support/sfx_run.h"
@@ -45,22 +44,21 @@ double gzip_size(const std::vector<guint8> &bytes)
     return size;
 }
 
+// The whole crunch, as the export runs it: the self-extracting program of the image.
 void BM_crunch_mc_image(benchmark::State &state, CrunchScene scene)
 {
     const std::vector<guint8> image = crunch_fixture_image(scene, ExportKind::multicolour);
-    const std::vector<guint8> body(image.begin() + 2, image.end());
-    std::vector<guint8> packed;
-    for (auto _ : state) {
-        packed = crunch_pack(body);
-        benchmark::DoNotOptimize(packed.data());
-    }
     std::vector<guint8> program;
-    sfx_build(image, program);
+    for (auto _ : state) {
+        sfx_build(image, program);
+        benchmark::DoNotOptimize(program.data());
+    }
     C64Holder m(c64_new(C64Timing::pal));
     const double gzip = gzip_size(image);
-    state.counters["packed"] = static_cast<double>(packed.size());
+    const double stream = static_cast<double>(program.size() - 2 - sfx_head_size);
+    state.counters["stream"] = stream;
     state.counters["gzip"] = gzip;
-    state.counters["vs_gzip"] = gzip > 0 ? packed.size() / gzip : 0;
+    state.counters["vs_gzip"] = gzip > 0 ? stream / gzip : 0;
     state.counters["program"] = static_cast<double>(program.size());
     state.counters["head"] = static_cast<double>(sfx_head_size);
     state.counters["cycles"] = static_cast<double>(sfx_run_to_entry(m.get(), program));
@@ -72,3 +70,4 @@ BENCHMARK_CAPTURE(BM_crunch_mc_image, gradient, CrunchScene::gradient)->Unit(ben
 BENCHMARK_CAPTURE(BM_crunch_mc_image, flat, CrunchScene::flat)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_crunch_mc_image, tiles, CrunchScene::tiles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_crunch_mc_image, photo, CrunchScene::photo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_crunch_mc_image, detail, CrunchScene::detail)->Unit(benchmark::kMillisecond);

@@ -121,40 +121,72 @@ TEST(Uncrunch, BrokenStreamsAreRefused)
     EXPECT_FALSE(uncrunch_unpack(too_high, unpacked, 65536));
 }
 
-TEST(Sfx, TheStreamLiesClearOfEveryByteUnpackingWrites)
+// A program image of `body` bytes at $0801.
+Bytes program_image(const Bytes &body)
 {
-    // The largest image the program takes, incompressible: the longest stream.
-    Bytes image = random_bytes(2 + sfx_image_end_limit - sfx_load_address, 5);
-    image[0] = sfx_load_address & 0xFF;
-    image[1] = sfx_load_address >> 8;
-    Bytes program;
-    ASSERT_TRUE(sfx_build(image, program));
-    const size_t packed = program.size() - 2 - sfx_head_size;
+    Bytes image = {sfx_load_address & 0xFF, sfx_load_address >> 8};
+    image.insert(image.end(), body.begin(), body.end());
+    return image;
+}
 
-    // Simulated as the copier and the decruncher use memory: the copier's windows lie
-    // between the image's end and $D000, the stream above the image, and unpacking from it
-    // gives the image.
-    const size_t block = program.size() - 2 - sfx_head_decruncher;
-    const size_t windows = program[2 + sfx_head_windows];
-    ASSERT_EQ(windows, (block + 255) / 256);
-    const size_t destination_top = program[2 + sfx_head_destination_low] |
-                                   program[2 + sfx_head_destination_low + 1] << 8;
-    EXPECT_GE(destination_top + 256 - windows * 256, sfx_image_end_limit);
-    EXPECT_LE(destination_top + 256, sfx_block_end_limit);
-    EXPECT_GE(sfx_stream_address(), sfx_image_end_limit);
-    EXPECT_LE(sfx_stream_address() + packed, sfx_block_end_limit);
+Bytes concatenated(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
-    Bytes memory(65536, 0);
-    std::copy(program.begin() + 2, program.end(), memory.begin() + sfx_load_address);
-    for (size_t window = windows; window-- > 0;)
-        for (size_t i = 256; i-- > 0;)
-            memory[destination_top - (windows - 1 - window) * 256 + i] =
-                memory[destination_top - (windows - 1 - window) * 256 + i -
-                       (sfx_decruncher_address - (sfx_load_address + sfx_head_decruncher))];
-    Bytes unpacked;
-    ASSERT_TRUE(uncrunch_unpack(std::span(memory).subspan(sfx_stream_address(), packed), unpacked,
-                                65536));
-    EXPECT_TRUE(unpacked == Bytes(image.begin() + 2, image.end()));
+// In-place unpacking simulated byte by byte in C64 memory: the stream read downwards from
+// the mover, each output byte written from the image's end downwards, never onto a stream
+// byte still unread; at the end the image is whole.
+TEST(Sfx, UnpackingInPlaceNeverOverwritesAStreamByteStillUnread)
+{
+    const Bytes largest_incompressible =
+        random_bytes(sfx_image_end_limit - sfx_load_address, 5);
+    const Bytes picture = crunch_fixture_image(CrunchScene::detail, ExportKind::multicolour);
+    const Bytes flat = crunch_fixture_image(CrunchScene::flat, ExportKind::multicolour);
+    const struct {
+        const char *name;
+        Bytes body;
+    } cases[] = {
+        {"picture", Bytes(picture.begin() + 2, picture.end())},
+        {"largest incompressible", largest_incompressible},
+        {"zeros", Bytes(16144, 0)},
+        // Packed well at its end, not at all at its start: the stream's unread part is
+        // closest to the output there.
+        {"incompressible start", concatenated({random_bytes(3000, 6), Bytes(8000, 0)})},
+        {"incompressible end", concatenated({Bytes(8000, 0), random_bytes(3000, 7)})},
+        {"shortest", random_bytes(sfx_basic_size + 1, 8)},
+        {"flat", Bytes(flat.begin() + 2, flat.end())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes program;
+        ASSERT_TRUE(sfx_build(program_image(c.body), program));
+        Bytes memory(65536, 0);
+        std::copy(program.begin() + 2, program.end(), memory.begin() + sfx_load_address);
+
+        const size_t mover = std::stoul(std::string(
+            memory.begin() + sfx_sys_digits, memory.begin() + sfx_sys_digits + 5));
+        const size_t size = mover - sfx_stream_address;
+        const Bytes stream(memory.rend() - mover, memory.rend() - sfx_stream_address);
+        const size_t n = c.body.size() - sfx_basic_size;
+        const size_t end = sfx_load_address + c.body.size();
+        Bytes out;
+        std::vector<size_t> consumed;
+        ASSERT_TRUE(uncrunch_unpack_in_place(stream, n, out, consumed));
+        ASSERT_EQ(out.size(), n);
+        EXPECT_EQ(consumed.back(), size);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t address = end - 1 - i;
+            ASSERT_GE(address, sfx_stream_address + size - consumed[i])
+                << "output byte " << i << " lands on the unread stream";
+            memory[address] = out[i];
+        }
+        EXPECT_TRUE(Bytes(memory.begin() + sfx_stream_address, memory.begin() + end) ==
+                    Bytes(c.body.begin() + sfx_basic_size, c.body.end()));
+    }
 }
 
 TEST(Sfx, ImagesItCannotHoldAreRefused)
@@ -163,10 +195,9 @@ TEST(Sfx, ImagesItCannotHoldAreRefused)
     Bytes elsewhere = {0x00, 0x10, 1, 2, 3};
     EXPECT_FALSE(sfx_build(elsewhere, program));
     EXPECT_TRUE(program.empty());
-    Bytes too_long(2 + sfx_image_end_limit - sfx_load_address + 1, 0);
-    too_long[0] = 0x01;
-    too_long[1] = 0x08;
-    EXPECT_FALSE(sfx_build(too_long, program));
+    EXPECT_FALSE(sfx_build(program_image(Bytes(sfx_image_end_limit - sfx_load_address + 1, 0)),
+                           program));
+    EXPECT_FALSE(sfx_build(program_image(Bytes(sfx_basic_size, 0)), program));
     EXPECT_FALSE(sfx_build(Bytes{}, program));
 }
 

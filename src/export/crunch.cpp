@@ -118,11 +118,22 @@ std::size_t match_length(std::span<const std::uint8_t> data, std::size_t at, std
     return length;
 }
 
-// The cheapest items, in order, by the dynamic programme.
-std::vector<Item> crunch_parse(std::span<const std::uint8_t> data)
+}  // namespace
+
+struct CrunchParse {
+    std::vector<State> after_match, after_literals;
+};
+
+void CrunchParseFree::operator()(CrunchParse *parse) const
+{
+    delete parse;
+}
+
+CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data)
 {
     const std::size_t n = data.size();
-    std::vector<State> after_match(n + 1), after_literals(n + 1);
+    CrunchParseHolder parse(new CrunchParse{std::vector<State>(n + 1), std::vector<State>(n + 1)});
+    std::vector<State> &after_match = parse->after_match, &after_literals = parse->after_literals;
     after_match[0].cost = 0;
 
     std::vector<std::int32_t> head(1 << 16, -1), previous(n, -1);
@@ -191,10 +202,34 @@ std::vector<Item> crunch_parse(std::span<const std::uint8_t> data)
         previous[at] = head[key];
         head[key] = static_cast<std::int32_t>(at);
     }
+    return parse;
+}
 
+namespace {
+
+// The cheapest items, in order; the last `final_literals` bytes or more in one literal run
+// when that is not 0.
+std::vector<Item> crunch_items(const CrunchParse &parse, std::size_t final_literals)
+{
+    const std::vector<State> &after_match = parse.after_match,
+                             &after_literals = parse.after_literals;
+    const std::size_t n = after_match.size() - 1;
     std::vector<Item> items;
     bool in_literals = after_literals[n].cost < after_match[n].cost;
-    for (std::size_t at = n; at > 0;) {
+    std::size_t at = n;
+    if (final_literals > 0) {
+        // The run starts after the match that makes the whole cheapest.
+        std::size_t start = 0;
+        for (std::size_t j = 0; j + final_literals <= n; ++j)
+            if (after_match[j].cost < unreached &&
+                after_match[j].cost + literals_cost(n - j) <
+                    after_match[start].cost + literals_cost(n - start))
+                start = j;
+        items.push_back({Step::literals, n - start, after_match[start].offset});
+        in_literals = false;
+        at = start;
+    }
+    while (at > 0) {
         const State &state = in_literals ? after_literals[at] : after_match[at];
         items.push_back({state.step, at - state.from, state.offset});
         in_literals = state.step == Step::literals ? false : state.from_literals;
@@ -206,15 +241,26 @@ std::vector<Item> crunch_parse(std::span<const std::uint8_t> data)
 
 }  // namespace
 
-std::vector<std::uint8_t> crunch_pack(std::span<const std::uint8_t> data)
+std::vector<std::uint8_t> crunch_pack(std::span<const std::uint8_t> data,
+                                      std::size_t final_literals)
 {
     if (data.size() > crunch_max_input)
+        return {};
+    return crunch_write(*crunch_parse_new(data), data, final_literals);
+}
+
+std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
+                                       std::span<const std::uint8_t> data,
+                                       std::size_t final_literals)
+{
+    if (data.size() > crunch_max_input || final_literals > data.size() ||
+        parse.after_match.size() != data.size() + 1)
         return {};
     // Each kind of item has one flag value where it may stand: a literal run only after a
     // match, a repeat only after a literal run.
     BitWriter out;
     std::size_t at = 0;
-    for (const Item &item : crunch_parse(data)) {
+    for (const Item &item : crunch_items(parse, final_literals)) {
         switch (item.step) {
         case Step::literals:
             out.bit(0);

@@ -1,38 +1,59 @@
 ; The built-in cruncher's self-extracting C64 program, less its packed stream: the BASIC
-; line 10 SYS 2061 at $0801, a copier at $080D and the decruncher. The file continues with
-; the packed stream (its format is described in export/crunch.h).
+; line 10 SYS 0nnnn at $0801, and the mover and decruncher that the file holds after the
+; stream (the stream's format is described in export/crunch.h).
 ;
-; RUN starts the copier, which moves the decruncher and the stream, as one block, up to
-; decruncher_address and above: clear of every byte the image may fill, so unpacking never
-; overwrites a byte of the stream it has still to read. The copy runs from the top down in
-; windows of 256 bytes; the block only ever moves up, so no byte is overwritten before it
-; is read. The exporter sets the number of windows and the top window of each side.
+; The file: the BASIC line (13 bytes), the stream from $080E up, then the mover, which
+; SYS starts, and the decruncher. The image is unpacked in place, from its end down to
+; $080E; the stream is that of the image's bytes from $080E on, taken from the end
+; backwards, and it is stored reversed, so that the decruncher reads it downwards. Its last
+; item is a literal run whose bytes lie at $080E up, already where they belong: unpacking
+; stops when it reaches them. The exporter makes that run long enough that no byte is
+; written over a stream byte not yet read. Last, the image's first 13 bytes, which the
+; decruncher carries, replace the BASIC line.
 ;
-; The decruncher then unpacks the image to $0801 onwards, reading the stream upwards, and
-; jumps to the image's entry at $080D with the machine as RUN left it: $01 = $37, the
-; display on in text mode, the interrupt flag as it was, the stack as on entry. It blanks
-; the display while it works, so that no bad line halts it; apart from those two stores to
-; $D011 it writes only RAM below $D000 and the zero page bytes $F7-$FB and $FE.
+; The mover copies the decruncher (and what follows it, up to 512 bytes) up to
+; decruncher_address, clear of the image, and starts it. The decruncher ends at the image's entry at $080D with the machine as RUN left it:
+; $01 = $37, the display on in text mode, the interrupt flag as it was, the stack as on
+; entry. It blanks the display while it works, so that no bad line halts it; apart from
+; those two stores to $D011 it writes only RAM below $D000 and the zero page bytes
+; $F7-$FE.
 
 image_address   = $0801
 image_entry     = $080d
-decruncher_address = $4a00      ; the image ends at $4900 at the latest
+stream_bottom   = $080e
+decruncher_address = $ce00      ; the whole program lies below it
+head_size       = 13            ; the BASIC line, replaced last
 
 bitbuf          = $f7           ; bits not yet used, above a stop bit
-src             = $f8           ; the next byte of the stream
-negated_lo      = $fa           ; the last offset, negated
-negated_hi      = $fb
-count_hi        = $fe           ; a copy's length in whole windows
+src             = $f8           ; the next stream byte to read, the highest unread
+offset          = $fa           ; the last match offset
+count_hi        = $fc           ; a copy's length in whole 256-byte steps
+window_length   = $fd           ; the length of the window being copied
+literal         = $fe           ; bit 7: the copy is a literal run
 
 vic_control     = $d011
 display_off     = $0b           ; text mode as RUN leaves it, the display blanked
 display_on      = $1b
 
-; Stops the build unless the next byte is at .address.
-!macro expect .address {
-        !if * != .address {
-                !error "expected at ", .address, ", found at ", *
-        }
+; Ends unpacking once the image's bytes still to come meet the stream's bytes still
+; unread: those are the image's first bytes, in place.
+!macro end_if_met {
+        lda copy_dst
+        cmp src
+        bne .going
+        lda copy_dst+1
+        cmp src+1
+        beq end
+.going
+}
+
+; The next stream byte into A, reading downwards; X is lost.
+!macro read_byte {
+        lda (src),y
+        ldx src
+        bne .low
+        dec src+1
+.low    dec src
 }
 
 ; The next bit of the stream into the carry.
@@ -48,43 +69,32 @@ display_on      = $1b
         !word basic_end                 ; link to the (empty) next line
         !word 10                        ; line number
         !byte $9e                       ; SYS
-        !text "2061"
+sys_digits
+        !text "00000"                   ; the mover's address
         !byte 0                         ; end of line
 basic_end
         !word 0                         ; end of program
-        +expect $080d
+        !if * != stream_bottom | sys_digits != $0806 {
+                !error "the BASIC line has moved"
+        }
 
-; --- the copier ----------------------------------------------------------------------
+; --- the mover, where the stream ends -------------------------------------------------
 
-copier  ldx #0                          ; the number of windows
-window  ldy #$7f
--
-source_low
-        lda $ffff,y                     ; the source's top window
-destination_low
-        sta $ffff,y                     ; the destination's top window
-source_high
-        lda $ffff,y                     ; 128 above the source's
-destination_high
-        sta $ffff,y                     ; 128 above the destination's
-        dey
-        bpl -
-        dec source_low + 2
-        dec destination_low + 2
-        dec source_high + 2
-        dec destination_high + 2
-        dex
-        bne window
+mover   ldx #0
+-       lda $ffff,x                     ; the decruncher's address in the file
+mover_source = * - 2
+        sta decruncher_address,x
+        lda $ffff,x                     ; 256 bytes higher
+mover_source_high = * - 2
+        sta decruncher_address + 256,x
+        inx
+        bne -
         jmp decruncher_address
-copier_end
+mover_end
+        !if mover_source - mover != 3 | mover_source_high - mover != 9 | mover_end - mover != 20 {
+                !error "the mover's operands have moved"
+        }
 
-; The operands the exporter sets.
-        !if copier + 1 != $080e | source_low + 1 != $0812 | destination_low + 1 != $0815 {
-                !error "the copier's operands have moved"
-        }
-        !if source_high + 1 != $0818 | destination_high + 1 != $081b | copier_end != $0832 {
-                !error "the copier's operands have moved"
-        }
 
 ; --- the decruncher ------------------------------------------------------------------
 
@@ -95,78 +105,61 @@ copier_end
         sta vic_control
         lda #$80
         sta bitbuf
-        lda #<stream
+        lda #0                          ; the stream's last byte
+stream_end_low = * - 1
         sta src
-        lda #>stream
+        lda #0
+stream_end_high = * - 1
         sta src+1
         ldy #0                          ; Y is 0 outside the copy loop
 
 after_match
+        +end_if_met
         +get_bit
         bcs new_match
         jsr gamma                       ; a literal run, copied from the stream
-        ldx src
-        stx copy_from
-        ldx src+1
-        stx copy_from+1
-        pha
-        clc
-        adc src
-        sta src
-        lda count_hi
-        adc src+1
-        sta src+1
-        pla
+        ldx #$80
+        stx literal
         jsr copy
+        +end_if_met
         +get_bit
         bcs new_match
         jsr gamma                       ; a repeat match
         bcc match                       ; always: gamma leaves the carry clear
 
 new_match
-        jsr gamma
-        ldx count_hi
-        bne end                         ; the high code 256
-        eor #$ff                        ; the carry is clear: ~h + 1 = -h = ~(h - 1),
-        adc #1                          ; the high byte of the negated offset
-        sta negated_hi
-        lda (src),y
-        inc src
-        bne +
-        inc src+1
-+       eor #$ff
-        sta negated_lo
-        jsr gamma
+        jsr gamma                       ; the high code h: the offset is
+        sbc #0                          ; (h - 1) * 256 + l + 1 (the carry is clear)
+        sta offset+1
+        +read_byte
+        clc
+        adc #1
+        sta offset
+        bcc +
+        inc offset+1
++       jsr gamma
         clc
         adc #1
         bcc match
         inc count_hi
-
-; Copies A + 256 * count_hi bytes from offset bytes back.
-match   tax
-        clc
-        lda copy_dst
-        adc negated_lo
-        sta copy_from
-        lda copy_dst+1
-        adc negated_hi
-        sta copy_from+1
-        txa
+match   sty literal
         jsr copy
         jmp after_match
 
-end     lda #display_on
+end     ldx #head_size - 1
+-       lda head,x
+        sta image_address,x
+        dex
+        bpl -
+        lda #display_on
         sta vic_control
         plp
         jmp image_entry
 
-; Takes the next stream byte as eight bits; the carry gets the first. A is kept.
+; Takes the next stream byte as eight bits; the carry gets the first. A is kept, X is not.
 refill  pha
-        lda (src),y
-        inc src
-        bne +
-        inc src+1
-+       sec
+        +read_byte
+        sec
         rol
         sta bitbuf
         pla
@@ -190,41 +183,69 @@ gamma   sty count_hi
         bcc --                          ; always
 ++      rts
 
-; Copies A + 256 * count_hi bytes (not none) from copy_from to copy_dst, advancing
-; copy_dst: whole windows of 256 bytes first, then A bytes.
+; Copies A + 256 * count_hi bytes (not none) downwards below copy_dst + 1, from the stream
+; or from offset bytes above, in windows of at most 255 bytes: two of 128 for each 256.
 copy    ldx count_hi
-        beq last_window
+        beq +
         pha
-        sty window_end + 1
--       jsr copy_window
+-       lda #128
+        jsr copy_window
+        lda #128
+        jsr copy_window
         dec count_hi
         bne -
         pla
-last_window
-        tax
-        beq +
-        sta window_end + 1
++       tax
+        beq copied
+
+; Copies A bytes (1..255): the window's byte i (1..A) is written at copy_dst + i, counting
+; down, once copy_dst is lowered by A.
 copy_window
+        sta window_length
+        sec
+        lda copy_dst
+        sbc window_length
+        sta copy_dst
+        bcs +
+        dec copy_dst+1
++       bit literal
+        bmi from_stream
+        clc
+        lda copy_dst
+        adc offset
+        sta copy_from
+        lda copy_dst+1
+        adc offset+1
+        sta copy_from+1
+        bcc copy_bytes                  ; always: no address wraps
+from_stream
+        sec                             ; the window's bytes, from src down
+        lda src
+        sbc window_length
+        sta src
+        sta copy_from
+        lda src+1
+        sbc #0
+        sta src+1
+        sta copy_from+1
+copy_bytes
+        ldy window_length
 -       lda $ffff,y
 copy_from = * - 2
-        sta image_address,y
+        sta $ffff,y                     ; the image's end, less 1, to begin with
 copy_dst = * - 2
-        iny
-window_end
-        cpy #0
+        dey
         bne -
-        tya
-        beq whole
-        clc
-        adc copy_dst
-        sta copy_dst
-        bcc +
-        inc copy_dst+1
-+       ldy #0
-        rts
-whole   inc copy_from+1
-        inc copy_dst+1
-        rts
+copied  rts
 
-stream
+; The image's first bytes.
+head    !fill head_size, 0
+decruncher_end
 }
+
+        !if stream_end_low != $ce0c | stream_end_high != $ce10 | copy_dst != $cf29 | head != $cf2f {
+                !error "the decruncher's operands have moved"
+        }
+        !if decruncher_end - decruncher_address > 512 {
+                !error "the decruncher is longer than the mover moves"
+        }

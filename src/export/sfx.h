@@ -1,6 +1,6 @@
-// The self-extracting C64 program of the built-in cruncher: the head assembled from
-// decruncher.asm (BASIC line, copier, decruncher) and the packed stream of a program image,
-// which unpacks the image in place and starts it at $080D.
+// The self-extracting C64 program of the built-in cruncher: the BASIC line, the stream of a
+// program image and the mover and decruncher assembled from decruncher.asm, which unpacks
+// the image in place and starts it at $080D.
 #pragma once
 
 #include <array>
@@ -10,35 +10,33 @@
 
 #include <glib.h>
 
-// The head as decruncher.asm assembles it: loaded at $0801 and set up by sfx_build.
-constexpr std::size_t sfx_head_size = 311;
+// The BASIC line, the mover and the decruncher as decruncher.asm assembles them; sfx_build
+// puts the stream after the BASIC line and sets their operands.
+constexpr std::size_t sfx_head_size = 349;
 extern const std::array<guint8, sfx_head_size> code_decruncher_head;
 
 constexpr guint16 sfx_load_address = 0x0801;
+// The BASIC line 10 SYS 0nnnn, its five digits at sfx_sys_digits; the stream follows it.
+constexpr std::size_t sfx_basic_size = 13;
+constexpr guint16 sfx_sys_digits = 0x0806;
+constexpr guint16 sfx_stream_address = sfx_load_address + sfx_basic_size;
+// The mover, at the stream's end, and its two source operands (the decruncher's place in
+// the file and 256 bytes above).
+constexpr std::size_t sfx_mover_size = 20;
+constexpr std::size_t sfx_mover_source = 3;
+constexpr std::size_t sfx_mover_source_high = 9;
+// The decruncher runs here; what it carries and the operands sfx_build sets.
+constexpr guint16 sfx_decruncher_address = 0xCE00;
+constexpr guint16 sfx_decruncher_stream_end_low = 0xCE0C;
+constexpr guint16 sfx_decruncher_stream_end_high = 0xCE10;
+constexpr guint16 sfx_decruncher_image_end = 0xCF29;  // the image's last address
+constexpr guint16 sfx_decruncher_head = 0xCF2F;       // the image's first 13 bytes
+// An image must end by this address, so that the whole program stays below the decruncher.
+constexpr guint16 sfx_image_end_limit = 0xC000;
 
-// Offsets in the head of what the exporter tells the copier (decruncher.asm checks their
-// addresses): the number of 256-byte windows, the top window of the source and of the
-// destination and the same 128 bytes higher; and where the decruncher starts, which the
-// copier moves.
-constexpr std::size_t sfx_head_windows = 0x080E - sfx_load_address;
-constexpr std::size_t sfx_head_source_low = 0x0812 - sfx_load_address;
-constexpr std::size_t sfx_head_destination_low = 0x0815 - sfx_load_address;
-constexpr std::size_t sfx_head_source_high = 0x0818 - sfx_load_address;
-constexpr std::size_t sfx_head_destination_high = 0x081B - sfx_load_address;
-constexpr std::size_t sfx_head_decruncher = 0x0832 - sfx_load_address;
-// The decruncher runs here, the stream right after it; an image ends by
-// sfx_image_end_limit, 256 bytes below, which the copier's last window may fill.
-constexpr guint16 sfx_decruncher_address = 0x4A00;
-constexpr guint16 sfx_image_end_limit = sfx_decruncher_address - 256;
-// The first byte above the block that holds the decruncher and the stream.
-constexpr guint32 sfx_block_end_limit = 0xD000;
-
-// The self-extracting program of `image` (a program file: a load address of $0801 and the
-// bytes to load there), its own load address included. FALSE with an empty `program`,
-// and *error set when given, when the image does not load at $0801, does not end by
-// sfx_image_end_limit, or packs too large to stay below sfx_block_end_limit.
+// The self-extracting program of `image` (a program file: a load address of $0801 and at
+// least sfx_basic_size + 1 bytes to load there), its own load address included. FALSE with
+// an empty `program`, and *error set when given, when the image does not load at $0801, is
+// shorter or does not end by sfx_image_end_limit.
 gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program,
                    GError **error = nullptr);
-
-// The address at which the copier puts the packed stream.
-guint32 sfx_stream_address();

@@ -47,16 +47,27 @@ struct Reader {
     }
 };
 
-}  // namespace
-
-bool uncrunch_unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t> &out,
-                     std::size_t max_output)
+// Both decoders: `in_place` stops where the rest is raw; `consumed` may be null.
+bool unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t> &out,
+            std::size_t max_output, bool in_place, std::vector<std::size_t> *consumed)
 {
     Reader in{packed};
     out.clear();
+    if (consumed)
+        consumed->clear();
+    const auto put = [&](std::uint8_t b) {
+        out.push_back(b);
+        if (consumed)
+            consumed->push_back(in.next);
+    };
     bool after_match = true;
     std::size_t last_offset = 0;
     for (;;) {
+        if (in_place && max_output - out.size() == packed.size() - in.next) {
+            while (in.next < packed.size())
+                put(packed[in.next++]);
+            return true;
+        }
         const unsigned flag = in.bit();
         if (in.overrun)
             return false;
@@ -66,7 +77,7 @@ bool uncrunch_unpack(std::span<const std::uint8_t> packed, std::vector<std::uint
             if (in.overrun || out.size() + run > max_output)
                 return false;
             for (std::size_t i = 0; i < run; ++i)
-                out.push_back(in.byte());
+                put(in.byte());
             if (in.overrun)
                 return false;
             after_match = false;
@@ -89,7 +100,21 @@ bool uncrunch_unpack(std::span<const std::uint8_t> packed, std::vector<std::uint
             out.size() + length > max_output)
             return false;
         for (std::size_t i = 0; i < length; ++i)
-            out.push_back(out[out.size() - offset]);
+            put(out[out.size() - offset]);
         after_match = true;
     }
+}
+
+}  // namespace
+
+bool uncrunch_unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t> &out,
+                     std::size_t max_output, std::vector<std::size_t> *consumed)
+{
+    return unpack(packed, out, max_output, false, consumed);
+}
+
+bool uncrunch_unpack_in_place(std::span<const std::uint8_t> packed, std::size_t size,
+                              std::vector<std::uint8_t> &out, std::vector<std::size_t> &consumed)
+{
+    return unpack(packed, out, size, true, &consumed) && out.size() == size;
 }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(uncrunch_unpack(packed, unpacked, input.size()));
     check(unpacked == input);
 
-    if (size > model_max_size || checksum(data, size) % model_sample != 0)
+    if (size <= sfx_basic_size || size > model_max_size || checksum(data, size) % model_sample != 0)
         return 0;
     std::vector<uint8_t> image = {sfx_load_address & 0xFF, sfx_load_address >> 8};
     image.insert(image.end(), input.begin(), input.end());

@@ -13,7 +13,7 @@
 #include "export/image.h"
 #include "picture/hiresdecoder.h"
 
-enum class CrunchScene { gradient, flat, tiles, photo };
+enum class CrunchScene { gradient, flat, tiles, photo, detail };
 
 struct CrunchSceneInfo {
     const char *name;
@@ -25,6 +25,7 @@ inline constexpr CrunchSceneInfo crunch_scenes[] = {
     {"flat", CrunchScene::flat},
     {"tiles", CrunchScene::tiles},
     {"photo", CrunchScene::photo},
+    {"detail", CrunchScene::detail},
 };
 
 // C64 colours from dark to light, the ramp the pictures shade along.
@@ -66,6 +67,13 @@ inline int crunch_shade(CrunchScene scene, int x, int y)
         const double value = 0.5 + 0.25 * std::sin(x / 23.0) * std::cos(y / 31.0) +
                              0.2 * std::sin((x + y) / 41.0) +
                              0.05 * std::cos(x * y / 900.0);
+        return std::clamp(static_cast<int>(value * 16), 0, 15);
+    }
+    case CrunchScene::detail: {
+        // A busier photo: finer shapes and texture, still without dithering.
+        const double value = 0.5 + 0.2 * std::sin(x / 7.0) * std::cos(y / 9.0) +
+                             0.15 * std::sin((x * 3 + y * 2) / 19.0) +
+                             0.1 * std::cos((x - 80) * (y - 100) / 300.0);
         return std::clamp(static_cast<int>(value * 16), 0, 15);
     }
     }
