@@ -193,7 +193,8 @@ TEST_F(CommandLineTest, PictureExportHasNoBarsAndTheGivenBaseColour)
 }
 
 // With the cruncher in the program's folder the program is crunched by default, and the
-// file appears at OUT only once the cruncher is done with it.
+// file appears at OUT only once the cruncher is done with it. The built-in cruncher, asked
+// for, writes the self-extracting program of the plain one and starts no outside program.
 TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
 {
     const std::string project = write_project(7);
@@ -203,7 +204,16 @@ TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
     ProgramRun run = velmora({"--export-prg", "plain.prg", "--project", project, "--cruncher", "none"},
                       copy);
     ASSERT_EQ(run.status, 0) << run.errors;
+    run = velmora({"--export-prg", "builtin.prg", "--project", project, "--cruncher", "builtin"},
+                  copy);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
     EXPECT_FALSE(cruncher.ran());
+    const std::string plain_image = fixture_read_file(folder_.file("plain.prg"));
+    std::vector<guint8> program;
+    ASSERT_TRUE(sfx_build(std::vector<guint8>(plain_image.begin(), plain_image.end()), program));
+    EXPECT_EQ(fixture_read_file(folder_.file("builtin.prg")),
+              std::string(program.begin(), program.end()));
 
     run = velmora({"--export-prg", "crunched.prg", "--project", project}, copy);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -220,29 +230,6 @@ TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
     EXPECT_EQ(arguments[3], arguments[5]);
     EXPECT_EQ(arguments[4], "-o");
     EXPECT_EQ(arguments[6], "-n");
-}
-
-// The built-in cruncher writes the self-extracting program of the uncrunched one, and
-// starts no outside cruncher even when there is one.
-TEST_F(CommandLineTest, BuiltinCruncherWritesTheSelfExtractingProgram)
-{
-    const std::string project = write_project(7);
-    const CruncherFolder cruncher;
-    cruncher.install_stand_in();
-    const std::string copy = copy_program_into(cruncher.path());
-    ProgramRun run = velmora({"--export-prg", "plain.prg", "--project", project, "--cruncher", "none"},
-                             copy);
-    ASSERT_EQ(run.status, 0) << run.errors;
-    run = velmora({"--export-prg", "builtin.prg", "--project", project, "--cruncher", "builtin"},
-                  copy);
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
-    EXPECT_FALSE(cruncher.ran());
-    const std::string plain = fixture_read_file(folder_.file("plain.prg"));
-    std::vector<guint8> program;
-    ASSERT_TRUE(sfx_build(std::vector<guint8>(plain.begin(), plain.end()), program));
-    EXPECT_EQ(fixture_read_file(folder_.file("builtin.prg")),
-              std::string(program.begin(), program.end()));
 }
 
 struct Failure {

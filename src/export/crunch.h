@@ -20,7 +20,10 @@
 //                      are copied one by one from offset bytes back in the output (they may
 //                      overlap what they write). This offset becomes the last offset.
 //   repeat match:      gamma m, the length m, copied from the last offset back.
-// Offsets never exceed crunch_max_offset; lengths and runs fit in 16 bits.
+// Offsets never exceed crunch_max_offset; lengths and runs fit in 16 bits. A stream that is
+// unpacked in place may end without the end code, where the output still to come is as
+// long as the stream still unread: those bytes are the output's last ones, raw (see
+// uncrunch_unpack_in_place).
 #pragma once
 
 #include <cstddef>
