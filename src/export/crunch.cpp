@@ -5,7 +5,6 @@
 #include "export/crunch.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <limits>
 

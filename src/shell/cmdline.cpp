@@ -17,9 +17,9 @@
 #include <gtk/gtk.h>
 
 #include "export/cruncher.h"
-#include "export/sfx.h"
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/sfx.h"
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
 #include "raster/rasterarray.h"
