@@ -5,16 +5,17 @@
 ; The file: the BASIC line (13 bytes), the stream from $080E up, then the mover, which
 ; SYS starts, and the decruncher. The image is unpacked in place, from its end down to
 ; $080E; the stream is that of the image's bytes from $080E on, taken from the end
-; backwards, and it is stored reversed, so that the decruncher reads it downwards. Its last
-; item is a literal run whose bytes lie at $080E up, already where they belong: unpacking
-; stops when it reaches them. The exporter makes that run long enough that no byte is
+; backwards, and it is stored reversed, so that the decruncher reads it downwards. It has
+; no end code: its lowest bytes are the image's bytes from $080E on, raw, already where
+; they belong, and unpacking stops when the image's bytes still to come meet the stream's
+; bytes still unread. The exporter leaves enough of the image raw that no byte is ever
 ; written over a stream byte not yet read. Last, the image's first 13 bytes, which the
 ; decruncher carries, replace the BASIC line.
 ;
-; The mover copies the decruncher (and what follows it, up to 512 bytes) up to
-; decruncher_address, clear of the image, and starts it. The decruncher ends at the image's entry at $080D with the machine as RUN left it:
-; $01 = $37, the display on in text mode, the interrupt flag as it was, the stack as on
-; entry. It blanks the display while it works, so that no bad line halts it; apart from
+; The mover copies the decruncher (and what follows it, 512 bytes in all) up to
+; decruncher_address, clear of the whole program, and starts it. The decruncher ends at
+; the image's entry at $080D with the machine as RUN left it: $01 = $37, the display on in
+; text mode, the interrupt flag as it was, the stack as on entry. It blanks the display while it works, so that no bad line halts it; apart from
 ; those two stores to $D011 it writes only RAM below $D000 and the zero page bytes
 ; $F7-$FE.
 
