@@ -8,6 +8,7 @@
 
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/sfx.h"
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/screenshot.h"
@@ -192,7 +193,8 @@ TEST_F(CommandLineTest, PictureExportHasNoBarsAndTheGivenBaseColour)
 }
 
 // With the cruncher in the program's folder the program is crunched by default, and the
-// file appears at OUT only once the cruncher is done with it.
+// file appears at OUT only once the cruncher is done with it. The built-in cruncher, asked
+// for, writes the self-extracting program of the plain one and starts no outside program.
 TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
 {
     const std::string project = write_project(7);
@@ -202,7 +204,16 @@ TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
     ProgramRun run = velmora({"--export-prg", "plain.prg", "--project", project, "--cruncher", "none"},
                       copy);
     ASSERT_EQ(run.status, 0) << run.errors;
+    run = velmora({"--export-prg", "builtin.prg", "--project", project, "--cruncher", "builtin"},
+                  copy);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
     EXPECT_FALSE(cruncher.ran());
+    const std::string plain_image = fixture_read_file(folder_.file("plain.prg"));
+    std::vector<guint8> program;
+    ASSERT_TRUE(sfx_build(std::vector<guint8>(plain_image.begin(), plain_image.end()), program));
+    EXPECT_EQ(fixture_read_file(folder_.file("builtin.prg")),
+              std::string(program.begin(), program.end()));
 
     run = velmora({"--export-prg", "crunched.prg", "--project", project}, copy);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -262,7 +273,10 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
         {"unknown palette", {"--export-png", "OUT", "--project", the_project, "--palette", "vice"},
          2, "--palette takes pepto, high-contrast, pixcen or ccs64"},
         {"unknown cruncher", {"--export-prg", "OUT", "--project", the_project, "--cruncher", "x"},
-         2, "--cruncher takes exomizer or none"},
+         2, "--cruncher takes exomizer, builtin or none"},
+        {"unwritable target of the built-in cruncher",
+         {"--export-prg", under_a_file, "--project", the_project, "--cruncher", "builtin"}, 1,
+         "regular/out.prg: "},
         {"unknown option", {"--export-prg", "OUT", "--project", the_project, "--frobnicate"}, 2,
          "Unknown option --frobnicate"},
         {"project and picture",

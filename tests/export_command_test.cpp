@@ -12,6 +12,7 @@
 
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/sfx.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
@@ -115,10 +116,13 @@ protected:
                 << "the chooser did not take " << target;
             gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
         });
-        test_activate("menuitem_export");
+        test_activate(command_);
     }
 
     void export_as(const std::string &name) { export_as(output_, name); }
+
+    // Makes export_as run the command with the built-in cruncher.
+    void use_builtin_cruncher() { command_ = "menuitem_export_builtin"; }
 
     FixtureFolder pictures_;
     FixtureFolder outputs_;
@@ -130,6 +134,7 @@ private:
     PictureData saved_picture_;
     std::string saved_picture_path_, saved_project_path_, saved_export_dir_;
     int saved_reencode_;
+    const char *command_ = "menuitem_export";
 };
 
 TEST_F(ExportCommandTest, WithoutAPictureOnlyTheGateAnswers)
@@ -395,6 +400,46 @@ const CruncherFailure cruncher_failures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Failures, ExportCruncherFailure, testing::ValuesIn(cruncher_failures),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The built-in cruncher: the self-extracting program of each kind's image, no outside
+// program, and a target that cannot be written reported with nothing left behind.
+TEST_F(ExportCommandTest, BuiltinCruncherWritesTheSelfExtractingProgram)
+{
+    cruncher_.install_stand_in();
+    use_builtin_cruncher();
+    for (int format : {1, 3, 8}) {
+        SCOPED_TRACE(format);
+        load(format);
+        const std::string path = output_ + "/builtin" + std::to_string(format) + ".prg";
+        controls_update_main_statusbar(untouched_status);
+        export_as("builtin" + std::to_string(format));
+        std::vector<guint8> program;
+        ASSERT_TRUE(sfx_build(export_build_work_image(export_kind_of_format(format)), program));
+        EXPECT_EQ(fixture_read_file(path), as_text(program));
+        EXPECT_EQ(test_statusbar_text(), success);
+        EXPECT_EQ(take_error_dialog(0), "");
+        EXPECT_EQ(main_window_cursor(), nullptr);
+    }
+    EXPECT_FALSE(cruncher_.ran());
+}
+
+TEST_F(ExportCommandTest, BuiltinCruncherReportsAnUnwritableTarget)
+{
+    use_builtin_cruncher();
+    load(8);
+    {
+        const FileSizeLimit limit(16);
+        export_as("full.prg");
+    }
+    const std::string message = take_error_dialog();
+    EXPECT_NE(message, "");
+    EXPECT_EQ(test_statusbar_text(), " Error: " + message);
+    EXPECT_EQ(main_window_cursor(), nullptr);
+    GDir *dir = g_dir_open(output_.c_str(), 0, nullptr);
+    ASSERT_NE(dir, nullptr);
+    EXPECT_EQ(g_dir_read_name(dir), nullptr);
+    g_dir_close(dir);
+}
 
 TEST_F(ExportCommandTest, FormatWithoutAnExporterEndsSilently)
 {

@@ -19,6 +19,7 @@
 #include "export/cruncher.h"
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/sfx.h"
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
 #include "raster/rasterarray.h"
@@ -37,7 +38,7 @@ constexpr int status_bad_usage = 2;
 
 constexpr const char *palette_names[] = {"pepto", "high-contrast", "pixcen", "ccs64"};
 
-enum class Cruncher { exomizer, none };
+enum class Cruncher { exomizer, builtin, none };
 
 // The values of the options, as GLib's parser leaves them.
 struct Options {
@@ -129,10 +130,12 @@ std::optional<std::string> check_export_options(ExportRequest &request)
         return std::nullopt;
     if (g_str_equal(options.cruncher, "exomizer"))
         request.cruncher = Cruncher::exomizer;
+    else if (g_str_equal(options.cruncher, "builtin"))
+        request.cruncher = Cruncher::builtin;
     else if (g_str_equal(options.cruncher, "none"))
         request.cruncher = Cruncher::none;
     else
-        return std::string(_("--cruncher takes exomizer or none"));
+        return std::string(_("--cruncher takes exomizer, builtin or none"));
     return std::nullopt;
 }
 
@@ -240,9 +243,19 @@ bool prepare_prg(const ExportRequest &request, PendingFile &prg)
     options_reencode_graphics = options.reencode ? 1 : 0;
     const std::vector<guint8> image =
         export_build_work_image(export_kind_of_format(picture_data.format));
+    const Cruncher cruncher = request.cruncher.value_or(default_cruncher());
+    if (cruncher == Cruncher::builtin) {
+        std::vector<guint8> program;
+        GError *error = nullptr;
+        if (!sfx_build(image, program, &error)) {
+            report_failure(prg.target.c_str(), error);
+            return false;
+        }
+        return prg.write({reinterpret_cast<const char *>(program.data()), program.size()});
+    }
     if (!prg.write({reinterpret_cast<const char *>(image.data()), image.size()}))
         return false;
-    if (request.cruncher.value_or(default_cruncher()) == Cruncher::none)
+    if (cruncher == Cruncher::none)
         return true;
     GError *error = nullptr;
     if (!export_run_cruncher(app_folder, prg.path.c_str(), &error)) {
@@ -309,7 +322,7 @@ int cmdline_run(int *argc, char ***argv)
          N_("NAME")},
         {"cruncher", 0, 0, G_OPTION_ARG_STRING, &options.cruncher,
          N_("The program's cruncher: exomizer (the default when it is in the program's "
-            "folder) or none"),
+            "folder), builtin (the editor's own) or none"),
          N_("NAME")},
         {"version", 0, 0, G_OPTION_ARG_NONE, &options.version, N_("Show the version and end"),
          nullptr},

@@ -60,6 +60,11 @@ const MenuEntry menu_entries[] = {
     {MenuKind::item, "menuitem_export", N_("Export to _executable..."), "gtk-convert", 0, none,
      N_("Export project to a self-contained executable that can be used to release to CSDb"),
      HANDLER(menuitem_export)},
+    {MenuKind::item, "menuitem_export_builtin", N_("Export to executable with _built-in cruncher..."),
+     "gtk-convert", 0, none,
+     N_("Export project to a self-contained executable, crunched by the editor itself without "
+        "any outside program"),
+     HANDLER(menuitem_export_builtin)},
     {MenuKind::separator, "separator4", nullptr, nullptr, 0, none, nullptr, nullptr},
     {MenuKind::stock, "menuitem_quit", "gtk-quit", nullptr, 0, none, nullptr,
      HANDLER(menuitem_quit)},

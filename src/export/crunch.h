@@ -1,0 +1,60 @@
+// The editor's own cruncher: it packs bytes into the stream that the built-in 6502
+// decruncher unpacks, choosing the shortest encoding by an optimal parse.
+//
+// The packed stream. Bytes and bits are interleaved in one byte sequence: whenever the
+// decoder needs a bit and has none left, it takes the next byte of the sequence as eight
+// bits, most significant first. Raw bytes (literals, offset low bytes) are taken from the
+// sequence in the order the decoder meets them, between the bit bytes.
+//
+// Numbers are interleaved Elias gamma codes of a value v >= 1: for every bit of v below its
+// leading one, from the highest down, a 1 and then that bit; then a 0. So 1 is "0", 2 is
+// "1 0 0", 3 is "1 1 0", 4 is "1 0 1 0 0"; v takes 2 * floor(log2 v) + 1 bits.
+//
+// The decoder knows whether the last item was a literal run or a match; at the start it
+// counts as after a match, with no last offset.
+//   after a match:        bit 0: a literal run;  bit 1: a new-offset match.
+//   after a literal run:  bit 0: a repeat match; bit 1: a new-offset match.
+//   literal run:       gamma n, then n raw bytes, copied to the output.
+//   new-offset match:  gamma h; h = 256 ends the stream. Else a raw byte l, the offset
+//                      (h - 1) * 256 + l + 1, gamma m and the length m + 1: that many bytes
+//                      are copied one by one from offset bytes back in the output (they may
+//                      overlap what they write). This offset becomes the last offset.
+//   repeat match:      gamma m, the length m, copied from the last offset back.
+// Offsets never exceed crunch_max_offset; lengths and runs fit in 16 bits. A stream that is
+// unpacked in place may end without the end code, where the output still to come is as
+// long as the stream still unread: those bytes are the output's last ones, raw (see
+// uncrunch_unpack_in_place).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+inline constexpr std::size_t crunch_max_offset = 255 * 256;
+inline constexpr unsigned crunch_end_code = 256;
+inline constexpr std::size_t crunch_max_length = 65535;
+inline constexpr std::size_t crunch_max_input = 65535;
+
+// The packed stream of `data`; empty data gives a stream holding the end alone, data
+// longer than crunch_max_input an empty vector. With `final_literals` (at most the data's
+// size) the last item is a literal run of at least that many bytes, so that the stream's
+// last bytes before the end code are the data's last bytes, raw.
+std::vector<std::uint8_t> crunch_pack(std::span<const std::uint8_t> data,
+                                      std::size_t final_literals = 0);
+
+// The cheapest encodings of every prefix of some data, from which crunch_write writes the
+// streams of that data with any final literal run without parsing it again.
+struct CrunchParse;
+struct CrunchParseFree {
+    void operator()(CrunchParse *parse) const;
+};
+using CrunchParseHolder = std::unique_ptr<CrunchParse, CrunchParseFree>;
+
+// The parse of `data` (at most crunch_max_input bytes).
+CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data);
+// What crunch_pack(data, final_literals) gives, from the parse of the same data.
+std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
+                                       std::span<const std::uint8_t> data,
+                                       std::size_t final_literals);

@@ -1,0 +1,110 @@
+// The built-in cruncher's programs in the C64 model: started as RUN starts them, each
+// unpacks the exact image and enters it with the machine as RUN leaves it, after which the
+// raster routine stores the border colours exactly as the uncrunched program does.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/sfx.h"
+#include "support/crunch_fixtures.h"
+#include "support/routine_fixtures.h"
+#include "support/sfx_run.h"
+
+namespace {
+
+constexpr uint16_t processor_port = 0x0001;
+constexpr uint16_t vic_control = 0xD011;
+constexpr uint8_t display_on = 0x10;
+
+struct KindCase {
+    const char *name;
+    ExportKind kind;
+};
+
+constexpr KindCase kind_cases[] = {
+    {"hires", ExportKind::hires},
+    {"multicolour", ExportKind::multicolour},
+    {"petscii", ExportKind::petscii},
+};
+
+struct SfxCase {
+    size_t scene;    // into crunch_scenes
+    size_t kind;     // into kind_cases
+    size_t machine;  // into routine_machines
+};
+
+std::string sfx_case_name(const testing::TestParamInfo<SfxCase> &info)
+{
+    return std::string(crunch_scenes[info.param.scene].name) + "_" +
+           kind_cases[info.param.kind].name + "_" + routine_machines[info.param.machine].name;
+}
+
+std::vector<SfxCase> sfx_cases()
+{
+    std::vector<SfxCase> cases;
+    for (size_t scene = 0; scene < std::size(crunch_scenes); ++scene)
+        for (size_t kind = 0; kind < std::size(kind_cases); ++kind)
+            for (size_t machine = 0; machine < std::size(routine_machines); ++machine)
+                cases.push_back({scene, kind, machine});
+    return cases;
+}
+
+// Empty when the RAM from $0801 holds `body`, else the first address that differs.
+std::string image_difference(const C64 *m, const std::vector<uint8_t> &body)
+{
+    for (size_t i = 0; i < body.size(); ++i) {
+        const uint16_t address = static_cast<uint16_t>(sfx_load_address + i);
+        if (c64_peek_ram(m, address) != body[i])
+            return "at " + std::to_string(address) + ": " +
+                   std::to_string(c64_peek_ram(m, address)) + " instead of " +
+                   std::to_string(body[i]);
+    }
+    return "";
+}
+
+// The border stores of three frames from the routine's first, their frames counted from it.
+std::vector<C64BorderWrite> routine_frames(C64 *m)
+{
+    const uint64_t first = routine_run_start_up(m);
+    routine_run_to(m, first + 3, 0, 1);
+    std::vector<C64BorderWrite> writes;
+    for (uint64_t frame = first; frame < first + 3; ++frame)
+        for (C64BorderWrite write : routine_writes_in_frame(m, frame)) {
+            write.frame -= first;
+            writes.push_back(write);
+        }
+    return writes;
+}
+
+class CrunchedProgram : public testing::TestWithParam<SfxCase> {};
+
+TEST_P(CrunchedProgram, UnpacksTheImageAndRunsItsBars)
+{
+    const std::vector<guint8> image =
+        crunch_fixture_image(crunch_scenes[GetParam().scene].scene,
+                             kind_cases[GetParam().kind].kind);
+    std::vector<guint8> program;
+    ASSERT_TRUE(sfx_build(image, program));
+    const C64Timing timing = routine_machines[GetParam().machine].timing;
+
+    C64Holder m(c64_new(timing));
+    ASSERT_GT(sfx_run_to_entry(m.get(), program), 0u) << "the program never entered the image";
+    const std::vector<uint8_t> body(image.begin() + 2, image.end());
+    EXPECT_EQ(image_difference(m.get(), body), "");
+    EXPECT_EQ(c64_peek(m.get(), processor_port), 0x37);
+    EXPECT_EQ(c64_peek(m.get(), vic_control) & display_on, display_on);
+    const std::vector<C64BorderWrite> crunched = routine_frames(m.get());
+    ASSERT_FALSE(c64_jammed(m.get()));
+
+    C64Holder plain(c64_new(timing));
+    c64_load(plain.get(), sfx_load_address, body);
+    c64_start(plain.get(), routine_entry_point);
+    EXPECT_EQ(routine_first_difference(crunched, routine_frames(plain.get())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ScenesKindsAndMachines, CrunchedProgram,
+                         testing::ValuesIn(sfx_cases()), sfx_case_name);
+
+}  // namespace
