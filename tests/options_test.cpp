@@ -18,6 +18,7 @@
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/driver.h"
+#include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
 
 namespace {
@@ -396,6 +397,18 @@ TEST_F(SettingsTest, MalformedFileIsIgnoredAndReplacedByTheNextWrite)
         EXPECT_EQ(g_key_file_get_integer(key_file, "interface", "expansion", nullptr), 1);
         g_key_file_free(key_file);
     }
+}
+
+// A FIFO where the settings file belongs must not hold up the start.
+TEST_F(SettingsTest, FifoInPlaceOfTheFileIsLeftUnread)
+{
+    SettingsGuard guard;
+    ASSERT_EQ(g_unlink(real_settings_path().c_str()), 0);
+    const FifoWatchdog fifo(real_settings_path());
+    options_expansion = 3;
+    options_module_init();
+    EXPECT_FALSE(fifo.released_a_reader()) << "the start waited on the FIFO";
+    EXPECT_EQ(options_expansion, 3) << "nothing was read";
 }
 
 TEST_F(SettingsTest, FailedWriteIsSilentAndCreatesNothing)

@@ -19,6 +19,7 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "support/driver.h"
+#include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/save_fixtures.h"
@@ -341,6 +342,29 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
     EXPECT_TRUE(g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) << error->message;
     g_error_free(error);
     EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
+}
+
+// A name given on the command line or chosen by hand may be a FIFO, which would block the
+// editor until some other program wrote to it; a folder is refused as before.
+TEST_F(ProjectTest, FifoOrFolderIsRefusedUnopened)
+{
+    load_picture(write_picture("kept.kla"));
+    set_string(&utf8_path_and_filename_project, "/old/project.ini");
+    raster_add_rows(model_rasters_left, {{60, 1, 3}});
+    const FifoWatchdog fifo(folder_.file("fifo.ini"));
+    for (const std::string &path : {fifo.path(), folder_.subfolder("folder.ini")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(project_is_project_file(path.c_str()));
+        GError *error = nullptr;
+        EXPECT_FALSE(project_open_file(path.c_str(), &error));
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(g_error_matches(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_PARSE));
+        EXPECT_STREQ(error->message, "Not a regular file");
+        g_error_free(error);
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 1, 3}}));
+        EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
+    }
+    EXPECT_FALSE(fifo.released_a_reader()) << "a reader waited on the FIFO";
 }
 
 // --- Round trips -------------------------------------------------------------------------

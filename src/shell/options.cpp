@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "shell/holders.h"
+#include "shell/keyfiles.h"
 #include "shell/state.h"
 
 char *options_picture_dir_string = nullptr;
@@ -86,8 +87,8 @@ void options_module_init()
     }
     // A file that is no key file is left alone here; the next save replaces it.
     const KeyFileHolder key_file(g_key_file_new());
-    if (g_key_file_load_from_file(key_file.get(), utf8_path_configfile,
-                                  G_KEY_FILE_KEEP_COMMENTS, nullptr))
+    if (keyfiles_load_from_file(key_file.get(), utf8_path_configfile, G_KEY_FILE_KEEP_COMMENTS,
+                                nullptr))
         set_options_from_config(key_file.get());
 }
 
