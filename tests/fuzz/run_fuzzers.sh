@@ -55,8 +55,9 @@ run_target() {
     extra=""
     [ -f "$here/$name.flags" ] && extra=$(cat "$here/$name.flags")
     [ -f "$here/$name.dict" ] && extra="$extra -dict=$here/$name.dict"
+    # The target's own scratch files go into its work folder too.
     # shellcheck disable=SC2086
-    timeout -k 10 $((seconds + grace)) "$root/tests/support/with_own_display.sh" \
+    TMPDIR="$target_work" timeout -k 10 $((seconds + grace)) "$root/tests/support/with_own_display.sh" \
         "$build/tests/fuzz/${name}_fuzz" \
         -max_total_time="$seconds" -timeout="$input_timeout" -rss_limit_mb="$rss_limit_mb" \
         -print_final_stats=1 -artifact_prefix="$target_work/artifacts/" $extra \
