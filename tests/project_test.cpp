@@ -10,10 +10,12 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "raster/keyfile_bars.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
+#include "shell/holders.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/project.h"
@@ -342,6 +344,25 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
     EXPECT_TRUE(g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) << error->message;
     g_error_free(error);
     EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
+}
+
+// A value ending in a lone escape character after a bad escape sequence makes GLib log a
+// warning of its own; a hand-edited project must read quietly, and as GLib reads it: the
+// text before that character, and no list.
+TEST_F(ProjectTest, ValueEndingInALoneEscapeReadsWithoutAWarning)
+{
+    const std::string text = "[image]\nfile=\\x\\\n"
+                             "[left]\nstart=60;\\x;\\\nheight=1;1;\ncolor=1;2;\n"
+                             "[right]\nstart=70;\nheight=2;\ncolor=3;\n";
+    const KeyFileHolder project(g_key_file_new());
+    ASSERT_TRUE(g_key_file_load_from_data(project.get(), text.data(), text.size(),
+                                          G_KEY_FILE_KEEP_COMMENTS, nullptr));
+    TestLogCatcher log;
+    const StringHolder picture = project_picture_path(project.get(), "/work/scene.ini");
+    EXPECT_STREQ(picture.get(), "/work/\\x");
+    EXPECT_TRUE(keyfile_bars_read(project.get(), keyfile_group_left).empty());
+    EXPECT_EQ(keyfile_bars_read(project.get(), keyfile_group_right), (Bars{{70, 2, 3}}));
+    EXPECT_TRUE(log.messages().empty()) << testing::PrintToString(log.messages());
 }
 
 // A name given on the command line or chosen by hand may be a FIFO, which would block the

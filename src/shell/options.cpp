@@ -124,8 +124,8 @@ void set_options_from_config(GKeyFile *key_file)
         g_free(options_window_position);
         options_window_position = nullptr;
         gsize length = 0;
-        int *position = g_key_file_get_integer_list(key_file, group_application, key_position,
-                                                    &length, nullptr);
+        int *position =
+            keyfiles_get_integer_list(key_file, group_application, key_position, &length);
         if (position && length == 2)
             options_window_position = position;
         else
@@ -135,8 +135,7 @@ void set_options_from_config(GKeyFile *key_file)
     for (const FolderSetting &folder : folder_settings) {
         if (!g_key_file_has_key(key_file, group_directories, folder.key, nullptr))
             continue;
-        const StringHolder uri(
-            g_key_file_get_string(key_file, group_directories, folder.key, nullptr));
+        const StringHolder uri(keyfiles_get_string(key_file, group_directories, folder.key));
         StringHolder path(uri ? g_filename_from_uri(uri.get(), nullptr, nullptr) : nullptr);
         if (path && g_file_test(path.get(), G_FILE_TEST_IS_DIR)) {
             g_free(*folder.value);

@@ -56,7 +56,7 @@ void project_queue_redraws()
 
 StringHolder project_picture_path(GKeyFile *project, const char *project_path)
 {
-    const StringHolder stored_uri(g_key_file_get_string(project, group_image, key_picture_file, nullptr));
+    const StringHolder stored_uri(keyfiles_get_string(project, group_image, key_picture_file));
     if (!stored_uri)
         return {};
     StringHolder stored(g_filename_from_uri(stored_uri.get(), nullptr, nullptr));

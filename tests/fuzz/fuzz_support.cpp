@@ -24,6 +24,19 @@ void fuzz_remove_scratch_folder()
     g_rmdir(scratch_folder.c_str());
 }
 
+// Every message reaches the writer, those of the older logging calls too. Aborting (where
+// GLib's own fatal messages would trap) lets libFuzzer keep the input that caused it.
+GLogWriterOutput fuzz_log_writer(GLogLevelFlags level, const GLogField *fields, gsize count,
+                                 gpointer data)
+{
+    const GLogWriterOutput written = g_log_writer_default(level, fields, count, data);
+    if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+        std::fprintf(stderr, "fuzz: GLib or the toolkit complained\n");
+        std::abort();
+    }
+    return written;
+}
+
 }  // namespace
 
 const std::string &fuzz_scratch_folder()
@@ -43,8 +56,10 @@ const std::string &fuzz_scratch_folder()
 
 void fuzz_make_glib_complaints_fatal()
 {
-    g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL |
-                                                       G_LOG_LEVEL_WARNING));
+    static bool made = false;
+    if (!made)
+        g_log_set_writer_func(fuzz_log_writer, nullptr, nullptr);
+    made = true;
 }
 
 void fuzz_start_toolkit()
