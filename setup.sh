@@ -2,12 +2,16 @@
 # Sets up a fresh Debian 12 machine for Velmora and builds it.
 #   ./setup.sh run    install what is missing, build, start the editor
 #   ./setup.sh test   install what is missing, build, run every test under a virtual X
-#                     server, then again in a build with AddressSanitizer and UBSan
+#                     server, then again in a build with AddressSanitizer and UBSan, then
+#                     run every fuzz target for a short while
 set -eu
 cd "$(dirname "$0")"
 
 packages="build-essential cmake ninja-build pkg-config gettext libgtk2.0-dev acme"
-test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream groff-base"
+# clang with its runtime libraries (libFuzzer and the sanitizers) builds the fuzz targets.
+test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream groff-base clang libclang-rt-14-dev"
+# Seconds each fuzz target runs in the test command.
+fuzz_seconds=20
 
 install_missing() {
     missing=""
@@ -48,6 +52,10 @@ test)
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_suite build-asan -DVELMORA_SANITIZE=ON
+    # The fuzz build holds only the core library and the fuzz targets.
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON
+    cmake --build build-fuzz -j "$jobs" --target fuzzers
+    FUZZ_JOBS=$jobs tests/fuzz/run_fuzzers.sh "$fuzz_seconds" build-fuzz
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -14,6 +14,7 @@
 #include "shell/screenshot.h"
 #include "shell/state.h"
 #include "support/cruncher_fixtures.h"
+#include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 
@@ -251,12 +252,15 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
     const std::string under_a_file = blocker + "/out.prg";
     const std::string out = folder_.file("out.prg");
     const std::string the_project = project;
+    const FifoWatchdog fifo(folder_.file("fifo.ini"));
 
     const Failure failures[] = {
         {"missing project", {"--export-prg", "OUT", "--project", folder_.file("gone.ini")}, 1,
          "gone.ini: No such file or directory"},
         {"project whose picture is missing", {"--export-prg", "OUT", "--project", missing_picture},
          1, "lost.kla: "},
+        {"project that is a FIFO", {"--export-prg", "OUT", "--project", fifo.path()}, 1,
+         "fifo.ini: Not a regular file"},
         {"project naming no picture", {"--export-prg", "OUT", "--project", no_picture}, 1,
          "none.ini: The project names no picture"},
         {"unreadable picture", {"--export-png", "OUT", "--picture", not_a_picture}, 1,
@@ -311,6 +315,7 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
         EXPECT_NE(name[0], '.') << name;
     g_dir_close(dir);
     expect_settings_untouched();
+    EXPECT_FALSE(fifo.released_a_reader()) << "the export waited on the FIFO";
 }
 
 // A cruncher that fails leaves the target as it was and nothing beside it.

@@ -18,6 +18,7 @@
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/driver.h"
+#include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
 
 namespace {
@@ -396,6 +397,37 @@ TEST_F(SettingsTest, MalformedFileIsIgnoredAndReplacedByTheNextWrite)
         EXPECT_EQ(g_key_file_get_integer(key_file, "interface", "expansion", nullptr), 1);
         g_key_file_free(key_file);
     }
+}
+
+// A value ending in a lone escape character after a bad escape sequence makes GLib log a
+// warning of its own; hand-edited settings must read quietly, and as GLib reads them.
+TEST_F(SettingsTest, ValueEndingInALoneEscapeReadsWithoutAWarning)
+{
+    SettingsGuard guard;
+    const std::string kept = guard.folder().subfolder("kept");
+    const std::string named = guard.folder().subfolder("named");
+    set_folders(kept.c_str(), kept.c_str(), kept.c_str());
+    set_window_position(5, 6);
+    TestLogCatcher log;
+    apply_settings_text("[directories]\npicture_dir=\\x\\\nexport_png_dir=file://" + named +
+                        "\\\nexport_dir=\\x\\\\\n[application]\nposition=1;\\x;\\\n");
+    EXPECT_TRUE(log.messages().empty()) << testing::PrintToString(log.messages());
+    EXPECT_STREQ(options_picture_dir_string, kept.c_str());
+    EXPECT_STREQ(options_export_png_dir_string, named.c_str()) << "read as the text before it";
+    EXPECT_STREQ(options_export_dir_string, kept.c_str());
+    EXPECT_EQ(options_window_position, nullptr) << "no list of two";
+}
+
+// A FIFO where the settings file belongs must not hold up the start.
+TEST_F(SettingsTest, FifoInPlaceOfTheFileIsLeftUnread)
+{
+    SettingsGuard guard;
+    ASSERT_EQ(g_unlink(real_settings_path().c_str()), 0);
+    const FifoWatchdog fifo(real_settings_path());
+    options_expansion = 3;
+    options_module_init();
+    EXPECT_FALSE(fifo.released_a_reader()) << "the start waited on the FIFO";
+    EXPECT_EQ(options_expansion, 3) << "nothing was read";
 }
 
 TEST_F(SettingsTest, FailedWriteIsSilentAndCreatesNothing)

@@ -10,15 +10,18 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "raster/keyfile_bars.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
+#include "shell/holders.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/state.h"
 #include "support/driver.h"
+#include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/save_fixtures.h"
@@ -341,6 +344,48 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
     EXPECT_TRUE(g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) << error->message;
     g_error_free(error);
     EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
+}
+
+// A value ending in a lone escape character after a bad escape sequence makes GLib log a
+// warning of its own; a hand-edited project must read quietly, and as GLib reads it: the
+// text before that character, and no list.
+TEST_F(ProjectTest, ValueEndingInALoneEscapeReadsWithoutAWarning)
+{
+    const std::string text = "[image]\nfile=\\x\\\n"
+                             "[left]\nstart=60;\\x;\\\nheight=1;1;\ncolor=1;2;\n"
+                             "[right]\nstart=70;\nheight=2;\ncolor=3;\n";
+    const KeyFileHolder project(g_key_file_new());
+    ASSERT_TRUE(g_key_file_load_from_data(project.get(), text.data(), text.size(),
+                                          G_KEY_FILE_KEEP_COMMENTS, nullptr));
+    TestLogCatcher log;
+    const StringHolder picture = project_picture_path(project.get(), "/work/scene.ini");
+    EXPECT_STREQ(picture.get(), "/work/\\x");
+    EXPECT_TRUE(keyfile_bars_read(project.get(), keyfile_group_left).empty());
+    EXPECT_EQ(keyfile_bars_read(project.get(), keyfile_group_right), (Bars{{70, 2, 3}}));
+    EXPECT_TRUE(log.messages().empty()) << testing::PrintToString(log.messages());
+}
+
+// A name given on the command line or chosen by hand may be a FIFO, which would block the
+// editor until some other program wrote to it; a folder is refused as before.
+TEST_F(ProjectTest, FifoOrFolderIsRefusedUnopened)
+{
+    load_picture(write_picture("kept.kla"));
+    set_string(&utf8_path_and_filename_project, "/old/project.ini");
+    raster_add_rows(model_rasters_left, {{60, 1, 3}});
+    const FifoWatchdog fifo(folder_.file("fifo.ini"));
+    for (const std::string &path : {fifo.path(), folder_.subfolder("folder.ini")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(project_is_project_file(path.c_str()));
+        GError *error = nullptr;
+        EXPECT_FALSE(project_open_file(path.c_str(), &error));
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(g_error_matches(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_PARSE));
+        EXPECT_STREQ(error->message, "Not a regular file");
+        g_error_free(error);
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 1, 3}}));
+        EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
+    }
+    EXPECT_FALSE(fifo.released_a_reader()) << "a reader waited on the FIFO";
 }
 
 // --- Round trips -------------------------------------------------------------------------

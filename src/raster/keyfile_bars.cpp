@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "raster/geometry.h"
+#include "shell/keyfiles.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr char key_color[] = "color";
 std::vector<int> keyfile_bars_read_list(GKeyFile *key_file, const char *group, const char *key)
 {
     gsize length = 0;
-    gint *values = g_key_file_get_integer_list(key_file, group, key, &length, nullptr);
+    gint *values = keyfiles_get_integer_list(key_file, group, key, &length);
     std::vector<int> list(values, values + (values ? length : 0));
     g_free(values);
     return list;

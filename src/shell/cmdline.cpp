@@ -25,6 +25,7 @@
 #include "raster/rasterarray.h"
 #include "shell/callbacks.h"
 #include "shell/holders.h"
+#include "shell/keyfiles.h"
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/screenshot.h"
@@ -168,7 +169,7 @@ bool load_work(const ExportRequest &request)
     }
     const KeyFileHolder project(g_key_file_new());
     GError *error = nullptr;
-    if (!g_key_file_load_from_file(project.get(), options.project, G_KEY_FILE_NONE, &error)) {
+    if (!keyfiles_load_from_file(project.get(), options.project, G_KEY_FILE_NONE, &error)) {
         report_failure(options.project, error);
         return false;
     }

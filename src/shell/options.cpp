@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "shell/holders.h"
+#include "shell/keyfiles.h"
 #include "shell/state.h"
 
 char *options_picture_dir_string = nullptr;
@@ -86,8 +87,8 @@ void options_module_init()
     }
     // A file that is no key file is left alone here; the next save replaces it.
     const KeyFileHolder key_file(g_key_file_new());
-    if (g_key_file_load_from_file(key_file.get(), utf8_path_configfile,
-                                  G_KEY_FILE_KEEP_COMMENTS, nullptr))
+    if (keyfiles_load_from_file(key_file.get(), utf8_path_configfile, G_KEY_FILE_KEEP_COMMENTS,
+                                nullptr))
         set_options_from_config(key_file.get());
 }
 
@@ -123,8 +124,8 @@ void set_options_from_config(GKeyFile *key_file)
         g_free(options_window_position);
         options_window_position = nullptr;
         gsize length = 0;
-        int *position = g_key_file_get_integer_list(key_file, group_application, key_position,
-                                                    &length, nullptr);
+        int *position =
+            keyfiles_get_integer_list(key_file, group_application, key_position, &length);
         if (position && length == 2)
             options_window_position = position;
         else
@@ -134,8 +135,7 @@ void set_options_from_config(GKeyFile *key_file)
     for (const FolderSetting &folder : folder_settings) {
         if (!g_key_file_has_key(key_file, group_directories, folder.key, nullptr))
             continue;
-        const StringHolder uri(
-            g_key_file_get_string(key_file, group_directories, folder.key, nullptr));
+        const StringHolder uri(keyfiles_get_string(key_file, group_directories, folder.key));
         StringHolder path(uri ? g_filename_from_uri(uri.get(), nullptr, nullptr) : nullptr);
         if (path && g_file_test(path.get(), G_FILE_TEST_IS_DIR)) {
             g_free(*folder.value);

@@ -15,6 +15,7 @@
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
 #include "shell/holders.h"
+#include "shell/keyfiles.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/screen.h"
@@ -55,7 +56,7 @@ void project_queue_redraws()
 
 StringHolder project_picture_path(GKeyFile *project, const char *project_path)
 {
-    const StringHolder stored_uri(g_key_file_get_string(project, group_image, key_picture_file, nullptr));
+    const StringHolder stored_uri(keyfiles_get_string(project, group_image, key_picture_file));
     if (!stored_uri)
         return {};
     StringHolder stored(g_filename_from_uri(stored_uri.get(), nullptr, nullptr));
@@ -82,6 +83,8 @@ std::optional<int> project_base_color(GKeyFile *project)
 gboolean project_is_project_file(const char *path)
 {
     char first[sizeof project_comment + 32] = "";
+    if (keyfiles_is_special_file(path))
+        return FALSE;
     FILE *file = g_fopen(path, "r");
     if (!file)
         return FALSE;
@@ -121,7 +124,7 @@ gboolean project_open_file(const char *path, GError **error)
 {
     const KeyFileHolder holder(g_key_file_new());
     GKeyFile *project = holder.get();
-    if (!g_key_file_load_from_file(project, path, G_KEY_FILE_KEEP_COMMENTS, error))
+    if (!keyfiles_load_from_file(project, path, G_KEY_FILE_KEEP_COMMENTS, error))
         return FALSE;
     // `path` may be the very project path it replaces.
     StringHolder project_path(g_strdup(path));

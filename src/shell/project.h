@@ -10,7 +10,8 @@
 #include "shell/holders.h"
 
 // TRUE when the file at `path` begins with the header line this editor writes into its
-// projects (of any version), which tells a project from a picture.
+// projects (of any version), which tells a project from a picture. A FIFO or device is
+// none, and is not opened.
 gboolean project_is_project_file(const char *path);
 
 // The picture a loaded project names, or none when it names none: the stored path when a
@@ -31,7 +32,7 @@ gboolean project_write_file(const char *path, GError **error);
 // project), then its base colour and its bars replace the current ones, the screen is
 // redrawn and `path` becomes the project path. A picture that fails to open is reported by
 // the picture loading and leaves the rest applied. FALSE with `error` set, and nothing
-// changed, when the file is no readable key file.
+// changed, when the file is no readable key file (a FIFO or device is refused unopened).
 gboolean project_open_file(const char *path, GError **error);
 
 // Writes the project to `path` and tells the user; on success the settings are saved and

@@ -142,7 +142,7 @@ bool test_redraw_pending(GtkWidget *widget)
 TestLogCatcher::TestLogCatcher()
 {
     const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
-    for (const char *domain : {static_cast<const char *>(nullptr), "Gtk", "Gdk", "GLib-GObject"})
+    for (const char *domain : {static_cast<const char *>(nullptr), "Gtk", "Gdk", "GLib", "GLib-GObject"})
         handlers_.emplace_back(domain, g_log_set_handler(domain, levels, handle, this));
 }
 

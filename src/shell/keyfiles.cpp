@@ -1,0 +1,68 @@
+#include "shell/keyfiles.h"
+
+#include <cstring>
+
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
+#include "shell/holders.h"
+
+namespace {
+
+// GLib's own catalogue, so that the refusal reads as GLib words it for a folder.
+constexpr char glib_domain[] = "glib20";
+
+// The value's length without a lone escape character at its end (an odd run of
+// backslashes ends in one); `value` is the stored text, before unescaping.
+std::size_t keyfiles_length_before_lone_escape(const char *value)
+{
+    const std::size_t length = std::strlen(value);
+    std::size_t backslashes = 0;
+    while (backslashes < length && value[length - 1 - backslashes] == '\\')
+        backslashes++;
+    return backslashes % 2 ? length - 1 : length;
+}
+
+}  // namespace
+
+gboolean keyfiles_is_special_file(const char *path)
+{
+    GStatBuf status;
+    return g_stat(path, &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileFlags flags,
+                                 GError **error)
+{
+    if (keyfiles_is_special_file(path)) {
+        g_set_error_literal(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_PARSE,
+                            g_dgettext(glib_domain, "Not a regular file"));
+        return FALSE;
+    }
+    return g_key_file_load_from_file(key_file, path, flags, error);
+}
+
+char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key)
+{
+    const StringHolder value(g_key_file_get_value(key_file, group, key, nullptr));
+    if (!value)
+        return nullptr;
+    const std::size_t length = keyfiles_length_before_lone_escape(value.get());
+    if (value.get()[length] == '\0')
+        return g_key_file_get_string(key_file, group, key, nullptr);
+    // GLib reads the text before the lone escape character; so does a copy without it.
+    const KeyFileHolder copy(g_key_file_new());
+    const StringHolder before(g_strndup(value.get(), length));
+    g_key_file_set_value(copy.get(), group, key, before.get());
+    return g_key_file_get_string(copy.get(), group, key, nullptr);
+}
+
+gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const char *key,
+                                gsize *length)
+{
+    *length = 0;
+    const StringHolder value(g_key_file_get_value(key_file, group, key, nullptr));
+    if (!value || value.get()[keyfiles_length_before_lone_escape(value.get())] != '\0')
+        return nullptr;
+    return g_key_file_get_integer_list(key_file, group, key, length, nullptr);
+}

@@ -1,0 +1,24 @@
+// Reading the editor's key files (projects and the settings file), which may be edited by
+// hand: loading from regular files only, since opening a FIFO or some devices blocks until
+// another program writes to it, and reading text and lists without the complaint GLib logs
+// about some malformed values.
+#pragma once
+
+#include <glib.h>
+
+// TRUE when something other than a regular file (a FIFO, a device, a folder) is at `path`.
+// A symbolic link counts as what it points to.
+gboolean keyfiles_is_special_file(const char *path);
+
+// Loads `path` into `key_file` as g_key_file_load_from_file does, except that a special
+// file is refused at once, with the error GLib gives a folder.
+gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileFlags flags,
+                                 GError **error);
+
+// g_key_file_get_string and g_key_file_get_integer_list as GLib answers them. A value that
+// ends in a lone escape character is malformed; after another bad escape sequence GLib
+// also logs a warning of its own about it, which a hand-edited file must not cause. Such a
+// value reads as the text before that character, and as no list.
+char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key);
+gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const char *key,
+                                gsize *length);
