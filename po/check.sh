@@ -5,6 +5,9 @@
 # named in po/LINGUAS must translate all of them, none fuzzy, with the printf formats, the
 # spaces around the text and one mnemonic underscore where the original has one.
 set -u
+# The tools' reports are read below: they must not come in the caller's language.
+LC_ALL=C
+export LC_ALL
 
 # Run by msgexec for each message: the original in MSGEXEC_MSGID, the translation on
 # standard input.

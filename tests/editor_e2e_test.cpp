@@ -200,9 +200,12 @@ protected:
             expected_picture_[palette].reset(rendered);
         }
         GdkPixbuf *expected = expected_picture_[palette].get();
-        if (!expected)
-            return false;
         const E2eGeometry area = map_.place("drawingarea_picture");
+        // Pixels that could not be read, or a window not yet as large as the map, show
+        // nothing yet.
+        if (!expected || !pixels || area.x + picture_width * zoom > gdk_pixbuf_get_width(pixels) ||
+            area.y + (last + 1) * zoom > gdk_pixbuf_get_height(pixels))
+            return false;
         for (int y = first * zoom; y < (last + 1) * zoom; ++y)
             for (int x = 0; x < picture_width * zoom; ++x)
                 if (test_pixel(pixels, area.x + x, area.y + y) !=

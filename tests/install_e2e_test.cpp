@@ -18,7 +18,7 @@ namespace {
 constexpr const char *installed_files[] = {
     "bin/velmora",
     "share/applications/velmora.desktop",
-    "share/metainfo/velmora.metainfo.xml",
+    "share/metainfo/org.example.velmora.metainfo.xml",
     "share/man/man1/velmora.1",
     "share/locale/de/LC_MESSAGES/velmora.mo",
 };
@@ -73,13 +73,11 @@ void expect_installed_tree(const std::string &root)
     }
 }
 
-// The installed program's help, in German when `german`.
-std::string help_of(const std::string &program, bool german)
+// The installed program's help, asked for in German.
+std::string german_help_of(const std::string &program)
 {
     int status;
-    const std::string help =
-        e2e_run({program, "--help"}, &status,
-                german ? e2e_german_environment() : E2eEnvironment{{"LC_ALL", "C.UTF-8"}});
+    const std::string help = e2e_run({program, "--help"}, &status, e2e_german_environment());
     EXPECT_EQ(status, 0) << program;
     return help;
 }
@@ -102,9 +100,9 @@ TEST_F(InstallEndToEnd, InstallsIntoAPrefixAndRunsFromThere)
     ASSERT_NO_FATAL_FAILURE(e2e_run_german_session(program));
 
     // The German came from the installed catalogue: without it the program speaks English.
-    EXPECT_NE(help_of(program, true).find(german_summary), std::string::npos);
+    EXPECT_NE(german_help_of(program).find(german_summary), std::string::npos);
     ASSERT_EQ(g_remove((prefix + "/share/locale/de/LC_MESSAGES/velmora.mo").c_str()), 0);
-    EXPECT_NE(help_of(program, true).find(english_summary), std::string::npos);
+    EXPECT_NE(german_help_of(program).find(english_summary), std::string::npos);
 }
 
 TEST_F(InstallEndToEnd, StagesUnderDestdir)
@@ -115,9 +113,14 @@ TEST_F(InstallEndToEnd, StagesUnderDestdir)
     ASSERT_NO_FATAL_FAILURE(install(prefix, stage));
     expect_installed_tree(stage + prefix);
     EXPECT_FALSE(g_file_test(prefix.c_str(), G_FILE_TEST_EXISTS)) << "installed outside DESTDIR";
+    // Software centres take the metadata only under the file name its component id gives.
+    int status;
+    const std::string report =
+        e2e_run({"appstreamcli", "validate-tree", "--no-net", stage + prefix}, &status);
+    EXPECT_EQ(status, 0) << report;
 
     // A staged tree already finds its own catalogues.
-    EXPECT_NE(help_of(stage + prefix + "/bin/velmora", true).find(german_summary),
+    EXPECT_NE(german_help_of(stage + prefix + "/bin/velmora").find(german_summary),
               std::string::npos);
 }
 

@@ -1,6 +1,6 @@
-// Build-time generator of the installed icons: the built-in 64 x 64 icon written as
+// Build-time generator of the installed icons: the built-in icon written as
 // FOLDER/NxN/apps/velmora.png, the icon theme's layout, for every size N given. Sizes
-// below 64 average the rows they merge, so a thin bar still tints its pixel row instead
+// below its own average the rows they merge, so a thin bar still tints its pixel row instead
 // of vanishing; larger sizes repeat every pixel, which keeps the bars' edges sharp.
 //
 // Usage: icon_png FOLDER SIZE...
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int built_in_size = 64;
 constexpr int largest_size = 1024;
 
 bool write_icon(GdkPixbuf *icon, const char *folder, int size)
@@ -27,8 +26,8 @@ bool write_icon(GdkPixbuf *icon, const char *folder, int size)
         std::fprintf(stderr, "icon_png: %s: %s\n", apps.get(), g_strerror(errno));
         return false;
     }
-    const GdkInterpType interpolation = size < built_in_size ? GDK_INTERP_HYPER
-                                                              : GDK_INTERP_NEAREST;
+    const GdkInterpType interpolation = size < gdk_pixbuf_get_width(icon) ? GDK_INTERP_HYPER
+                                                                          : GDK_INTERP_NEAREST;
     const PixbufHolder scaled(gdk_pixbuf_scale_simple(icon, size, size, interpolation));
     const StringHolder path(g_build_filename(apps.get(), "velmora.png", nullptr));
     GError *error = nullptr;

@@ -52,15 +52,16 @@ run_target() {
     fi
     # A target may ask for flags of its own (a larger input size, say) in <name>.flags,
     # and give the words of its input format in the dictionary <name>.dict.
-    extra=""
-    [ -f "$here/$name.flags" ] && extra=$(cat "$here/$name.flags")
-    [ -f "$here/$name.dict" ] && extra="$extra -dict=$here/$name.dict"
+    flags=""
+    [ -f "$here/$name.flags" ] && flags=$(cat "$here/$name.flags")
+    dict=""
+    [ -f "$here/$name.dict" ] && dict="-dict=$here/$name.dict"
     # The target's own scratch files go into its work folder too.
     # shellcheck disable=SC2086
     TMPDIR="$target_work" timeout -k 10 $((seconds + grace)) "$root/tests/support/with_own_display.sh" \
         "$build/tests/fuzz/${name}_fuzz" \
         -max_total_time="$seconds" -timeout="$input_timeout" -rss_limit_mb="$rss_limit_mb" \
-        -print_final_stats=1 -artifact_prefix="$target_work/artifacts/" $extra \
+        -print_final_stats=1 -artifact_prefix="$target_work/artifacts/" $flags ${dict:+"$dict"} \
         "$target_work/corpus" >"$target_work/log" 2>&1
     echo $? >"$target_work/status"
 }

@@ -117,9 +117,17 @@ E2eProgram::~E2eProgram()
     stop();
 }
 
+bool E2eProgram::reaped() const
+{
+    int status;
+    if (pid_ > 0 && !exit_status_ && waitpid(pid_, &status, WNOHANG) == pid_)
+        exit_status_ = status;
+    return exit_status_.has_value();
+}
+
 bool E2eProgram::running() const
 {
-    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+    return pid_ > 0 && !reaped();
 }
 
 namespace {
@@ -178,9 +186,10 @@ bool E2eProgram::wait_for_exit(int *status, std::source_location where)
 {
     if (pid_ <= 0)
         return false;
-    if (!run_until([&] { return waitpid(pid_, status, WNOHANG) == pid_; }, "the program to end",
-                   test_wait_ms, where))
+    if (!run_until([&] { return reaped(); }, "the program to end", test_wait_ms, where))
         return false;
+    if (status)
+        *status = *exit_status_;
     pid_ = 0;
     return true;
 }
@@ -189,8 +198,10 @@ void E2eProgram::stop()
 {
     if (pid_ <= 0)
         return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    if (!reaped()) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
     pid_ = 0;
 }
 
@@ -283,8 +294,6 @@ void deliver_clipboard(GtkClipboard *, GtkSelectionData *data, guint, gpointer)
     ++clipboard_deliveries;
 }
 
-void clear_clipboard(GtkClipboard *, gpointer) {}
-
 }  // namespace
 
 void e2e_enter_path(const std::string &dialog, const std::string &path, bool open_location,
@@ -299,7 +308,7 @@ void e2e_enter_path(const std::string &dialog, const std::string &path, bool ope
     GtkTargetEntry *targets = gtk_target_table_new_from_list(list, &n_targets);
     gtk_clipboard_set_with_data(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), targets,
                                 static_cast<guint>(n_targets), deliver_clipboard,
-                                clear_clipboard, nullptr);
+                                nullptr, nullptr);
     gtk_target_table_free(targets, n_targets);
     gtk_target_list_unref(list);
 

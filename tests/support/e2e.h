@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <utility>
@@ -71,7 +72,11 @@ public:
     void stop();
 
 private:
+    // TRUE once the run has ended and been reaped, its wait status kept.
+    bool reaped() const;
+
     GPid pid_ = 0;
+    mutable std::optional<int> exit_status_;
 };
 
 // Quits `program` as a user does: Ctrl+Q in its window `window`, and Return in the question
