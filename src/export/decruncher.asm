@@ -15,9 +15,8 @@
 ; The mover copies the decruncher (and what follows it, 512 bytes in all) up to
 ; decruncher_address, clear of the whole program, and starts it. The decruncher ends at
 ; the image's entry at $080D with the machine as RUN left it: $01 = $37, the display on in
-; text mode, the interrupt flag as it was, the stack as on entry. It blanks the display while it works, so that no bad line halts it; apart from
-; those two stores to $D011 it writes only RAM below $D000 and the zero page bytes
-; $F7-$FE.
+; text mode, the interrupt flag as it was, the stack as on entry. It leaves the display as
+; it is and writes only RAM below $D000 and the zero page bytes $F7-$FE.
 
 image_address   = $0801
 image_entry     = $080d
@@ -31,10 +30,6 @@ offset          = $fa           ; the last match offset
 count_hi        = $fc           ; a copy's length in whole 256-byte steps
 window_length   = $fd           ; the length of the window being copied
 literal         = $fe           ; bit 7: the copy is a literal run
-
-vic_control     = $d011
-display_off     = $0b           ; text mode as RUN leaves it, the display blanked
-display_on      = $1b
 
 ; Ends unpacking once the image's bytes still to come meet the stream's bytes still
 ; unread: those are the image's first bytes, in place.
@@ -102,8 +97,6 @@ mover_end
 !pseudopc decruncher_address {
         php
         sei
-        lda #display_off                ; no bad lines to halt the processor
-        sta vic_control
         lda #$80
         sta bitbuf
         lda #0                          ; the stream's last byte
@@ -152,8 +145,6 @@ end     ldx #head_size - 1
         sta image_address,x
         dex
         bpl -
-        lda #display_on
-        sta vic_control
         plp
         jmp image_entry
 
@@ -244,7 +235,7 @@ head    !fill head_size, 0
 decruncher_end
 }
 
-        !if stream_end_low != $ce0c | stream_end_high != $ce10 | copy_dst != $cf29 | head != $cf2f {
+        !if stream_end_low != $ce07 | stream_end_high != $ce0b | copy_dst != $cf1f | head != $cf25 {
                 !error "the decruncher's operands have moved"
         }
         !if decruncher_end - decruncher_address > 512 {
