@@ -84,8 +84,7 @@ gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program, 
     const std::string digits = std::to_string(100000 + mover).substr(1);
     std::copy(digits.begin(), digits.end(), program.begin() + 2 + (sfx_sys_digits - sfx_load_address));
     const guint32 decruncher = mover + sfx_mover_size;
-    put_word(program, mover_at + sfx_mover_source, decruncher);
-    put_word(program, mover_at + sfx_mover_source_high, decruncher + 256);
+    put_word(program, mover_at + sfx_mover_source, decruncher - 1);
     // Offsets of the decruncher's operands in the program.
     const auto at = [&](guint16 address) {
         return mover_at + sfx_mover_size + (address - sfx_decruncher_address);
