@@ -94,13 +94,11 @@ mover_end
 ; --- the decruncher ------------------------------------------------------------------
 
 !pseudopc decruncher_address {
-        php
+        php                             ; X is 0, from the mover: as after a match
         sei
         lda #$80
         sta bitbuf
-        asl
-        sta src
-        tax                             ; as after a match
+        stx src
         lda #0                          ; the stream's last byte
 stream_end_high = * - 1
         sta src+1
@@ -109,9 +107,10 @@ stream_end_low = * - 1
 
 ; X is 0 after a match, and not 0 after a literal run.
 next    +end_if_met
+        txa                             ; refill keeps A, not X
         +get_bit
         bcs new_match
-        txa
+        tax
         bne repeat
         jsr gamma                       ; a literal run, copied from the stream
         jsr lower_dst
@@ -148,8 +147,7 @@ match   jsr lower_dst
         adc offset+1
         sta copy_from+1
         jsr copy_bytes                  ; X is 0: as after a match
-        lda window_length
-        cmp #$ff
+        inc window_length               ; 0 after a piece of 255
         bne next
         jsr gamma                       ; a piece of 255 bytes: the match goes on with
         eor #$ff                        ; 256 - c bytes more (the carry is clear)
@@ -164,13 +162,13 @@ end     ldx #head_size - 1
         plp
         jmp image_entry
 
-; Takes the next stream byte as eight bits; the carry gets the first. A and X are kept.
-refill  pha
+; Takes the next stream byte as eight bits; the carry gets the first. A is kept, X is not.
+refill  tax
         +read_byte
         sec
         rol
         sta bitbuf
-        pla
+        txa
         rts
 
 ; An interleaved gamma code into A; the carry is clear after. Every value the decruncher
@@ -213,7 +211,7 @@ head    !fill head_size, 0
 decruncher_end
 }
 
-        !if stream_end_high != $ce0b | stream_end_low != $ce0f | copy_dst != $ced6 | head != $cedc {
+        !if stream_end_high != $ce09 | stream_end_low != $ce0d | copy_dst != $ced3 | head != $ced9 {
                 !error "the decruncher's operands have moved"
         }
         !if decruncher_end - decruncher_address > 255 {
