@@ -28,23 +28,22 @@ std::uint32_t offset_bits(std::size_t offset)
     return gamma_bits(((offset - 1) >> 8) + 1) + 8;
 }
 
-// Costs are counted in sixteenths of a bit, and every item costs a little more: of two
-// encodings of one size the one with fewer items, which unpacks faster, wins.
+// Costs are counted in sixteenths of a bit, and every item costs `item` more (see
+// crunch_parse_new).
 constexpr std::uint32_t bit_cost = 16;
-constexpr std::uint32_t item_cost = 8;
 
 // A run of one item, at most crunch_max_piece bytes.
-constexpr std::uint32_t piece_cost(std::size_t run)
+constexpr std::uint32_t piece_cost(std::size_t run, std::uint32_t item)
 {
-    return bit_cost * (1 + gamma_bits(run) + 8 * static_cast<std::uint32_t>(run)) + item_cost;
+    return bit_cost * (1 + gamma_bits(run) + 8 * static_cast<std::uint32_t>(run)) + item;
 }
 
 // Any run: items of crunch_max_piece bytes, then the rest.
-constexpr std::uint32_t literals_cost(std::size_t run)
+constexpr std::uint32_t literals_cost(std::size_t run, std::uint32_t item)
 {
     const std::size_t full = run / crunch_max_piece, rest = run % crunch_max_piece;
-    return static_cast<std::uint32_t>(full) * piece_cost(crunch_max_piece) +
-           (rest > 0 ? piece_cost(rest) : 0);
+    return static_cast<std::uint32_t>(full) * piece_cost(crunch_max_piece, item) +
+           (rest > 0 ? piece_cost(rest, item) : 0);
 }
 
 // The code of a match's piece after its first: p bytes as gamma 256 - p, so that the
@@ -65,19 +64,19 @@ constexpr std::uint32_t continuation_bits(std::size_t length)
            gamma_bits(piece_code(rest % crunch_max_piece));
 }
 
-std::uint32_t match_cost(std::size_t offset, std::size_t length)
+std::uint32_t match_cost(std::size_t offset, std::size_t length, std::uint32_t item)
 {
     return bit_cost * (1 + offset_bits(offset) +
                        gamma_bits(std::min(length, crunch_max_piece) - 1) +
                        continuation_bits(length)) +
-           item_cost;
+           item;
 }
 
-constexpr std::uint32_t repeat_cost(std::size_t length)
+constexpr std::uint32_t repeat_cost(std::size_t length, std::uint32_t item)
 {
     return bit_cost * (1 + gamma_bits(std::min(length, crunch_max_piece)) +
                        continuation_bits(length)) +
-           item_cost;
+           item;
 }
 
 enum class Step : std::uint8_t { none, literals, match, repeat };
@@ -159,6 +158,7 @@ std::size_t match_length(std::span<const std::uint8_t> data, std::size_t at, std
 
 struct CrunchParse {
     std::vector<State> after_match, after_literals;
+    std::uint32_t item;
 };
 
 void CrunchParseFree::operator()(CrunchParse *parse) const
@@ -166,10 +166,11 @@ void CrunchParseFree::operator()(CrunchParse *parse) const
     delete parse;
 }
 
-CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data)
+CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data, unsigned item_cost)
 {
     const std::size_t n = data.size();
-    CrunchParseHolder parse(new CrunchParse{std::vector<State>(n + 1), std::vector<State>(n + 1)});
+    CrunchParseHolder parse(
+        new CrunchParse{std::vector<State>(n + 1), std::vector<State>(n + 1), item_cost});
     std::vector<State> &after_match = parse->after_match, &after_literals = parse->after_literals;
     after_match[0].cost = 0;
 
@@ -186,7 +187,7 @@ CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data)
             const std::size_t runs = std::min(left, crunch_max_piece);
             for (std::size_t run = 1; run <= runs; ++run)
                 relax(run == crunch_max_piece ? after_match[at + run] : after_literals[at + run],
-                      mat.cost + piece_cost(run), at, mat.offset, Step::literals, false);
+                      mat.cost + piece_cost(run, item_cost), at, mat.offset, Step::literals, false);
         }
 
         const std::size_t length_limit = std::min(left, crunch_max_length);
@@ -195,7 +196,7 @@ CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data)
                 match_length(data, at, lit.offset, std::min(length_limit, repeat_limit));
             for (std::size_t l = 1; l <= length; ++l)
                 if (l % crunch_max_piece != 0)
-                    relax(after_match[at + l], lit.cost + repeat_cost(l), at, lit.offset,
+                    relax(after_match[at + l], lit.cost + repeat_cost(l, item_cost), at, lit.offset,
                       Step::repeat, true);
         }
 
@@ -219,7 +220,7 @@ CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data)
                     continue;
                 for (std::size_t l = longest + 1; l <= length; ++l)
                     if (l % crunch_max_piece != 0)
-                        relax(after_match[at + l], base + match_cost(offset, l), at, offset,
+                        relax(after_match[at + l], base + match_cost(offset, l, item_cost), at, offset,
                           Step::match, literals_cheaper);
                 longest = length;
                 if (longest == length_limit)
@@ -251,8 +252,8 @@ std::vector<Item> crunch_items(const CrunchParse &parse, std::size_t final_liter
         std::size_t start = 0;
         for (std::size_t j = 0; j + final_literals <= n; ++j)
             if (after_match[j].cost < unreached &&
-                after_match[j].cost + literals_cost(n - j) <
-                    after_match[start].cost + literals_cost(n - start))
+                after_match[j].cost + literals_cost(n - j, parse.item) <
+                    after_match[start].cost + literals_cost(n - start, parse.item))
                 start = j;
         items.push_back({Step::literals, n - start, after_match[start].offset});
         in_literals = false;
@@ -269,6 +270,11 @@ std::vector<Item> crunch_items(const CrunchParse &parse, std::size_t final_liter
 }
 
 }  // namespace
+
+std::size_t crunch_item_count(const CrunchParse &parse)
+{
+    return crunch_items(parse, 0).size();
+}
 
 std::vector<std::uint8_t> crunch_pack(std::span<const std::uint8_t> data,
                                       std::size_t final_literals)

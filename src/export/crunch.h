@@ -58,8 +58,16 @@ struct CrunchParseFree {
 };
 using CrunchParseHolder = std::unique_ptr<CrunchParse, CrunchParseFree>;
 
+// What each item costs in the parse on top of its bits, in sixteenths of a bit: a little,
+// so that of two encodings of one size the one with fewer items, which unpacks faster,
+// wins. More trades size for speed.
+inline constexpr unsigned crunch_item_cost = 8;
+
 // The parse of `data` (at most crunch_max_input bytes).
-CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data);
+CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data,
+                                   unsigned item_cost = crunch_item_cost);
+// The number of items in the cheapest encoding.
+std::size_t crunch_item_count(const CrunchParse &parse);
 // What crunch_pack(data, final_literals) gives, from the parse of the same data.
 std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
                                        std::span<const std::uint8_t> data,
