@@ -22,13 +22,13 @@
 //                      are copied one by one from offset bytes back in the output (they may
 //                      overlap what they write). This offset becomes the last offset.
 //   repeat match:      gamma m, the length m, copied from the last offset back.
-// A match whose length (or last piece) is crunch_max_piece goes on: gamma c, 256 - c more
-// bytes from the same offset. So no match is a multiple of crunch_max_piece long.
+// The length a match's code gives is its first piece. A piece of crunch_max_piece bytes is
+// followed by another, gamma c: 256 - c more bytes from the same offset. A match is the sum
+// of its pieces, so none is a multiple of crunch_max_piece long.
 // Offsets never exceed crunch_max_offset, lengths crunch_max_length, every gamma code but
-// the end crunch_max_piece: they fit in 8 bits. A stream that is
-// unpacked in place may end without the end code, where the output still to come is as
-// long as the stream still unread: those bytes are the output's last ones, raw (see
-// uncrunch_unpack_in_place).
+// the end crunch_max_piece: they fit in 8 bits. A stream that is unpacked in place may end
+// without the end code, where the output still to come is as long as the stream still
+// unread: those bytes are the output's last ones, raw (see uncrunch_unpack_in_place).
 #pragma once
 
 #include <cstddef>

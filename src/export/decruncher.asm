@@ -16,10 +16,12 @@
 ; and starts it. The decruncher ends at the image's entry at $080D with the machine as RUN
 ; left it: $01 = $37, the display as it was (on, in text mode), the interrupt flag as it
 ; was, the stack as on entry. It writes only RAM below $D000 and the zero page bytes
-; $F7-$FE.
+; $F7-$FB.
 ;
 ; Registers while unpacking: Y is the low byte of the next stream byte to read (the
-; highest unread), src+1 its high byte; X is free.
+; highest unread), src+1 its high byte; X tells the state between items (see next).
+; Every copy and gamma code fits in 8 bits: runs and matches come in pieces of at most
+; 255 bytes.
 
 image_address   = $0801
 image_entry     = $080d
@@ -30,8 +32,6 @@ head_size       = 13            ; the BASIC line, replaced last
 bitbuf          = $f7           ; bits not yet used, above a stop bit
 src             = $f8           ; 0, and the page of the next stream byte: (src),y reads it
 offset          = $fa           ; the last match offset, less 1
-delta           = $fc           ; what the copy adds to its destination to get its source
-length_hi       = $fe           ; a copy's length in whole 256-byte steps
 
 ; Ends unpacking once the image's bytes still to come meet the stream's bytes still
 ; unread: those are the image's first bytes, in place. 7 cycles when the low bytes differ.
