@@ -60,7 +60,8 @@ void BM_crunch_mc_image(benchmark::State &state, CrunchScene scene)
     state.counters["gzip"] = gzip;
     state.counters["vs_gzip"] = gzip > 0 ? stream / gzip : 0;
     state.counters["program"] = static_cast<double>(program.size());
-    state.counters["head"] = static_cast<double>(sfx_head_size);
+    // The BASIC line, the mover and the decruncher, less the image's first bytes it carries.
+    state.counters["head"] = static_cast<double>(sfx_head_size - sfx_basic_size);
     state.counters["cycles"] = static_cast<double>(sfx_run_to_entry(m.get(), program));
 }
 

@@ -119,6 +119,21 @@ TEST(Uncrunch, BrokenStreamsAreRefused)
     // A high code above the end code: 511 is eight "1 1" pairs and a "0".
     const Bytes too_high = {0b11111111, 0xFF, 0xFF, 0xFF, 0x00};
     EXPECT_FALSE(uncrunch_unpack(too_high, unpacked, 65536));
+    // A literal run longer than the decruncher copies at once, otherwise whole: "0" flag,
+    // 256 as eight "1 0" pairs and a "0", its 256 bytes, then the end ("1" flag, 256).
+    Bytes run_too_long = {0b01010101, 0b01010101, 0b00110101};
+    run_too_long.insert(run_too_long.end(), 256, 0x42);
+    run_too_long.insert(run_too_long.end(), {0b01010101, 0b01000000});
+    EXPECT_FALSE(uncrunch_unpack(run_too_long, unpacked, 65536));
+    // A run of 255 bytes ("0", 255 as seven "1 1" pairs and a "0") is followed by another
+    // run ("0", 1 as "0"), as after a match, then the end.
+    Bytes two_runs = {0b01111111, 0b11111110};
+    two_runs.insert(two_runs.end(), 255, 0x42);
+    two_runs.insert(two_runs.end(), {0b00110101, 0x43, 0b01010101, 0b01000000});
+    ASSERT_TRUE(uncrunch_unpack(two_runs, unpacked, 65536));
+    Bytes expected(255, 0x42);
+    expected.push_back(0x43);
+    EXPECT_TRUE(unpacked == expected);
 }
 
 // A program image of `body` bytes at $0801.

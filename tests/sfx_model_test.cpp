@@ -1,5 +1,6 @@
 // The built-in cruncher's programs in the C64 model: started as RUN starts them, each
-// unpacks the exact image and enters it with the machine as RUN leaves it, after which the
+// unpacks the exact image without a store to the I/O area, leaves the display on and
+// enters the image with the machine as RUN leaves it, after which the
 // raster routine stores the border colours exactly as the uncrunched program does.
 #include <random>
 #include <string>
@@ -91,6 +92,7 @@ TEST_P(CrunchedProgram, UnpacksTheImageAndRunsItsBars)
 
     C64Holder m(c64_new(timing));
     ASSERT_GT(sfx_run_to_entry(m.get(), program), 0u) << "the program never entered the image";
+    EXPECT_EQ(c64_io_store_count(m.get()), 0u) << "the decruncher stored to the I/O area";
     const std::vector<uint8_t> body(image.begin() + 2, image.end());
     EXPECT_EQ(image_difference(m.get(), body), "");
     EXPECT_EQ(c64_peek(m.get(), processor_port), 0x37);

@@ -11,9 +11,6 @@
 namespace {
 
 constexpr std::uint32_t unreached = std::numeric_limits<std::uint32_t>::max() / 2;
-// Literal runs up to this length are priced exactly from every start; longer ones come
-// from the start that is cheapest per byte.
-constexpr std::size_t exact_run = 64;
 // Candidates followed along one hash chain.
 constexpr int chain_depth = 1000;
 // A match at least this long is taken whole: the positions it covers start nothing.
@@ -31,24 +28,55 @@ std::uint32_t offset_bits(std::size_t offset)
     return gamma_bits(((offset - 1) >> 8) + 1) + 8;
 }
 
-// Costs are counted in sixteenths of a bit, and every item costs a little more: of two
-// encodings of one size the one with fewer items, which unpacks faster, wins.
+// Costs are counted in sixteenths of a bit, and every item costs `item` more (see
+// crunch_parse_new).
 constexpr std::uint32_t bit_cost = 16;
-constexpr std::uint32_t item_cost = 8;
 
-constexpr std::uint32_t literals_cost(std::size_t run)
+// A run of one item, at most crunch_max_piece bytes.
+constexpr std::uint32_t piece_cost(std::size_t run, std::uint32_t item)
 {
-    return bit_cost * (1 + gamma_bits(run) + 8 * static_cast<std::uint32_t>(run)) + item_cost;
+    return bit_cost * (1 + gamma_bits(run) + 8 * static_cast<std::uint32_t>(run)) + item;
 }
 
-std::uint32_t match_cost(std::size_t offset, std::size_t length)
+// Any run: items of crunch_max_piece bytes, then the rest.
+constexpr std::uint32_t literals_cost(std::size_t run, std::uint32_t item)
 {
-    return bit_cost * (1 + offset_bits(offset) + gamma_bits(length - 1)) + item_cost;
+    const std::size_t full = run / crunch_max_piece, rest = run % crunch_max_piece;
+    return static_cast<std::uint32_t>(full) * piece_cost(crunch_max_piece, item) +
+           (rest > 0 ? piece_cost(rest, item) : 0);
 }
 
-constexpr std::uint32_t repeat_cost(std::size_t length)
+// The code of a match's piece after its first: p bytes as gamma 256 - p, so that the
+// longest piece, which the next one follows, costs a single bit.
+constexpr std::size_t piece_code(std::size_t piece)
 {
-    return bit_cost * (1 + gamma_bits(length)) + item_cost;
+    return crunch_max_piece + 1 - piece;
+}
+
+// The pieces of a match `length` long (not a multiple of crunch_max_piece) after its first.
+constexpr std::uint32_t continuation_bits(std::size_t length)
+{
+    if (length < crunch_max_piece)
+        return 0;
+    const std::size_t rest = length - crunch_max_piece;
+    return static_cast<std::uint32_t>(rest / crunch_max_piece) *
+               gamma_bits(piece_code(crunch_max_piece)) +
+           gamma_bits(piece_code(rest % crunch_max_piece));
+}
+
+std::uint32_t match_cost(std::size_t offset, std::size_t length, std::uint32_t item)
+{
+    return bit_cost * (1 + offset_bits(offset) +
+                       gamma_bits(std::min(length, crunch_max_piece) - 1) +
+                       continuation_bits(length)) +
+           item;
+}
+
+constexpr std::uint32_t repeat_cost(std::size_t length, std::uint32_t item)
+{
+    return bit_cost * (1 + gamma_bits(std::min(length, crunch_max_piece)) +
+                       continuation_bits(length)) +
+           item;
 }
 
 enum class Step : std::uint8_t { none, literals, match, repeat };
@@ -92,6 +120,15 @@ public:
         bit(0);
     }
 
+    // The pieces of a match after its first (see continuation_bits).
+    void continuations(std::size_t length)
+    {
+        for (std::size_t rest = length; rest >= crunch_max_piece;) {
+            rest -= crunch_max_piece;
+            gamma(piece_code(std::min(rest, crunch_max_piece)));
+        }
+    }
+
     void byte(std::uint8_t b) { out.push_back(b); }
 
 private:
@@ -121,6 +158,7 @@ std::size_t match_length(std::span<const std::uint8_t> data, std::size_t at, std
 
 struct CrunchParse {
     std::vector<State> after_match, after_literals;
+    std::uint32_t item;
 };
 
 void CrunchParseFree::operator()(CrunchParse *parse) const
@@ -128,37 +166,28 @@ void CrunchParseFree::operator()(CrunchParse *parse) const
     delete parse;
 }
 
-CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data)
+CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data, unsigned item_cost)
 {
     const std::size_t n = data.size();
-    CrunchParseHolder parse(new CrunchParse{std::vector<State>(n + 1), std::vector<State>(n + 1)});
+    CrunchParseHolder parse(
+        new CrunchParse{std::vector<State>(n + 1), std::vector<State>(n + 1), item_cost});
     std::vector<State> &after_match = parse->after_match, &after_literals = parse->after_literals;
     after_match[0].cost = 0;
 
     std::vector<std::int32_t> head(1 << 16, -1), previous(n, -1);
-    std::size_t cheapest_start = 0;  // the start of long literal runs
     std::size_t covered_until = 0;
 
-    for (std::size_t at = 0; at <= n; ++at) {
-        State &lit = after_literals[at];
+    for (std::size_t at = 0; at < n; ++at) {
+        const State &lit = after_literals[at];
         const State &mat = after_match[at];
-        if (at > 0 && after_match[cheapest_start].cost < unreached) {
-            const std::size_t run = at - cheapest_start;
-            relax(lit, after_match[cheapest_start].cost + literals_cost(run), cheapest_start, after_match[cheapest_start].offset, Step::literals, false);
-        }
-        if (mat.cost < unreached &&
-            mat.cost + literals_cost(n - at) <
-                after_match[cheapest_start].cost + literals_cost(n - cheapest_start))
-            cheapest_start = at;
-        if (at == n)
-            break;
-
         const std::size_t left = n - at;
+        // A run of the longest length leaves the decoder as after a match, so that another
+        // run may follow it.
         if (mat.cost < unreached) {
-            const std::size_t runs = std::min(left, exact_run);
+            const std::size_t runs = std::min(left, crunch_max_piece);
             for (std::size_t run = 1; run <= runs; ++run)
-                relax(after_literals[at + run], mat.cost + literals_cost(run), at, mat.offset,
-                      Step::literals, false);
+                relax(run == crunch_max_piece ? after_match[at + run] : after_literals[at + run],
+                      mat.cost + piece_cost(run, item_cost), at, mat.offset, Step::literals, false);
         }
 
         const std::size_t length_limit = std::min(left, crunch_max_length);
@@ -166,7 +195,8 @@ CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data)
             const std::size_t length =
                 match_length(data, at, lit.offset, std::min(length_limit, repeat_limit));
             for (std::size_t l = 1; l <= length; ++l)
-                relax(after_match[at + l], lit.cost + repeat_cost(l), at, lit.offset,
+                if (l % crunch_max_piece != 0)
+                    relax(after_match[at + l], lit.cost + repeat_cost(l, item_cost), at, lit.offset,
                       Step::repeat, true);
         }
 
@@ -189,7 +219,8 @@ CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data)
                 if (length <= longest)
                     continue;
                 for (std::size_t l = longest + 1; l <= length; ++l)
-                    relax(after_match[at + l], base + match_cost(offset, l), at, offset,
+                    if (l % crunch_max_piece != 0)
+                        relax(after_match[at + l], base + match_cost(offset, l, item_cost), at, offset,
                           Step::match, literals_cheaper);
                 longest = length;
                 if (longest == length_limit)
@@ -221,8 +252,8 @@ std::vector<Item> crunch_items(const CrunchParse &parse, std::size_t final_liter
         std::size_t start = 0;
         for (std::size_t j = 0; j + final_literals <= n; ++j)
             if (after_match[j].cost < unreached &&
-                after_match[j].cost + literals_cost(n - j) <
-                    after_match[start].cost + literals_cost(n - start))
+                after_match[j].cost + literals_cost(n - j, parse.item) <
+                    after_match[start].cost + literals_cost(n - start, parse.item))
                 start = j;
         items.push_back({Step::literals, n - start, after_match[start].offset});
         in_literals = false;
@@ -239,6 +270,11 @@ std::vector<Item> crunch_items(const CrunchParse &parse, std::size_t final_liter
 }
 
 }  // namespace
+
+std::size_t crunch_item_count(const CrunchParse &parse)
+{
+    return crunch_items(parse, 0).size();
+}
 
 std::vector<std::uint8_t> crunch_pack(std::span<const std::uint8_t> data,
                                       std::size_t final_literals)
@@ -262,20 +298,25 @@ std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
     for (const Item &item : crunch_items(parse, final_literals)) {
         switch (item.step) {
         case Step::literals:
-            out.bit(0);
-            out.gamma(item.length);
-            for (std::size_t i = 0; i < item.length; ++i)
-                out.byte(data[at + i]);
+            for (std::size_t done = 0; done < item.length; done += crunch_max_piece) {
+                const std::size_t piece = std::min(item.length - done, crunch_max_piece);
+                out.bit(0);
+                out.gamma(piece);
+                for (std::size_t i = 0; i < piece; ++i)
+                    out.byte(data[at + done + i]);
+            }
             break;
         case Step::match:
             out.bit(1);
             out.gamma(((item.offset - 1) >> 8) + 1);
             out.byte(static_cast<std::uint8_t>(item.offset - 1));
-            out.gamma(item.length - 1);
+            out.gamma(std::min(item.length, crunch_max_piece) - 1);
+            out.continuations(item.length);
             break;
         case Step::repeat:
             out.bit(0);
-            out.gamma(item.length);
+            out.gamma(std::min(item.length, crunch_max_piece));
+            out.continuations(item.length);
             break;
         case Step::none:
             break;

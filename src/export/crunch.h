@@ -14,16 +14,21 @@
 // counts as after a match, with no last offset.
 //   after a match:        bit 0: a literal run;  bit 1: a new-offset match.
 //   after a literal run:  bit 0: a repeat match; bit 1: a new-offset match.
-//   literal run:       gamma n, then n raw bytes, copied to the output.
+//   literal run:       gamma n, then n raw bytes, copied to the output. A run of
+//                      crunch_max_piece bytes leaves the decoder as after a match, so
+//                      that longer runs are written as several.
 //   new-offset match:  gamma h; h = 256 ends the stream. Else a raw byte l, the offset
 //                      (h - 1) * 256 + l + 1, gamma m and the length m + 1: that many bytes
 //                      are copied one by one from offset bytes back in the output (they may
 //                      overlap what they write). This offset becomes the last offset.
 //   repeat match:      gamma m, the length m, copied from the last offset back.
-// Offsets never exceed crunch_max_offset; lengths and runs fit in 16 bits. A stream that is
-// unpacked in place may end without the end code, where the output still to come is as
-// long as the stream still unread: those bytes are the output's last ones, raw (see
-// uncrunch_unpack_in_place).
+// The length a match's code gives is its first piece. A piece of crunch_max_piece bytes is
+// followed by another, gamma c: 256 - c more bytes from the same offset. A match is the sum
+// of its pieces, so none is a multiple of crunch_max_piece long.
+// Offsets never exceed crunch_max_offset, lengths crunch_max_length, every gamma code but
+// the end crunch_max_piece: they fit in 8 bits. A stream that is unpacked in place may end
+// without the end code, where the output still to come is as long as the stream still
+// unread: those bytes are the output's last ones, raw (see uncrunch_unpack_in_place).
 #pragma once
 
 #include <cstddef>
@@ -34,6 +39,7 @@
 
 inline constexpr std::size_t crunch_max_offset = 255 * 256;
 inline constexpr unsigned crunch_end_code = 256;
+inline constexpr std::size_t crunch_max_piece = 255;
 inline constexpr std::size_t crunch_max_length = 65535;
 inline constexpr std::size_t crunch_max_input = 65535;
 
@@ -52,8 +58,16 @@ struct CrunchParseFree {
 };
 using CrunchParseHolder = std::unique_ptr<CrunchParse, CrunchParseFree>;
 
+// What each item costs in the parse on top of its bits, in sixteenths of a bit: a little,
+// so that of two encodings of one size the one with fewer items, which unpacks faster,
+// wins. More trades size for speed.
+inline constexpr unsigned crunch_item_cost = 8;
+
 // The parse of `data` (at most crunch_max_input bytes).
-CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data);
+CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data,
+                                   unsigned item_cost = crunch_item_cost);
+// The number of items in the cheapest encoding.
+std::size_t crunch_item_count(const CrunchParse &parse);
 // What crunch_pack(data, final_literals) gives, from the parse of the same data.
 std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
                                        std::span<const std::uint8_t> data,

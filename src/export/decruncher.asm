@@ -12,12 +12,16 @@
 ; written over a stream byte not yet read. Last, the image's first 13 bytes, which the
 ; decruncher carries, replace the BASIC line.
 ;
-; The mover copies the decruncher (and what follows it, 512 bytes in all) up to
-; decruncher_address, clear of the whole program, and starts it. The decruncher ends at
-; the image's entry at $080D with the machine as RUN left it: $01 = $37, the display on in
-; text mode, the interrupt flag as it was, the stack as on entry. It blanks the display while it works, so that no bad line halts it; apart from
-; those two stores to $D011 it writes only RAM below $D000 and the zero page bytes
-; $F7-$FE.
+; The mover copies the decruncher up to decruncher_address, clear of the whole program,
+; and starts it. The decruncher ends at the image's entry at $080D with the machine as RUN
+; left it: $01 = $37, the display as it was (on, in text mode), the interrupt flag as it
+; was, the stack as on entry. It writes only RAM below $D000 and the zero page bytes
+; $F7-$FB.
+;
+; Registers while unpacking: Y is the low byte of the next stream byte to read (the
+; highest unread), src+1 its high byte; X tells the state between items (see next).
+; Every copy and gamma code fits in 8 bits: runs and matches come in pieces of at most
+; 255 bytes.
 
 image_address   = $0801
 image_entry     = $080d
@@ -26,38 +30,31 @@ decruncher_address = $ce00      ; the whole program lies below it
 head_size       = 13            ; the BASIC line, replaced last
 
 bitbuf          = $f7           ; bits not yet used, above a stop bit
-src             = $f8           ; the next stream byte to read, the highest unread
-offset          = $fa           ; the last match offset
-count_hi        = $fc           ; a copy's length in whole 256-byte steps
-window_length   = $fd           ; the length of the window being copied
-literal         = $fe           ; bit 7: the copy is a literal run
-
-vic_control     = $d011
-display_off     = $0b           ; text mode as RUN leaves it, the display blanked
-display_on      = $1b
+src             = $f8           ; 0, and the page of the next stream byte: (src),y reads it
+offset          = $fa           ; the last match offset, less 1
 
 ; Ends unpacking once the image's bytes still to come meet the stream's bytes still
-; unread: those are the image's first bytes, in place.
+; unread: those are the image's first bytes, in place. 7 cycles when the low bytes differ.
 !macro end_if_met {
-        lda copy_dst
-        cmp src
+        cpy copy_dst
         bne .going
-        lda copy_dst+1
-        cmp src+1
+        lda src+1
+        cmp copy_dst+1
         beq end
 .going
 }
 
-; The next stream byte into A, reading downwards; X is lost.
+; The next stream byte into A, reading downwards. 11 cycles within a page.
 !macro read_byte {
         lda (src),y
-        ldx src
-        bne .low
+        dey
+        cpy #$ff
+        bne .same_page
         dec src+1
-.low    dec src
+.same_page
 }
 
-; The next bit of the stream into the carry.
+; The next bit of the stream into the carry; 8 cycles while the byte lasts.
 !macro get_bit {
         asl bitbuf
         bne .have
@@ -81,18 +78,15 @@ basic_end
 
 ; --- the mover, where the stream ends -------------------------------------------------
 
-mover   ldx #0
--       lda $ffff,x                     ; the decruncher's address in the file
+mover   ldx #decruncher_end - decruncher_address
+-       lda $ffff,x                     ; the decruncher's address in the file, less 1
 mover_source = * - 2
-        sta decruncher_address,x
-        lda $ffff,x                     ; 256 bytes higher
-mover_source_high = * - 2
-        sta decruncher_address + 256,x
-        inx
+        sta decruncher_address - 1,x
+        dex
         bne -
         jmp decruncher_address
 mover_end
-        !if mover_source - mover != 3 | mover_source_high - mover != 9 | mover_end - mover != 20 {
+        !if mover_source - mover != 3 | mover_end - mover != 14 {
                 !error "the mover's operands have moved"
         }
 
@@ -100,153 +94,126 @@ mover_end
 ; --- the decruncher ------------------------------------------------------------------
 
 !pseudopc decruncher_address {
-        php
+        php                             ; X is 0, from the mover: as after a match
         sei
-        lda #display_off                ; no bad lines to halt the processor
-        sta vic_control
         lda #$80
         sta bitbuf
+        stx src
         lda #0                          ; the stream's last byte
-stream_end_low = * - 1
-        sta src
-        lda #0
 stream_end_high = * - 1
         sta src+1
-        ldy #0                          ; Y is 0 outside the copy loop
+        ldy #0
+stream_end_low = * - 1
 
-after_match
-        +end_if_met
+; X is 0 after a match, and not 0 after a literal run.
+next    +end_if_met
+        txa                             ; refill keeps A, not X
         +get_bit
         bcs new_match
+        tax
+        bne repeat
         jsr gamma                       ; a literal run, copied from the stream
-        ldx #$80
-        stx literal
-        jsr copy
-        +end_if_met
-        +get_bit
-        bcs new_match
-        jsr gamma                       ; a repeat match
+        jsr lower_dst
+        tya                             ; the run lies just below the next stream byte,
+        sec                             ; and the stream goes on below it
+        sbc window_length
+        tay
+        sta copy_from
+        lda src+1
+        sbc #0
+        sta src+1
+        sta copy_from+1
+        jsr copy_bytes
+        ldx window_length               ; after the longest run, as after a match
+        inx
+        bcs next                        ; always: the subtraction did not borrow
+
+repeat  jsr gamma                       ; a repeat match
         bcc match                       ; always: gamma leaves the carry clear
 
 new_match
-        jsr gamma                       ; the high code h: the offset is
-        sbc #0                          ; (h - 1) * 256 + l + 1 (the carry is clear)
+        jsr gamma                       ; the high code h: offset holds the offset less
+        sbc #0                          ; 1, (h - 1) * 256 + l (the carry is clear)
         sta offset+1
         +read_byte
-        clc
-        adc #1
         sta offset
-        bcc +
-        inc offset+1
-+       jsr gamma
-        clc
+        jsr gamma
+        adc #1                          ; the length, one more
+match   jsr lower_dst
+        sec                             ; the source: the offset (less 1, plus the
+        adc offset                      ; carry) above
+        sta copy_from
+        lda copy_dst+1
+        adc offset+1
+        sta copy_from+1
+        jsr copy_bytes                  ; X is 0: as after a match
+        inc window_length               ; 0 after a piece of 255
+        bne next
+        jsr gamma                       ; a piece of 255 bytes: the match goes on with
+        eor #$ff                        ; 256 - c bytes more (the carry is clear)
         adc #1
-        bcc match
-        inc count_hi
-match   sty literal
-        jsr copy
-        jmp after_match
+        bne match                       ; always
 
 end     ldx #head_size - 1
 -       lda head,x
         sta image_address,x
         dex
         bpl -
-        lda #display_on
-        sta vic_control
         plp
         jmp image_entry
 
 ; Takes the next stream byte as eight bits; the carry gets the first. A is kept, X is not.
-refill  pha
+refill  tax
         +read_byte
         sec
         rol
         sta bitbuf
-        pla
+        txa
         rts
 
-; An interleaved gamma code into A (low byte) and count_hi; the carry is clear after.
-; Values of 8 bits, nearly all, take the first loop only.
-gamma   sty count_hi
-        lda #1
+; An interleaved gamma code into A; the carry is clear after. Every value the decruncher
+; meets fits in 8 bits. 8 + 27 cycles a pair of bits, while the bit byte lasts.
+gamma   lda #1
 -       +get_bit
-        bcc ++
+        bcc +
         +get_bit
         rol
-        bcc -
-        rol count_hi
---      +get_bit
-        bcc ++
-        +get_bit
-        rol
-        rol count_hi
-        bcc --                          ; always
-++      rts
+        bcc -                           ; always
++       rts
 
-; Copies A + 256 * count_hi bytes (not none) downwards below copy_dst + 1, from the stream
-; or from offset bytes above, in windows of at most 255 bytes: two of 128 for each 256.
-copy    ldx count_hi
-        beq +
-        pha
--       lda #128
-        jsr copy_window
-        lda #128
-        jsr copy_window
-        dec count_hi
-        bne -
-        pla
-+       tax
-        beq copied
-
-; Copies A bytes (1..255): the window's byte i (1..A) is written at copy_dst + i, counting
-; down, once copy_dst is lowered by A.
-copy_window
+; Makes room for A bytes (1..255), the window's length: copy_dst is lowered by A, and A is
+; its low byte after.
+lower_dst
         sta window_length
+        eor #$ff                        ; copy_dst - A, as copy_dst + (255 - A) + 1
         sec
-        lda copy_dst
-        sbc window_length
+        adc copy_dst
         sta copy_dst
         bcs +
         dec copy_dst+1
-+       bit literal
-        bmi from_stream
-        clc
-        lda copy_dst
-        adc offset
-        sta copy_from
-        lda copy_dst+1
-        adc offset+1
-        sta copy_from+1
-        bcc copy_bytes                  ; always: no address wraps
-from_stream
-        sec                             ; the window's bytes, from src down
-        lda src
-        sbc window_length
-        sta src
-        sta copy_from
-        lda src+1
-        sbc #0
-        sta src+1
-        sta copy_from+1
++       rts
+
+; Copies the window downwards: byte i (window_length..1) from copy_from + i to
+; copy_dst + i. X is 0 after.
 copy_bytes
-        ldy window_length
--       lda $ffff,y
+        ldx #0
+window_length = * - 1
+-       lda $ffff,x                     ; 4 (5 across a page)
 copy_from = * - 2
-        sta $ffff,y                     ; the image's end, less 1, to begin with
+        sta $ffff,x                     ; 5; the image's last address, to begin with
 copy_dst = * - 2
-        dey
-        bne -
-copied  rts
+        dex                             ; 2
+        bne -                           ; 3
+        rts
 
 ; The image's first bytes.
 head    !fill head_size, 0
 decruncher_end
 }
 
-        !if stream_end_low != $ce0c | stream_end_high != $ce10 | copy_dst != $cf29 | head != $cf2f {
+        !if stream_end_high != $ce09 | stream_end_low != $ce0d | copy_dst != $ced3 | head != $ced9 {
                 !error "the decruncher's operands have moved"
         }
-        !if decruncher_end - decruncher_address > 512 {
+        !if decruncher_end - decruncher_address > 255 {
                 !error "the decruncher is longer than the mover moves"
         }

@@ -19,15 +19,30 @@ void put_word(std::vector<guint8> &program, std::size_t at, guint32 word)
     program[at + 1] = static_cast<guint8>(word >> 8);
 }
 
+// The decruncher's time for n bytes in `items` items, as measured in the C64 model with
+// the display on: about 15.3 cycles a byte and 226 an item.
+std::size_t decrunch_cycles(std::size_t n, std::size_t items)
+{
+    return (153 * n + 2260 * items) / 10;
+}
+
+// Where the cheapest parse would unpack slower than this, in cycles an image byte (600,000
+// for a multicolour picture with bars), a parse with fewer items is taken.
+constexpr std::size_t decrunch_budget_per_byte = 37;
+constexpr unsigned fast_item_cost = 64;
+
 // The stream of `reversed` (the image past its BASIC line, last byte first) that the
 // decruncher unpacks in place, ending in the image's first bytes raw (see
 // uncrunch_unpack_in_place). Its output byte i lands at the stream's bottom + n - 1 - i;
 // that must lie above every stream byte still unread, which fill the bottom up to the
 // number of stream bytes not yet taken. Where it would not, more of the image stays raw.
+// Images that would unpack slowly are parsed for fewer items.
 std::vector<guint8> sfx_stream(std::span<const guint8> reversed)
 {
     const std::size_t n = reversed.size();
-    const CrunchParseHolder parse = crunch_parse_new(reversed);
+    CrunchParseHolder parse = crunch_parse_new(reversed);
+    if (decrunch_cycles(n, crunch_item_count(*parse)) > decrunch_budget_per_byte * n)
+        parse = crunch_parse_new(reversed, fast_item_cost);
     std::vector<guint8> unpacked;
     std::vector<std::size_t> consumed;
     for (std::size_t raw = 0;;) {
@@ -84,8 +99,7 @@ gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program, 
     const std::string digits = std::to_string(100000 + mover).substr(1);
     std::copy(digits.begin(), digits.end(), program.begin() + 2 + (sfx_sys_digits - sfx_load_address));
     const guint32 decruncher = mover + sfx_mover_size;
-    put_word(program, mover_at + sfx_mover_source, decruncher);
-    put_word(program, mover_at + sfx_mover_source_high, decruncher + 256);
+    put_word(program, mover_at + sfx_mover_source, decruncher - 1);
     // Offsets of the decruncher's operands in the program.
     const auto at = [&](guint16 address) {
         return mover_at + sfx_mover_size + (address - sfx_decruncher_address);

@@ -12,7 +12,7 @@
 
 // The BASIC line, the mover and the decruncher as decruncher.asm assembles them; sfx_build
 // puts the stream after the BASIC line and sets their operands.
-constexpr std::size_t sfx_head_size = 349;
+constexpr std::size_t sfx_head_size = 257;
 extern const std::array<guint8, sfx_head_size> code_decruncher_head;
 
 constexpr guint16 sfx_load_address = 0x0801;
@@ -20,17 +20,16 @@ constexpr guint16 sfx_load_address = 0x0801;
 constexpr std::size_t sfx_basic_size = 13;
 constexpr guint16 sfx_sys_digits = 0x0806;
 constexpr guint16 sfx_stream_address = sfx_load_address + sfx_basic_size;
-// The mover, at the stream's end, and its two source operands (the decruncher's place in
-// the file and 256 bytes above).
-constexpr std::size_t sfx_mover_size = 20;
+// The mover, at the stream's end, and its source operand (the decruncher's place in the
+// file, less 1).
+constexpr std::size_t sfx_mover_size = 14;
 constexpr std::size_t sfx_mover_source = 3;
-constexpr std::size_t sfx_mover_source_high = 9;
 // The decruncher runs here; what it carries and the operands sfx_build sets.
 constexpr guint16 sfx_decruncher_address = 0xCE00;
-constexpr guint16 sfx_decruncher_stream_end_low = 0xCE0C;
-constexpr guint16 sfx_decruncher_stream_end_high = 0xCE10;
-constexpr guint16 sfx_decruncher_image_end = 0xCF29;  // the image's last address
-constexpr guint16 sfx_decruncher_head = 0xCF2F;       // the image's first 13 bytes
+constexpr guint16 sfx_decruncher_stream_end_high = 0xCE09;
+constexpr guint16 sfx_decruncher_stream_end_low = 0xCE0D;
+constexpr guint16 sfx_decruncher_image_end = 0xCED3;  // the image's last address
+constexpr guint16 sfx_decruncher_head = 0xCED9;       // the image's first 13 bytes
 // An image must end by this address, so that the whole program stays below the decruncher.
 constexpr guint16 sfx_image_end_limit = 0xC000;
 

@@ -32,13 +32,13 @@ struct Reader {
         return (bits >> count) & 1;
     }
 
-    // An interleaved gamma code; values beyond 16 bits count as an overrun.
+    // An interleaved gamma code; values beyond the end code count as an overrun.
     unsigned gamma()
     {
         unsigned value = 1;
         while (bit() && !overrun) {
             value = value << 1 | bit();
-            if (value > 0xFFFF) {
+            if (value > crunch_end_code) {
                 overrun = true;
                 break;
             }
@@ -74,13 +74,13 @@ bool unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t> &out
         std::size_t offset = 0, length = 0;
         if (after_match && flag == 0) {
             const std::size_t run = in.gamma();
-            if (in.overrun || out.size() + run > max_output)
+            if (in.overrun || run > crunch_max_piece || out.size() + run > max_output)
                 return false;
             for (std::size_t i = 0; i < run; ++i)
                 put(in.byte());
             if (in.overrun)
                 return false;
-            after_match = false;
+            after_match = run == crunch_max_piece;
             continue;
         }
         if (flag == 1) {
@@ -96,11 +96,20 @@ bool unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t> &out
             offset = last_offset;
             length = in.gamma();
         }
-        if (in.overrun || offset == 0 || offset > out.size() ||
-            out.size() + length > max_output)
-            return false;
-        for (std::size_t i = 0; i < length; ++i)
-            put(out[out.size() - offset]);
+        // The match's pieces: each of crunch_max_piece bytes is followed by another.
+        for (;;) {
+            if (in.overrun || offset == 0 || offset > out.size() || length > crunch_max_piece ||
+                out.size() + length > max_output)
+                return false;
+            for (std::size_t i = 0; i < length; ++i)
+                put(out[out.size() - offset]);
+            if (length < crunch_max_piece)
+                break;
+            const unsigned code = in.gamma();
+            if (code > crunch_max_piece)
+                return false;
+            length = crunch_max_piece + 1 - code;
+        }
         after_match = true;
     }
 }

@@ -91,6 +91,7 @@ void c64_start(C64 *machine, uint16_t address, int line, int cycle)
     m.nmi_edge = false;
     m.cycles = 0;
     m.border_writes.clear();
+    m.io_stores = 0;
 }
 
 void c64_run_cycles(C64 *machine, uint64_t cycles)
@@ -144,6 +145,11 @@ int c64_lines_per_frame(const C64 *machine)
 int c64_cycles_per_line(const C64 *machine)
 {
     return machine->vic.cycles_per_line;
+}
+
+uint64_t c64_io_store_count(const C64 *machine)
+{
+    return machine->io_stores;
 }
 
 const std::vector<C64BorderWrite> &c64_border_writes(const C64 *machine)

@@ -73,6 +73,9 @@ int c64_raster_cycle(const C64 *machine);
 int c64_lines_per_frame(const C64 *machine);
 int c64_cycles_per_line(const C64 *machine);
 
+// The processor's stores that reached the I/O area ($D000-$DFFF while it is banked in)
+// since reset.
+uint64_t c64_io_store_count(const C64 *machine);
 // Every $D020 write since reset, in order.
 const std::vector<C64BorderWrite> &c64_border_writes(const C64 *machine);
 // The colour (low nibble) the border shows in this frame, line and cycle: the value of the

@@ -85,6 +85,7 @@ struct C64 {
     uint64_t cycles = 0;
     uint8_t border_initial = 0;
     std::vector<C64BorderWrite> border_writes;
+    uint64_t io_stores = 0;
 };
 
 // Memory configuration, ROMs and I/O dispatch (c64_memory.cpp).

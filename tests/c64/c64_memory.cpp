@@ -209,8 +209,9 @@ void c64mem_write_slow(C64 &m, uint16_t address, uint8_t value)
         m.ram[address] = value;
         return;
     }
-    if (source_of(m, address) == Source::io)
+    if (source_of(m, address) == Source::io) {
+        ++m.io_stores;
         io_write(m, address, value);
-    else
+    } else
         m.ram[address] = value;
 }
