@@ -157,8 +157,9 @@ Bytes concatenated(std::initializer_list<Bytes> parts)
 // byte still unread; at the end the image is whole.
 TEST(Sfx, UnpackingInPlaceNeverOverwritesAStreamByteStillUnread)
 {
+    // Incompressible, and as long as still leaves room below the limit for the program.
     const Bytes largest_incompressible =
-        random_bytes(sfx_image_end_limit - sfx_load_address, 5);
+        random_bytes(sfx_image_end_limit - sfx_load_address - sfx_head_size - 256, 5);
     const Bytes picture = crunch_fixture_image(CrunchScene::detail, ExportKind::multicolour);
     const Bytes flat = crunch_fixture_image(CrunchScene::flat, ExportKind::multicolour);
     const struct {
@@ -212,6 +213,10 @@ TEST(Sfx, ImagesItCannotHoldAreRefused)
     EXPECT_TRUE(program.empty());
     EXPECT_FALSE(sfx_build(program_image(Bytes(sfx_image_end_limit - sfx_load_address + 1, 0)),
                            program));
+    // An image that ends by the limit, but whose program, no smaller, would not.
+    EXPECT_FALSE(sfx_build(program_image(random_bytes(sfx_image_end_limit - sfx_load_address, 5)),
+                           program));
+    EXPECT_TRUE(program.empty());
     EXPECT_FALSE(sfx_build(program_image(Bytes(sfx_basic_size, 0)), program));
     EXPECT_FALSE(sfx_build(Bytes{}, program));
 }

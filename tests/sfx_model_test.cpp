@@ -109,4 +109,65 @@ TEST_P(CrunchedProgram, UnpacksTheImageAndRunsItsBars)
 INSTANTIATE_TEST_SUITE_P(ScenesKindsAndMachines, CrunchedProgram,
                          testing::ValuesIn(sfx_cases()), sfx_case_name);
 
+// Loads `program` and runs it from a prelude that first sets decimal mode, as SYS does when
+// the flags at $030F ask for it; the cycles to $080D, 0 when it never got there.
+uint64_t run_in_decimal_mode(C64 *m, const std::vector<guint8> &program)
+{
+    constexpr uint16_t prelude = 0xC000;
+    const uint16_t sys = sfx_run_sys_address(program);
+    const std::vector<uint8_t> sed_jmp = {0xF8, 0x4C, static_cast<uint8_t>(sys),
+                                          static_cast<uint8_t>(sys >> 8)};
+    c64_load(m, static_cast<uint16_t>(program[0] | program[1] << 8),
+             std::span(program).subspan(2));
+    c64_load(m, prelude, sed_jmp);
+    c64_start(m, prelude);
+    for (int i = 0; i < 4000000 && !c64_jammed(m); ++i) {
+        if (c64_pc(m) == sfx_run_entry)
+            return c64_cycle_count(m);
+        c64_run_instructions(m, 1);
+    }
+    return 0;
+}
+
+// Images the picture exports never make: large ones up to the limit, with matches from far
+// back, and a program started with decimal mode set.
+TEST(CrunchedImages, UnpackAtEveryDistanceAndWhateverTheDecimalFlag)
+{
+    std::mt19937 random(11);
+    // Blocks of noise that come back, changed a little, from up to 30 KB before.
+    std::vector<guint8> blocks[4];
+    for (auto &block : blocks) {
+        block.resize(2000);
+        for (guint8 &b : block)
+            b = static_cast<guint8>(random());
+    }
+    std::vector<guint8> large = {sfx_load_address & 0xFF, sfx_load_address >> 8};
+    while (large.size() < 2 + (sfx_image_end_limit - sfx_load_address) - 2048) {
+        std::vector<guint8> block = blocks[random() % 4];
+        block[random() % block.size()] ^= 0x5A;
+        large.insert(large.end(), block.begin(), block.end());
+    }
+    const std::vector<guint8> picture =
+        crunch_fixture_image(CrunchScene::gradient, ExportKind::multicolour);
+    const struct {
+        const char *name;
+        const std::vector<guint8> &image;
+        bool decimal;
+    } cases[] = {
+        {"large, far matches", large, false},
+        {"picture, decimal mode set", picture, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<guint8> program;
+        ASSERT_TRUE(sfx_build(c.image, program));
+        C64Holder m(c64_new(C64Timing::pal));
+        const uint64_t cycles = c.decimal ? run_in_decimal_mode(m.get(), program)
+                                          : sfx_run_to_entry(m.get(), program, 8000000);
+        ASSERT_GT(cycles, 0u) << "the program never entered the image";
+        const std::vector<uint8_t> body(c.image.begin() + 2, c.image.end());
+        EXPECT_EQ(image_difference(m.get(), body), "");
+    }
+}
+
 }  // namespace

@@ -15,8 +15,10 @@
 ; The mover copies the decruncher up to decruncher_address, clear of the whole program,
 ; and starts it. The decruncher ends at the image's entry at $080D with the machine as RUN
 ; left it: $01 = $37, the display as it was (on, in text mode), the interrupt flag as it
-; was, the stack as on entry. It writes only RAM below $D000 and the zero page bytes
-; $F7-$FB.
+; was, the stack as on entry, decimal mode off. It writes only the image, its own code at
+; decruncher_address and the zero page bytes $F7-$FB (the KERNAL's RS232 buffer pointers,
+; which only an open RS232 channel uses). It reads its stream with the BASIC ROM banked
+; in, so the whole program stays below $A000.
 ;
 ; Registers while unpacking: Y is the low byte of the next stream byte to read (the
 ; highest unread), src+1 its high byte; X tells the state between items (see next).
@@ -44,7 +46,7 @@ offset          = $fa           ; the last match offset, less 1
 .going
 }
 
-; The next stream byte into A, reading downwards. 11 cycles within a page.
+; The next stream byte into A, reading downwards. 12 cycles within a page.
 !macro read_byte {
         lda (src),y
         dey
@@ -96,6 +98,7 @@ mover_end
 !pseudopc decruncher_address {
         php                             ; X is 0, from the mover: as after a match
         sei
+        cld                             ; SYS may have set decimal mode from $030F
         lda #$80
         sta bitbuf
         stx src
@@ -172,7 +175,8 @@ refill  tax
         rts
 
 ; An interleaved gamma code into A; the carry is clear after. Every value the decruncher
-; meets fits in 8 bits. 8 + 27 cycles a pair of bits, while the bit byte lasts.
+; meets fits in 8 bits. 23 cycles a pair of bits and 11 the closing 0, while the bit byte
+; lasts, and 14 the call.
 gamma   lda #1
 -       +get_bit
         bcc +
@@ -211,7 +215,7 @@ head    !fill head_size, 0
 decruncher_end
 }
 
-        !if stream_end_high != $ce09 | stream_end_low != $ce0d | copy_dst != $ced3 | head != $ced9 {
+        !if stream_end_high != $ce0a | stream_end_low != $ce0e | copy_dst != $ced4 | head != $ceda {
                 !error "the decruncher's operands have moved"
         }
         !if decruncher_end - decruncher_address > 255 {

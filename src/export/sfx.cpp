@@ -51,7 +51,8 @@ std::vector<guint8> sfx_stream(std::span<const guint8> reversed)
             // The items before the raw bytes need the stream up to what the last of their
             // output bytes took; the bit bytes and the end code after it are never read.
             const std::vector<guint8> packed = crunch_write(*parse, reversed, raw);
-            uncrunch_unpack(packed, unpacked, n, &consumed);
+            if (!uncrunch_unpack(packed, unpacked, n, &consumed))
+                return {};
             stream.assign(packed.begin(), packed.begin() + consumed[n - raw - 1]);
         }
         stream.insert(stream.end(), reversed.end() - raw, reversed.end());
@@ -79,13 +80,25 @@ gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program, 
         sfx_load_address + image.size() - 2 > sfx_image_end_limit) {
         g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_INVAL,
                             _("The built-in cruncher takes only programs that load at $0801 "
-                              "and end by $C000"));
+                              "and end by $A000"));
         return FALSE;
     }
     const std::span<const guint8> body = image.subspan(2);
     std::vector<guint8> reversed(body.begin() + sfx_basic_size, body.end());
     std::reverse(reversed.begin(), reversed.end());
     std::vector<guint8> stream = sfx_stream(reversed);
+    // A stream of at least one image byte is never empty.
+    if (stream.empty()) {
+        g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_FAILED,
+                            _("The built-in cruncher could not pack this program"));
+        return FALSE;
+    }
+    if (sfx_stream_address + stream.size() + code_decruncher_head.size() - sfx_basic_size >
+        sfx_image_end_limit) {
+        g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_INVAL,
+                            _("The crunched program would reach past $A000"));
+        return FALSE;
+    }
     std::reverse(stream.begin(), stream.end());
 
     const auto head = code_decruncher_head.begin();

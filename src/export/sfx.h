@@ -12,7 +12,7 @@
 
 // The BASIC line, the mover and the decruncher as decruncher.asm assembles them; sfx_build
 // puts the stream after the BASIC line and sets their operands.
-constexpr std::size_t sfx_head_size = 257;
+constexpr std::size_t sfx_head_size = 258;
 extern const std::array<guint8, sfx_head_size> code_decruncher_head;
 
 constexpr guint16 sfx_load_address = 0x0801;
@@ -26,16 +26,17 @@ constexpr std::size_t sfx_mover_size = 14;
 constexpr std::size_t sfx_mover_source = 3;
 // The decruncher runs here; what it carries and the operands sfx_build sets.
 constexpr guint16 sfx_decruncher_address = 0xCE00;
-constexpr guint16 sfx_decruncher_stream_end_high = 0xCE09;
-constexpr guint16 sfx_decruncher_stream_end_low = 0xCE0D;
-constexpr guint16 sfx_decruncher_image_end = 0xCED3;  // the image's last address
-constexpr guint16 sfx_decruncher_head = 0xCED9;       // the image's first 13 bytes
-// An image must end by this address, so that the whole program stays below the decruncher.
-constexpr guint16 sfx_image_end_limit = 0xC000;
+constexpr guint16 sfx_decruncher_stream_end_high = 0xCE0A;
+constexpr guint16 sfx_decruncher_stream_end_low = 0xCE0E;
+constexpr guint16 sfx_decruncher_image_end = 0xCED4;  // the image's last address
+constexpr guint16 sfx_decruncher_head = 0xCEDA;       // the image's first 13 bytes
+// The image, and the whole program while it unpacks, must end by this address: the
+// decruncher runs with the BASIC ROM banked in, which hides the RAM above it from reads.
+constexpr guint16 sfx_image_end_limit = 0xA000;
 
 // The self-extracting program of `image` (a program file: a load address of $0801 and at
 // least sfx_basic_size + 1 bytes to load there), its own load address included. FALSE with
 // an empty `program`, and *error set when given, when the image does not load at $0801, is
-// shorter or does not end by sfx_image_end_limit.
+// shorter, or it or its program does not end by sfx_image_end_limit.
 gboolean sfx_build(std::span<const guint8> image, std::vector<guint8> &program,
                    GError **error = nullptr);
