@@ -71,7 +71,7 @@ void picture_decode(benchmark::State &state, const std::string &path)
     PictureData record{};
     for (auto _ : state) {
         GdkPixbuf *pixbuf = nullptr;
-        if (!hiresdecoder_decode_hires_screen_file(path.c_str(), 0, &pixbuf, &record, nullptr)) {
+        if (!hiresdecoder_decode_hires_screen_file(path.c_str(), 0, 0, &pixbuf, &record, nullptr)) {
             state.SkipWithError("the picture did not decode");
             break;
         }

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"

@@ -7,10 +7,12 @@
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 
+#include "core/holders.h"
+#include "export/screenshot.h"
 #include "raster/rastermodel.h"
-#include "shell/holders.h"
-#include "shell/screenshot.h"
+#include "shell/options.h"
 #include "shell/state.h"
+#include "shell/work.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 
@@ -43,7 +45,7 @@ void BM_ScreenshotExport(benchmark::State &state)
     const std::string path = folder.file("shot.png");
     for (auto _ : state) {
         GError *error = nullptr;
-        if (!screenshot_write_png(path.c_str(), &error)) {
+        if (!work_write_png(path.c_str(), &error)) {
             state.SkipWithError(error->message);
             g_error_free(error);
             break;
@@ -56,7 +58,9 @@ BENCHMARK(BM_ScreenshotExport)->Unit(benchmark::kMillisecond);
 void BM_ScreenshotPngEncodingAlone(benchmark::State &state)
 {
     prepare_work();
-    const SurfaceHolder surface(screenshot_new_surface());
+    const Bars bars = work_bars();
+    const SurfaceHolder surface(
+        screenshot_new_surface({pixbuf_picture, border_color_index, bars, options_palette}));
     std::string png;
     for (auto _ : state) {
         screenshot_encode_png(surface.get(), png, nullptr);

@@ -6,13 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/screenshot.h"
 #include "export/sfx.h"
 #include "shell/options.h"
 #include "shell/project.h"
-#include "shell/screenshot.h"
 #include "shell/state.h"
+#include "shell/work.h"
 #include "support/cruncher_fixtures.h"
 #include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
@@ -28,6 +30,14 @@ struct ProgramRun {
 // The settings a user's last session might have left: they must not reach an export.
 constexpr char stored_settings[] =
     "[Settings]\npalette=3\nreencode_graphics=true\ninput_mode=0\nexpansion=4\n";
+
+// The input modes as the window's menu and the command line name them.
+struct InputModeCase {
+    const char *menu_item;
+    const char *option;
+};
+constexpr InputModeCase input_modes[] = {{"menuitem_interface_extended", "extended"},
+                                         {"menuitem_interface_compact", "compact"}};
 
 class CommandLineTest : public testing::Test {
 protected:
@@ -101,6 +111,38 @@ protected:
                             "height=100;1;\ncolor=9;1;\n");
     }
 
+    // Opens `project` in the window in `mode`, exports the program and the screenshot there
+    // and on the command line in the same mode, and expects the same bytes. The program the
+    // window made.
+    std::string expect_menu_exports_equal(const std::string &project, const InputModeCase &mode,
+                                          int palette, bool reencode,
+                                          const std::vector<std::string> &more)
+    {
+        raster_activate_menu_item(mode.menu_item);
+        options_palette = palette;
+        options_reencode_graphics = reencode;
+        EXPECT_TRUE(project_open_file(project.c_str(), nullptr));
+        const std::vector<guint8> image =
+            work_build_export_image(export_kind_of_format(picture_data.format));
+        const std::string menu_png = folder_.file("menu.png");
+        EXPECT_TRUE(work_write_png(menu_png.c_str(), nullptr));
+
+        std::vector<std::string> arguments{"--export-prg", "out.prg",   "--export-png",
+                                           "out.png",      "--project", project,
+                                           "--input-mode", mode.option, "--cruncher",
+                                           "none"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        if (reencode)
+            arguments.push_back("--reencode");
+        const ProgramRun run = velmora(arguments);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        const std::string program(image.begin(), image.end());
+        EXPECT_EQ(fixture_read_file(folder_.file("out.prg")), program);
+        EXPECT_EQ(fixture_read_file(folder_.file("out.png")), fixture_read_file(menu_png));
+        return program;
+    }
+
     // A copy of the program in `folder`, which is then its program folder: the kernel names
     // the copy as the running program, where a symbolic link would name the original.
     std::string copy_program_into(const std::string &folder)
@@ -126,7 +168,7 @@ protected:
 };
 
 // The editor's own exports of the project opened in the window in either input mode, and
-// the command line's exports of the same file, agree byte for byte.
+// the command line's exports of the same file in that mode, agree byte for byte.
 TEST_F(CommandLineTest, ExportsEqualTheMenuExportsInBothInputModesForEveryKind)
 {
     const struct {
@@ -139,34 +181,52 @@ TEST_F(CommandLineTest, ExportsEqualTheMenuExportsInBothInputModesForEveryKind)
         {7, true, 3, "ccs64"},   {9, true, 0, "pepto"},
     };
     for (const auto &c : cases) {
-        for (const char *mode : {"menuitem_interface_extended", "menuitem_interface_compact"}) {
-            SCOPED_TRACE(std::to_string(c.format) + " " + mode);
+        for (const InputModeCase &mode : input_modes) {
+            SCOPED_TRACE(std::to_string(c.format) + " " + mode.option);
             const std::string project = write_project(c.format);
-            raster_activate_menu_item(mode);
-            options_palette = c.palette;
-            options_reencode_graphics = c.reencode;
-            ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
-            const Exporter exporter =
-                export_exporter_of_kind(export_kind_of_format(picture_data.format));
-            ASSERT_NE(exporter, nullptr);
-            const std::string menu_prg = folder_.file("menu.prg");
-            const std::string menu_png = folder_.file("menu.png");
-            ASSERT_EQ(exporter(menu_prg.c_str()), 1);
-            ASSERT_TRUE(screenshot_write_png(menu_png.c_str(), nullptr));
-
-            std::vector<std::string> arguments{"--export-prg", "out.prg", "--export-png",
-                                               "out.png",      "--project", project,
-                                               "--palette",    c.palette_name,
-                                               "--cruncher",   "none"};
-            if (c.reencode)
-                arguments.push_back("--reencode");
-            const ProgramRun run = velmora(arguments);
-            EXPECT_EQ(run.status, 0) << run.errors;
-            EXPECT_EQ(run.errors, "");
-            EXPECT_EQ(fixture_read_file(folder_.file("out.prg")), fixture_read_file(menu_prg));
-            EXPECT_EQ(fixture_read_file(folder_.file("out.png")), fixture_read_file(menu_png));
+            expect_menu_exports_equal(project, mode, c.palette, c.reencode,
+                                      {"--palette", c.palette_name});
         }
     }
+    expect_settings_untouched();
+}
+
+// A hand-edited project whose bars overlap and are out of order reads as the window reads it
+// in each input mode: the bar lists go by start line, so the later bar (70) wins on lines
+// 70..74; the line arrays paint in the file's order, so the bar at 60 paints over it. Without
+// --input-mode the command line reads as a fresh editor does, in extended mode.
+TEST_F(CommandLineTest, OverlappingBarsReadAsTheWindowReadsThemInEachInputMode)
+{
+    const FixtureFormat &picture = fixture_format(7);
+    const std::string picture_path =
+        folder_.write(picture.file_name, fixture_picture_bytes(picture, 3));
+    const StringHolder uri(g_filename_to_uri(picture_path.c_str(), nullptr, nullptr));
+    const std::string project = folder_.write_text(
+        "overlap.ini", "# Velmora 1.4.2 project file - do NOT edit\n\n[image]\nfile=" +
+                           std::string(uri.get()) +
+                           "\n\n[colors]\nbase=0\n\n[left]\nstart=70;60;\nheight=5;20;\n"
+                           "color=7;2;\n\n[right]\nstart=\nheight=\ncolor=\n");
+    const struct {
+        InputModeCase mode;
+        int colour_of_line_70;
+    } cases[] = {{input_modes[0], 7}, {input_modes[1], 2}};
+    // The file offset of raster line `line` in the left table at $0B01 (line 51 first).
+    const auto left_entry = [](int line) { return std::size_t(2 + 0x0B01 - 0x0801 + line - 51); };
+    std::string extended_program;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode.option);
+        const std::string program = expect_menu_exports_equal(project, c.mode, 0, false, {});
+        ASSERT_GT(program.size(), left_entry(79));
+        EXPECT_EQ(program[left_entry(70)], c.colour_of_line_70);
+        EXPECT_EQ(program[left_entry(60)], 2);
+        EXPECT_EQ(program[left_entry(79)], 2);
+        if (c.mode.option == input_modes[0].option)
+            extended_program = program;
+    }
+    const ProgramRun run =
+        velmora({"--export-prg", "default.prg", "--project", project, "--cruncher", "none"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(fixture_read_file(folder_.file("default.prg")), extended_program);
     expect_settings_untouched();
 }
 

@@ -16,10 +16,10 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "core/geometry.h"
 #include "export/cruncher.h"
 #include "picture/hiresdecoder.h"
 #include "picture/palette.h"
-#include "raster/geometry.h"
 #include "shell/options.h"
 #include "support/app.h"
 #include "support/e2e.h"
@@ -194,7 +194,7 @@ protected:
             const int saved = options_palette;
             options_palette = palette;
             GdkPixbuf *rendered = nullptr;
-            hiresdecoder_decode_hires_screen_file(picture_.c_str(), 0, &rendered, nullptr,
+            hiresdecoder_decode_hires_screen_file(picture_.c_str(), 0, options_palette, &rendered, nullptr,
                                                   nullptr);
             options_palette = saved;
             expected_picture_[palette].reset(rendered);
@@ -516,7 +516,7 @@ TEST_F(EditorEndToEnd, ExportsTheScreenshotAndTheProgramAndQuitsWhenConfirmed)
     EXPECT_TRUE(e2e_area_is(image.get(), 352, 35, 32, 200, c64_color(base)));
     PixbufHolder picture(gdk_pixbuf_new_subpixbuf(image.get(), 32, 35, 320, 200));
     GdkPixbuf *expected = nullptr;
-    ASSERT_TRUE(hiresdecoder_decode_hires_screen_file(picture_.c_str(), 0, &expected, nullptr,
+    ASSERT_TRUE(hiresdecoder_decode_hires_screen_file(picture_.c_str(), 0, options_palette, &expected, nullptr,
                                                       nullptr));
     const PixbufHolder expected_holder(expected);
     bool same = true;

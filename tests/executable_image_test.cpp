@@ -33,7 +33,6 @@ TEST(ExportKind, FollowsTheFormatNumber)
         SCOPED_TRACE(c.format);
         EXPECT_EQ(export_kind_of_format(c.format), c.kind);
         EXPECT_EQ(export_image_size(c.kind), c.size);
-        EXPECT_EQ(export_exporter_of_kind(c.kind) == nullptr, c.kind == ExportKind::none);
     }
 }
 

@@ -10,16 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
 #include "export/executable.h"
 #include "export/image.h"
 #include "export/sfx.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
-#include "shell/holders.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/state.h"
+#include "shell/work.h"
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/cruncher_fixtures.h"
@@ -42,7 +43,7 @@ std::string as_text(const std::vector<guint8> &bytes)
 // The image the exporter of the loaded picture's kind builds from the editor's state now.
 std::string expected_image()
 {
-    return as_text(export_build_work_image(export_kind_of_format(picture_data.format)));
+    return as_text(work_build_export_image(export_kind_of_format(picture_data.format)));
 }
 
 GdkCursor *main_window_cursor()
@@ -57,6 +58,26 @@ void set_text(char **slot, const std::string &text)
     g_free(*slot);
     *slot = text.empty() ? nullptr : g_strdup(text.c_str());
 }
+
+// Makes `folder` the program's folder, where the export looks for the cruncher, while it
+// lives.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const std::string &folder) : saved_(app_folder)
+    {
+        app_folder = g_strdup(folder.c_str());
+    }
+    ~ProgramFolder()
+    {
+        g_free(app_folder);
+        app_folder = saved_;
+    }
+    ProgramFolder(const ProgramFolder &) = delete;
+    ProgramFolder &operator=(const ProgramFolder &) = delete;
+
+private:
+    char *saved_;
+};
 
 class ExportCommandTest : public testing::Test {
 protected:
@@ -128,6 +149,7 @@ protected:
     FixtureFolder outputs_;
     const std::string output_ = outputs_.subfolder("out");
     CruncherFolder cruncher_;
+    const ProgramFolder program_folder_{cruncher_.path()};
     TestStateGuard state_;
 
 private:
@@ -190,7 +212,9 @@ TEST_F(ExportCommandTest, ProposesTheProjectOrPictureNameAndCancelWritesNothing)
     EXPECT_EQ(fixture_read_file(output_ + "/scene.prg"), "");
 }
 
-TEST_F(ExportCommandTest, EachKindIsWrittenAndCrunchedInPlace)
+// The cruncher rewrites the image in a file beside the target, which then replaces the
+// target.
+TEST_F(ExportCommandTest, EachKindIsWrittenAndCrunchedBesideTheTarget)
 {
     cruncher_.install_stand_in();
     for (int format : {1, 3, 8}) {
@@ -202,7 +226,7 @@ TEST_F(ExportCommandTest, EachKindIsWrittenAndCrunchedInPlace)
         const std::string path = output_ + "/" + name;
         controls_update_main_statusbar(untouched_status);
         export_as(name);
-        EXPECT_EQ(cruncher_.arguments(), cruncher_.expected_arguments(path));
+        EXPECT_TRUE(cruncher_.crunched_beside(path));
         EXPECT_EQ(cruncher_.input(), expected_image());
         EXPECT_EQ(fixture_read_file(path), stand_in_crunched(expected_image()));
         EXPECT_EQ(test_statusbar_text(), success);
@@ -233,7 +257,7 @@ TEST_F(ExportCommandTest, OnlyTheTwoPrgSuffixesAreKept)
         const std::string folder = outputs_.subfolder("case" + std::to_string(folder_number++));
         export_as(folder, c.chosen);
         const std::string path = folder + "/" + c.written;
-        EXPECT_EQ(cruncher_.expected_arguments(path), cruncher_.arguments());
+        EXPECT_TRUE(cruncher_.crunched_beside(path));
         EXPECT_EQ(fixture_read_file(path), stand_in_crunched(expected_image()));
         if (std::string(c.chosen) != c.written) {
             EXPECT_FALSE(g_file_test((folder + "/" + c.chosen).c_str(), G_FILE_TEST_EXISTS));
@@ -344,11 +368,16 @@ TEST_F(ExportCommandTest, UnwritableTargetIsReportedAndNothingRuns)
     EXPECT_EQ(g_dir_read_name(dir), nullptr);
     g_dir_close(dir);
 
-    // An exporter given a path in a missing folder says so and creates nothing.
+    // An exporter given a path in a missing folder says why and creates nothing.
     const std::string missing = outputs_.file("missing/out.prg");
-    EXPECT_EQ(export_mc_to_executable(missing.c_str()), 0);
-    const std::string missing_message = take_error_dialog();
-    EXPECT_EQ(test_statusbar_text(), " Error: " + missing_message);
+    const ExportTable left{}, right{};
+    GError *error = nullptr;
+    EXPECT_EQ(export_mc_to_executable({picture_data, left, right, 0, false}, missing.c_str(),
+                                      &error),
+              0);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->message[0], '\0');
+    g_error_free(error);
     EXPECT_FALSE(g_file_test(outputs_.file("missing").c_str(), G_FILE_TEST_EXISTS));
 }
 
@@ -414,7 +443,7 @@ TEST_F(ExportCommandTest, BuiltinCruncherWritesTheSelfExtractingProgram)
         controls_update_main_statusbar(untouched_status);
         export_as("builtin" + std::to_string(format));
         std::vector<guint8> program;
-        ASSERT_TRUE(sfx_build(export_build_work_image(export_kind_of_format(format)), program));
+        ASSERT_TRUE(sfx_build(work_build_export_image(export_kind_of_format(format)), program));
         EXPECT_EQ(fixture_read_file(path), as_text(program));
         EXPECT_EQ(test_statusbar_text(), success);
         EXPECT_EQ(take_error_dialog(0), "");
@@ -465,7 +494,7 @@ TEST_F(ExportCommandTest, OddNamesReachTheCruncherAsOneArgument)
     const std::string name = "new\nline `touch pwned`.prg";
     export_as(dashed, name);
     EXPECT_EQ(test_statusbar_text(), success);
-    EXPECT_EQ(cruncher_.arguments(), cruncher_.expected_arguments(dashed + "/" + name));
+    EXPECT_TRUE(cruncher_.crunched_beside(dashed + "/" + name));
     EXPECT_EQ(fixture_read_file(dashed + "/" + name), stand_in_crunched(expected_image()));
     for (const std::string &where : {folder, dashed, cruncher_.path(), std::string(".")})
         EXPECT_FALSE(g_file_test((where + "/pwned").c_str(), G_FILE_TEST_EXISTS)) << where;

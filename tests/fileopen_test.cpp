@@ -9,13 +9,13 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "support/chooser_fixtures.h"
-#include "support/picture_fixtures.h"
 #include "shell/fileopen.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "support/app.h"
+#include "support/chooser_fixtures.h"
 #include "support/driver.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 

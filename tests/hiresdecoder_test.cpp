@@ -13,16 +13,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/holders.h"
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
 #include "picture/pixbufs.h"
-#include "shell/holders.h"
-#include "shell/state.h"
 #include "support/picture_fixtures.h"
 
 namespace {
 
 constexpr int absent = -1;
+// The decoder renders in the palette it is given; these tests look at the Pepto colours.
+constexpr int pepto = 0;
 constexpr char unknown_format[] = "Unknown picture format";
 
 // A format as the file layout tables give it: offsets count the two load-address bytes.
@@ -131,7 +132,8 @@ Decoded decode(const std::string &path, guint format, PictureData *record)
     GdkPixbuf *slot = reinterpret_cast<GdkPixbuf *>(&slot);
     GError *error = nullptr;
     const gboolean result =
-        hiresdecoder_decode_hires_screen_file(path.c_str(), format, &slot, record, &error);
+        hiresdecoder_decode_hires_screen_file(path.c_str(), format, pepto, &slot,
+                                              record, &error);
     if (!result) {
         EXPECT_EQ(slot, nullptr) << "the pixel-buffer slot after a failure";
         slot = nullptr;
@@ -222,7 +224,8 @@ TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
 
                 const PixbufHolder rendered(pixbufs_new_from_hires_opaque(
                     block(format.bitmap), block(format.screen), block(format.color),
-                    format.background == absent ? 0 : bytes[format.background], 40, 25));
+                    format.background == absent ? 0 : bytes[format.background], 40, 25,
+                    pepto));
                 ASSERT_TRUE(rendered);
                 EXPECT_TRUE(pixels_equal(decoded.pixbuf.get(), rendered.get()));
             }
@@ -349,7 +352,6 @@ TEST_F(HiresDecoderTest, TessalineCaseByteSelectsTheGlyphSetAlsoForThePreview)
         guint8 case_byte;
         bool uppercase;
     } cases[] = {{0, true}, {1, false}, {0x80, false}};
-    const PictureData before = picture_data;
     for (const auto &charset : cases) {
         for (bool with_record : {true, false}) {
             SCOPED_TRACE(testing::Message() << "case byte " << int(charset.case_byte)
@@ -367,7 +369,6 @@ TEST_F(HiresDecoderTest, TessalineCaseByteSelectsTheGlyphSetAlsoForThePreview)
             }
         }
     }
-    expect_record_eq(picture_data, before);
 }
 
 }  // namespace

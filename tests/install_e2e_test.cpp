@@ -9,7 +9,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 #include "support/app.h"
 #include "support/e2e.h"
 

@@ -28,7 +28,7 @@ std::string window_title() { return gtk_window_get_title(GTK_WINDOW(window_main)
 guint32 palette_color(int index)
 {
     guint8 rgb[3];
-    palette_get_rgb_at_index(index, rgb);
+    palette_get_rgb_at_index(options_palette, index, rgb);
     return (guint32(rgb[0]) << 16) | (guint32(rgb[1]) << 8) | rgb[2];
 }
 

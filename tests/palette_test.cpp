@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "picture/palette.h"
-#include "shell/options.h"
 
 namespace {
+
+// The palette number the renderer and the lookups are given, as the settings select it.
+int selected_palette = 0;
 
 using Rgb = std::array<guint8, 3>;
 
@@ -28,13 +30,13 @@ const std::array<PaletteCase, 4> palettes = {{
 
 class PaletteTest : public testing::Test {
 protected:
-    void TearDown() override { options_palette = 0; }
+    void TearDown() override { selected_palette = 0; }
 };
 
 Rgb rgb_at(int index)
 {
     Rgb rgb{};
-    palette_get_rgb_at_index(index, rgb.data());
+    palette_get_rgb_at_index(selected_palette, index, rgb.data());
     return rgb;
 }
 
@@ -47,19 +49,19 @@ Rgb pepto_at(int index)
 
 int index_for(Rgb rgb)
 {
-    return palette_get_index_for_rgb(rgb.data());
+    return palette_get_index_for_rgb(selected_palette, rgb.data());
 }
 
 TEST_F(PaletteTest, TheSettingSelectsThePaletteOfBothLookups)
 {
     for (const PaletteCase &palette : palettes) {
         SCOPED_TRACE(palette.setting);
-        options_palette = palette.setting;
+        selected_palette = palette.setting;
         EXPECT_EQ(rgb_at(2), palette.colour_2);
         for (int n = 0; n < 16; n++) {
             EXPECT_EQ(rgb_at(n), (*palette.bytes)[n]);
             std::array<double, 3> rgb{};
-            palette_get_rgb_double_at_index(n, rgb.data());
+            palette_get_rgb_double_at_index(selected_palette, n, rgb.data());
             EXPECT_EQ(rgb, (*palette.doubles)[n]);
         }
     }
@@ -69,12 +71,12 @@ TEST_F(PaletteTest, IndexesCountByTheirLowFourBits)
 {
     for (const PaletteCase &palette : palettes) {
         SCOPED_TRACE(palette.setting);
-        options_palette = palette.setting;
+        selected_palette = palette.setting;
         EXPECT_EQ(rgb_at(18), rgb_at(2));
         EXPECT_EQ(rgb_at(255), rgb_at(15));
         std::array<double, 3> high{}, low{};
-        palette_get_rgb_double_at_index(0xF3, high.data());
-        palette_get_rgb_double_at_index(3, low.data());
+        palette_get_rgb_double_at_index(selected_palette, 0xF3, high.data());
+        palette_get_rgb_double_at_index(selected_palette, 3, low.data());
         EXPECT_EQ(high, low);
         EXPECT_EQ(pepto_at(0x16), pepto_at(6));
     }
@@ -83,7 +85,7 @@ TEST_F(PaletteTest, IndexesCountByTheirLowFourBits)
 TEST_F(PaletteTest, PeptoLookupIgnoresTheSelection)
 {
     for (const PaletteCase &palette : palettes) {
-        options_palette = palette.setting;
+        selected_palette = palette.setting;
         EXPECT_EQ(pepto_at(6), (Rgb{53, 40, 121})) << palette.setting;
         EXPECT_EQ(pepto_at(14), (Rgb{108, 94, 181})) << palette.setting;
     }
@@ -92,7 +94,7 @@ TEST_F(PaletteTest, PeptoLookupIgnoresTheSelection)
 TEST_F(PaletteTest, ReverseLookupFindsEveryColourOfEveryPalette)
 {
     for (const PaletteCase &palette : palettes) {
-        options_palette = palette.setting;
+        selected_palette = palette.setting;
         for (int n = 0; n < 16; n++)
             EXPECT_EQ(index_for(rgb_at(n)), n) << "palette " << palette.setting;
     }
@@ -100,13 +102,13 @@ TEST_F(PaletteTest, ReverseLookupFindsEveryColourOfEveryPalette)
 
 TEST_F(PaletteTest, ReverseLookupAnswersZeroForForeignColours)
 {
-    options_palette = 0;
+    selected_palette = 0;
     EXPECT_EQ(index_for({108, 108, 108}), 12);
     EXPECT_EQ(index_for({108, 94, 181}), 14);
     EXPECT_EQ(index_for({0, 0, 185}), 0);    // high-contrast colour 6
     EXPECT_EQ(index_for({108, 94, 180}), 0); // one byte off
 
-    options_palette = 3;
+    selected_palette = 3;
     EXPECT_EQ(index_for({0, 0, 0}), 0);  // no CCS64 colour
     EXPECT_EQ(index_for({16, 16, 16}), 0);
     EXPECT_EQ(index_for({64, 64, 224}), 6);

@@ -6,13 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
 #include "picture/c64pixbufs.h"
 #include "picture/palette.h"
 #include "picture/pixbufs.h"
-#include "shell/holders.h"
-#include "shell/options.h"
 
 namespace {
+
+// The palette number the renderer and the lookups are given, as the settings select it.
+int selected_palette = 0;
 
 constexpr int columns = 40;
 constexpr int rows = 25;
@@ -34,7 +36,7 @@ PixbufHolder render(const Blocks &blocks, Mode mode, guint8 background)
     const guint8 *colour = mode == Mode::hires ? nullptr : blocks.colour.data();
     return PixbufHolder(pixbufs_new_from_hires_opaque(bitmap, blocks.screen.data(), colour,
                                                       mode == Mode::hires ? 0 : background,
-                                                      columns, rows));
+                                                      columns, rows, selected_palette));
 }
 
 const guint8 *pixel_at(GdkPixbuf *pixbuf, int x, int y)
@@ -50,7 +52,7 @@ int colour_at(GdkPixbuf *pixbuf, int x, int y)
         return -1;
     for (int n = 0; n < 16; n++) {
         guint8 rgb[3];
-        palette_get_rgb_at_index(n, rgb);
+        palette_get_rgb_at_index(selected_palette, n, rgb);
         if (std::equal(rgb, rgb + 3, pixel))
             return n;
     }
@@ -77,7 +79,7 @@ protected:
     static void SetUpTestSuite() { c64pixbufs_module_init(); }
     void TearDown() override
     {
-        options_palette = 0;
+        selected_palette = 0;
         c64pixbuf_set_case(1);
     }
 };
@@ -151,7 +153,7 @@ TEST_F(PixbufsTest, PetsciiBlankAndFullBlockShowPaperAndInk)
 {
     for (int setting : {0, 1, 3}) {
         SCOPED_TRACE(setting);
-        options_palette = setting;
+        selected_palette = setting;
         Blocks blocks;
         blocks.screen.fill(0x20);
         blocks.colour.fill(1);
@@ -179,7 +181,7 @@ TEST_F(PixbufsTest, PetsciiGlyphsFollowTheSelectedSetInAnyPalette)
     blocks.screen[cell] = letter_a;
     blocks.colour[cell] = 0x0D;
     for (int setting : {0, 1}) {
-        options_palette = setting;
+        selected_palette = setting;
         for (int uppercase : {1, 0}) {
             SCOPED_TRACE(testing::Message() << "palette " << setting << " case " << uppercase);
             c64pixbuf_set_case(uppercase);
@@ -214,7 +216,7 @@ TEST_F(PixbufsTest, PalettesChangeOnlyTheRgbOfAPicture)
         SCOPED_TRACE(static_cast<int>(mode));
         std::vector<std::vector<int>> numbers;
         for (int setting = 0; setting < 4; setting++) {
-            options_palette = setting;
+            selected_palette = setting;
             const PixbufHolder pixbuf = render(blocks, mode, 0x0B);
             ASSERT_TRUE(pixbuf);
             std::vector<int> picture;

@@ -10,12 +10,12 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
 #include "raster/keyfile_bars.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
-#include "shell/holders.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/project.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-using Bars = std::vector<RasterBar>;
+using BarList = std::vector<RasterBar>;
 
 constexpr char header[] = "# Velmora 1.4.2 project file - do NOT edit\n";
 
@@ -44,7 +44,7 @@ std::string text_of(const char *value) { return value ? value : ""; }
 
 // The array a compact-mode reader must give for `bars`: every bar of height 1 or more
 // painted in order, later bars over earlier ones.
-RasterLineColors painted(const Bars &bars)
+RasterLineColors painted(const BarList &bars)
 {
     RasterLineColors colors;
     colors.fill(raster_no_bar);
@@ -55,7 +55,7 @@ RasterLineColors painted(const Bars &bars)
 }
 
 // The text of one side's group as the writer puts it.
-std::string group_text(const char *group, const Bars &bars)
+std::string group_text(const char *group, const BarList &bars)
 {
     std::string start, height, color;
     for (const RasterBar &bar : bars) {
@@ -157,8 +157,8 @@ TEST_F(ProjectTest, ExtendedWriterKeepsEveryRowAsItStands)
 {
     set_string(&utf8_path_and_filename_picture, "/p.kla");
     // Adjacent bars of one colour stay two; a bar of height 0 and overlaps are kept.
-    const Bars left = {{51, 3, 4}, {54, 3, 4}, {60, 0, 9}, {70, 20, 1}, {75, 2, 15}};
-    const Bars right = {{250, 1, 0}};
+    const BarList left = {{51, 3, 4}, {54, 3, 4}, {60, 0, 9}, {70, 20, 1}, {75, 2, 15}};
+    const BarList right = {{250, 1, 0}};
     raster_add_rows(model_rasters_left, left);
     raster_add_rows(model_rasters_right, right);
     const std::string path = folder_.file("rows.ini");
@@ -172,7 +172,7 @@ TEST_F(ProjectTest, ExtendedWriterKeepsEveryRowAsItStands)
 struct RunCase {
     const char *name;
     std::vector<std::pair<RasterLineRange, int>> paint;  // lines and the value painted
-    Bars runs;                                            // what the file must hold
+    BarList runs;                                            // what the file must hold
 };
 
 class CompactWriter : public ProjectTest, public testing::WithParamInterface<RunCase> {};
@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReadCase {
     const char *name;
     const char *groups;  // the "left" and "right" groups of the file
-    Bars left;           // the rows extended mode must give; compact paints them
-    Bars right;
+    BarList left;           // the rows extended mode must give; compact paints them
+    BarList right;
 };
 
 class Reader : public ProjectTest,
@@ -334,7 +334,7 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
         EXPECT_EQ(test_statusbar_text(), " Error: " + message);
         EXPECT_EQ(window_title(), title);
         EXPECT_EQ(border_color_index, 4);
-        EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 1, 3}}));
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 1, 3}}));
         EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
         EXPECT_EQ(picture_loaded, 1);
     }
@@ -361,7 +361,7 @@ TEST_F(ProjectTest, ValueEndingInALoneEscapeReadsWithoutAWarning)
     const StringHolder picture = project_picture_path(project.get(), "/work/scene.ini");
     EXPECT_STREQ(picture.get(), "/work/\\x");
     EXPECT_TRUE(keyfile_bars_read(project.get(), keyfile_group_left).empty());
-    EXPECT_EQ(keyfile_bars_read(project.get(), keyfile_group_right), (Bars{{70, 2, 3}}));
+    EXPECT_EQ(keyfile_bars_read(project.get(), keyfile_group_right), (BarList{{70, 2, 3}}));
     EXPECT_TRUE(log.messages().empty()) << testing::PrintToString(log.messages());
 }
 
@@ -382,7 +382,7 @@ TEST_F(ProjectTest, FifoOrFolderIsRefusedUnopened)
         EXPECT_TRUE(g_error_matches(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_PARSE));
         EXPECT_STREQ(error->message, "Not a regular file");
         g_error_free(error);
-        EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 1, 3}}));
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 1, 3}}));
         EXPECT_STREQ(utf8_path_and_filename_project, "/old/project.ini");
     }
     EXPECT_FALSE(fifo.released_a_reader()) << "a reader waited on the FIFO";
@@ -405,7 +405,7 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
         const int base = border_color_index;
         if (interface_extended) {
             for (GtkListStore *list : {model_rasters_left, model_rasters_right}) {
-                Bars bars;
+                BarList bars;
                 for (int n = between(0, 30); n > 0; n--) {
                     const int start = between(51, 250);
                     bars.push_back({start, between(0, 251 - start), between(0, 15)});
@@ -418,8 +418,8 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
                     rasterarray_set_color_at_index(side, line,
                                                    between(0, 3) == 0 ? -1 : between(0, 15) / 4);
         }
-        const Bars left = raster_bars_of(model_rasters_left);
-        const Bars right = raster_bars_of(model_rasters_right);
+        const BarList left = raster_bars_of(model_rasters_left);
+        const BarList right = raster_bars_of(model_rasters_right);
         const RasterLineColors array_left = colors_left, array_right = colors_right;
 
         ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
@@ -489,7 +489,7 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
         }
         // The project's base colour wins over the picture's own (14) in every case.
         EXPECT_EQ(border_color_index, 9);
-        EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 10, 2}}));
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 2}}));
         EXPECT_EQ(test_statusbar_text(), " Info: Project opened");
         EXPECT_EQ(text_of(utf8_path_and_filename_project), project);
         for (GtkWidget *area : {drawingarea_upper_border, drawingarea_left_border,
@@ -520,8 +520,8 @@ TEST_F(ProjectTest, ProjectWithoutAPictureKeepsTheCurrentOne)
     EXPECT_EQ(text_of(utf8_path_and_filename_picture), picture);
     EXPECT_EQ(window_title(), "Velmora - bars.ini");
     EXPECT_EQ(border_color_index, 5);
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{70, 3, 8}}));
-    EXPECT_EQ(raster_bars_of(model_rasters_right), (Bars{{80, 2, 9}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{70, 3, 8}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{80, 2, 9}}));
 }
 
 TEST_F(ProjectTest, PicturePathsOfAnyBytesSurviveSaveAndOpen)

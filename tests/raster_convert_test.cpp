@@ -15,7 +15,7 @@
 
 namespace {
 
-using Bars = std::vector<RasterBar>;
+using BarList = std::vector<RasterBar>;
 
 // The entries of lines `first`..`last` of one side.
 std::vector<int> entries(int side, int first, int last)
@@ -59,7 +59,7 @@ protected:
 struct ArraysToListsCase {
     const char *name;
     std::vector<std::tuple<int, int, int>> runs;  // first line, last line, value
-    Bars expected;
+    BarList expected;
 };
 
 const ArraysToListsCase arrays_to_lists_cases[] = {
@@ -90,7 +90,7 @@ TEST_P(RasterArraysToListsTest, OneBarPerRun)
     rastermodel_fill_models_from_arrays();
 
     EXPECT_EQ(raster_bars_of(model_rasters_left), c.expected);
-    EXPECT_EQ(raster_bars_of(model_rasters_right), (Bars{{200, 2, 12}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{200, 2, 12}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterArraysToListsTest, testing::ValuesIn(arrays_to_lists_cases),
@@ -127,7 +127,7 @@ TEST_F(RasterConvertTest, BarsInTheBaseColourLeaveNoTrace)
     EXPECT_EQ(entries(side_left, 99, 110),
               (std::vector<int>{-1, -1, -1, -1, -1, -1, 7, 7, -1, -1, -1, -1}));
     rastermodel_fill_models_from_arrays();
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{105, 2, 7}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{105, 2, 7}}));
 }
 
 TEST_F(RasterConvertTest, NegativeColourFromAProjectKeepsWhatTheScreenShowed)
@@ -173,7 +173,7 @@ TEST_F(RasterConvertTest, ListsThroughArraysAreMergedCutAndTrimmed)
     rastermodel_fill_models_from_arrays();
 
     EXPECT_EQ(raster_bars_of(model_rasters_left),
-              (Bars{{51, 14, 9}, {70, 5, 2}, {78, 2, 2}, {245, 6, 4}}));
+              (BarList{{51, 14, 9}, {70, 5, 2}, {78, 2, 2}, {245, 6, 4}}));
     guint8 after[200];
     rastermodel_get_bars_left(after, 6);
     EXPECT_EQ(std::vector<guint8>(before, before + 200), std::vector<guint8>(after, after + 200));
@@ -194,8 +194,8 @@ TEST_F(RasterConvertTest, InputModeCommandsConvertTheBars)
     raster_paint_lines(side_left, 200, 201, 14);
     raster_activate_menu_item("menuitem_interface_extended");
     EXPECT_EQ(interface_extended, 1);
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 10, 2}, {200, 2, 14}}));
-    EXPECT_EQ(raster_bars_of(model_rasters_right), (Bars{{51, 200, 7}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 2}, {200, 2, 14}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{51, 200, 7}}));
 }
 
 // --- Automatic extension ---------------------------------------------------------------
@@ -203,7 +203,7 @@ TEST_F(RasterConvertTest, InputModeCommandsConvertTheBars)
 guint32 rgba_of(int color)
 {
     guint8 rgb[3];
-    palette_get_rgb_at_index(color, rgb);
+    palette_get_rgb_at_index(options_palette, color, rgb);
     return guint32(rgb[0]) << 24 | guint32(rgb[1]) << 16 | guint32(rgb[2]) << 8 | 0xff;
 }
 
@@ -231,9 +231,9 @@ GdkPixbuf *new_edge_picture()
     return pixbuf;
 }
 
-Bars alternating_right_bars()
+BarList alternating_right_bars()
 {
-    Bars bars;
+    BarList bars;
     for (int y = 0; y < 200; y++)
         bars.push_back({51 + y, 1, y == 150 ? 0 : y % 2 ? 7 : 5});
     return bars;
@@ -254,12 +254,12 @@ TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
 
     run_auto_extend();
 
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{51, 10, 2}}));
     EXPECT_EQ(raster_bars_of(model_rasters_right), alternating_right_bars());
     EXPECT_EQ(test_statusbar_text(), " Info: Picture extended");
 
     run_auto_extend();
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{51, 10, 2}}));
     EXPECT_EQ(raster_bars_of(model_rasters_right), alternating_right_bars());
 }
 
@@ -291,7 +291,7 @@ TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
 
     rasterarray_set_color_at_index(side_left, 30, -1);
     raster_activate_menu_item("menuitem_interface_extended");
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{51, 10, 2}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{51, 10, 2}}));
     EXPECT_EQ(raster_bars_of(model_rasters_right), alternating_right_bars());
 }
 
@@ -338,7 +338,7 @@ TEST_F(RasterConvertTest, AutoExtendNeedsAPicture)
 {
     raster_add_rows(model_rasters_left, {{200, 5, 9}});
     run_auto_extend();
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{200, 5, 9}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{200, 5, 9}}));
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
 }
 
@@ -348,7 +348,7 @@ TEST_F(RasterConvertTest, AutoExtendKeepsTheBarsWhenThePictureLostItsPixels)
     picture_loaded = 1;
     raster_add_rows(model_rasters_left, {{200, 5, 9}});
     run_auto_extend();
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{200, 5, 9}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{200, 5, 9}}));
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
 }
 
@@ -356,9 +356,9 @@ TEST_F(RasterConvertTest, ExtendingWithoutAPixelBufferChangesNothing)
 {
     raster_add_rows(model_rasters_right, {{200, 5, 9}});
     raster_paint_lines(side_left, 51, 250, 3);
-    rastermodel_expand_picture(nullptr, 0);
-    rasterarray_expand_picture(nullptr, 0);
-    EXPECT_EQ(raster_bars_of(model_rasters_right), (Bars{{200, 5, 9}}));
+    rastermodel_expand_picture(nullptr, 0, options_palette);
+    rasterarray_expand_picture(nullptr, 0, options_palette);
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{200, 5, 9}}));
     EXPECT_EQ(entries(side_left, 51, 250), repeated(3, 200));
 }
 

@@ -12,6 +12,7 @@
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/options.h"
+#include "shell/screen.h"
 #include "shell/state.h"
 #include "support/raster_fixtures.h"
 
@@ -67,7 +68,7 @@ struct DrawnStrip {
         surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48 * zoom, 296 * zoom);
         cairo_t *cr = cairo_create(surface);
         double rgb[3];
-        palette_get_rgb_double_at_index(base, rgb);
+        palette_get_rgb_double_at_index(options_palette, base, rgb);
         cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
         cairo_paint(cr);
         draw(cr);
@@ -177,8 +178,8 @@ struct InputMode {
     const char *name;
     int base;
     StripPicture (*fill)(int side, int zoom, int base, bool mark);
-    void (*render_left)(cairo_t *cr, int mark);
-    void (*render_right)(cairo_t *cr, int mark);
+    void (*render_left)(cairo_t *cr, int mark, const ScreenLook &look);
+    void (*render_right)(cairo_t *cr, int mark, const ScreenLook &look);
 };
 
 const InputMode input_modes[] = {
@@ -205,7 +206,7 @@ TEST_P(RasterDrawSurfaceTest, StripShowsBarsGutterAndMarker)
     options_palette = c.palette;
     const StripPicture strip = mode.fill(c.side, c.zoom, mode.base, c.mark);
     const auto render = c.side == side_left ? mode.render_left : mode.render_right;
-    const DrawnStrip drawn(c.zoom, mode.base, [&](cairo_t *cr) { render(cr, c.mark); });
+    const DrawnStrip drawn(c.zoom, mode.base, [&](cairo_t *cr) { render(cr, c.mark, screen_look()); });
     expect_surface(strip, drawn);
 }
 
@@ -231,7 +232,7 @@ TEST_F(RasterDrawTest, CompactBandOfTheFirstLineAtZoom2)
 {
     rasterarray_set_color_at_index(side_left, 51, 3);
     raster_set_selection(side_left, {100, 100, 0});
-    const DrawnStrip drawn(2, 0, [](cairo_t *cr) { rasterarray_render_lines_left(cr, 1); });
+    const DrawnStrip drawn(2, 0, [](cairo_t *cr) { rasterarray_render_lines_left(cr, 1, screen_look()); });
     for (int x : {8, 95})
         for (int y : {96, 97})
             EXPECT_EQ(drawn.pixel(x, y), raster_palette_pixel(3)) << x << ", " << y;
@@ -243,7 +244,7 @@ TEST_F(RasterDrawTest, CompactBandOfTheFirstLineAtZoom2)
 TEST_F(RasterDrawTest, CompactMarkerOfABlockOnTheRightAtZoom1)
 {
     raster_set_selection(side_right, {120, 100, 1});
-    const DrawnStrip drawn(1, 6, [](cairo_t *cr) { rasterarray_render_lines_right(cr, 1); });
+    const DrawnStrip drawn(1, 6, [](cairo_t *cr) { rasterarray_render_lines_right(cr, 1, screen_look()); });
     for (int x : {44, 47}) {
         EXPECT_EQ(drawn.pixel(x, 97), white);
         EXPECT_EQ(drawn.pixel(x, 117), white);
@@ -258,7 +259,7 @@ TEST_F(RasterDrawTest, SelectedBarOfHeight0HasNoMarker)
     rastermodel_append_bar(model_rasters_left, {100, 0, 5});
     raster_select_row(rastermodel_treeview_of(model_rasters_left), 0);
     StripPicture strip{side_left, 2, 4, no_lines(), 0, -1};
-    const DrawnStrip drawn(2, 4, [](cairo_t *cr) { rastermodel_render_lines_left(cr, 1); });
+    const DrawnStrip drawn(2, 4, [](cairo_t *cr) { rastermodel_render_lines_left(cr, 1, screen_look()); });
     expect_surface(strip, drawn);
 }
 

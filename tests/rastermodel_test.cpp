@@ -15,7 +15,7 @@
 
 namespace {
 
-using Bars = std::vector<RasterBar>;
+using BarList = std::vector<RasterBar>;
 
 GtkTreeView *treeview(const char *name)
 {
@@ -47,12 +47,12 @@ GtkListStore *list_of(GtkTreeView *view)
     return GTK_LIST_STORE(gtk_tree_view_get_model(view));
 }
 
-Bars bars_of(GtkTreeView *view)
+BarList bars_of(GtkTreeView *view)
 {
     return raster_bars_of(list_of(view));
 }
 
-void add_rows(GtkTreeView *view, const Bars &bars)
+void add_rows(GtkTreeView *view, const BarList &bars)
 {
     raster_add_rows(list_of(view), bars);
 }
@@ -186,7 +186,7 @@ TEST_F(RasterModelTest, TreeViewsShowThreeEditableColumns)
 
 struct AddCase {
     const char *name;
-    Bars before;
+    BarList before;
     int new_line;  // 0: no bar is added
 };
 
@@ -217,7 +217,7 @@ TEST_P(RasterModelAddTest, AddsOneWhiteLineBarWhereTheGapSearchSays)
 
     click_toolbutton(side == side_left ? "toolbutton_add_bar_left" : "toolbutton_add_bar_right");
 
-    Bars expected = c.before;
+    BarList expected = c.before;
     if (c.new_line) {
         // A new bar with the start line of a bar already there goes after it.
         auto place = std::ranges::upper_bound(expected, c.new_line, {}, &RasterBar::start);
@@ -225,7 +225,7 @@ TEST_P(RasterModelAddTest, AddsOneWhiteLineBarWhereTheGapSearchSays)
     }
     EXPECT_EQ(bars_of(view), expected);
     EXPECT_EQ(selected_row(view), -1);
-    EXPECT_EQ(bars_of(other), (Bars{{120, 3, 7}}));
+    EXPECT_EQ(bars_of(other), (BarList{{120, 3, 7}}));
     EXPECT_EQ(selected_row(other), 0);
 }
 
@@ -245,7 +245,7 @@ TEST_F(RasterModelTest, ListsStaySortedByStartLine)
 {
     add_rows(left_view(), {{200, 1, 1}, {60, 1, 2}, {120, 1, 3}, {51, 1, 4}});
     EXPECT_EQ(bars_of(left_view()),
-              (Bars{{51, 1, 4}, {60, 1, 2}, {120, 1, 3}, {200, 1, 1}}));
+              (BarList{{51, 1, 4}, {60, 1, 2}, {120, 1, 3}, {200, 1, 1}}));
 }
 
 // --- Removing ------------------------------------------------------------------------
@@ -255,7 +255,7 @@ TEST_F(RasterModelTest, RemovingSelectsTheFollowingBar)
     add_rows(right_view(), {{60, 1, 2}, {70, 1, 3}, {80, 1, 4}});
     raster_select_row(right_view(), 1);
     click_toolbutton("toolbutton_remove_bar_right");
-    EXPECT_EQ(bars_of(right_view()), (Bars{{60, 1, 2}, {80, 1, 4}}));
+    EXPECT_EQ(bars_of(right_view()), (BarList{{60, 1, 2}, {80, 1, 4}}));
     EXPECT_EQ(selected_row(right_view()), 1);
 }
 
@@ -264,7 +264,7 @@ TEST_F(RasterModelTest, RemovingTheLastBarLeavesNoSelection)
     add_rows(left_view(), {{60, 1, 2}, {70, 1, 3}});
     raster_select_row(left_view(), 1);
     click_toolbutton("toolbutton_remove_bar_left");
-    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 1, 2}}));
+    EXPECT_EQ(bars_of(left_view()), (BarList{{60, 1, 2}}));
     EXPECT_EQ(selected_row(left_view()), -1);
 }
 
@@ -296,7 +296,7 @@ TEST_F(RasterModelTest, DeleteAllEmptiesBothListsAfterYes)
     // The lists stay attached to their views and take new bars.
     EXPECT_EQ(gtk_tree_view_get_model(left_view()), GTK_TREE_MODEL(model_rasters_left));
     click_toolbutton("toolbutton_add_bar_right");
-    EXPECT_EQ(bars_of(right_view()), (Bars{{51, 1, 1}}));
+    EXPECT_EQ(bars_of(right_view()), (BarList{{51, 1, 1}}));
 }
 
 TEST_F(RasterModelTest, DeleteAllKeepsTheBarsAfterNo)
@@ -306,7 +306,7 @@ TEST_F(RasterModelTest, DeleteAllKeepsTheBarsAfterNo)
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
     });
     click_toolbutton("toolbutton_delete_all_bars");
-    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 1, 2}}));
+    EXPECT_EQ(bars_of(left_view()), (BarList{{60, 1, 2}}));
 }
 
 // --- Cell editing --------------------------------------------------------------------
@@ -354,8 +354,8 @@ TEST_P(RasterModelEditTest, ChecksTheRangeOfTheColumn)
     add_rows(left_view(), {c.before});
     add_rows(right_view(), {c.before});
     edit_cell(left_view(), 0, c.column, c.text);
-    EXPECT_EQ(bars_of(left_view()), (Bars{c.after}));
-    EXPECT_EQ(bars_of(right_view()), (Bars{c.before}));
+    EXPECT_EQ(bars_of(left_view()), (BarList{c.after}));
+    EXPECT_EQ(bars_of(right_view()), (BarList{c.before}));
     const RasterBar bar = bars_of(left_view())[0];
     EXPECT_LE(bar.start + bar.height - 1, 250);
 }
@@ -367,9 +367,9 @@ TEST_F(RasterModelTest, EditedStartLineMovesTheBarToItsSortedPlace)
 {
     add_rows(right_view(), {{60, 1, 2}, {70, 1, 3}, {80, 1, 4}});
     edit_cell(right_view(), 0, 0, "75");
-    EXPECT_EQ(bars_of(right_view()), (Bars{{70, 1, 3}, {75, 1, 2}, {80, 1, 4}}));
+    EXPECT_EQ(bars_of(right_view()), (BarList{{70, 1, 3}, {75, 1, 2}, {80, 1, 4}}));
     edit_cell(right_view(), 2, 0, "51");
-    EXPECT_EQ(bars_of(right_view()), (Bars{{51, 1, 4}, {70, 1, 3}, {75, 1, 2}}));
+    EXPECT_EQ(bars_of(right_view()), (BarList{{51, 1, 4}, {70, 1, 3}, {75, 1, 2}}));
 }
 
 TEST_F(RasterModelTest, EditingRedrawsTheBorder)
@@ -391,10 +391,10 @@ TEST_F(RasterModelTest, OpenEditorFollowsItsBarWhenABarIsAddedAboveIt)
     GtkWidget *editor = open_cell_editor(left_view(), 1, RASTERBAR_COLUMN_COLOR);
     ASSERT_TRUE(GTK_IS_ENTRY(editor));
     press_toolbutton("toolbutton_add_bar_left");
-    ASSERT_EQ(bars_of(left_view()), (Bars{{51, 1, 1}, {52, 100, 3}, {152, 99, 4}}));
+    ASSERT_EQ(bars_of(left_view()), (BarList{{51, 1, 1}, {52, 100, 3}, {152, 99, 4}}));
     ASSERT_EQ(gtk_window_get_focus(GTK_WINDOW(window_main)), editor) << "the editor closed";
     type_and_enter("9");
-    EXPECT_EQ(bars_of(left_view()), (Bars{{51, 1, 1}, {52, 100, 3}, {152, 99, 9}}));
+    EXPECT_EQ(bars_of(left_view()), (BarList{{51, 1, 1}, {52, 100, 3}, {152, 99, 9}}));
 }
 
 // Removing the bar whose cell is being edited drops the edit; the bar that moves up into its
@@ -408,9 +408,9 @@ TEST_F(RasterModelTest, EditOfARemovedBarIsDropped)
         ASSERT_TRUE(GTK_IS_ENTRY(open_cell_editor(left_view(), 0, column)));
         ASSERT_EQ(selected_row(left_view()), 0);
         press_toolbutton("toolbutton_remove_bar_left");
-        ASSERT_EQ(bars_of(left_view()), (Bars{{152, 99, 4}}));
+        ASSERT_EQ(bars_of(left_view()), (BarList{{152, 99, 4}}));
         type_and_enter("60");
-        EXPECT_EQ(bars_of(left_view()), (Bars{{152, 99, 4}}));
+        EXPECT_EQ(bars_of(left_view()), (BarList{{152, 99, 4}}));
     }
 }
 
@@ -427,7 +427,7 @@ TEST_F(RasterModelTest, ModeSwitchDropsAnOpenEdit)
     raster_activate_menu_item("menuitem_interface_compact");
     EXPECT_EQ(rasterarray_get_color_at_index(side_left, 60), 3);
     raster_activate_menu_item("menuitem_interface_extended");
-    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 10, 3}}));
+    EXPECT_EQ(bars_of(left_view()), (BarList{{60, 10, 3}}));
     EXPECT_EQ(gtk_widget_get_parent(editor), nullptr) << "the editor is still open";
     g_object_unref(editor);
 }
@@ -503,7 +503,7 @@ TEST_P(RasterModelKeyTest, ActsOnTheSelectedBar)
     const auto &[key, modifier, side] = GetParam();
     GtkTreeView *view = view_of(side);
     GtkTreeView *other = view_of(raster_other_side(side));
-    const Bars three = {{60, 5, 9}, {70, 5, 9}, {80, 5, 9}};
+    const BarList three = {{60, 5, 9}, {70, 5, 9}, {80, 5, 9}};
     add_rows(view, three);
     add_rows(other, three);
     raster_select_row(view, 1);
@@ -514,9 +514,9 @@ TEST_P(RasterModelKeyTest, ActsOnTheSelectedBar)
 
     const KeyEffect &expected = key.*modifier.effect;
     EXPECT_EQ(result, expected.result);
-    const Bars after = expected.removed
-                           ? Bars{{60, 5, 9}, {80, 5, 9}}
-                           : Bars{{60, 5, 9}, {70, 5, expected.color}, {80, 5, 9}};
+    const BarList after = expected.removed
+                           ? BarList{{60, 5, 9}, {80, 5, 9}}
+                           : BarList{{60, 5, 9}, {70, 5, expected.color}, {80, 5, 9}};
     EXPECT_EQ(bars_of(view), after);
     EXPECT_EQ(selected_row(view), expected.selected);
     EXPECT_EQ(bars_of(other), three);
@@ -540,7 +540,7 @@ TEST_F(RasterModelTest, KeysNeedExactlyOneSelectedBar)
     gtk_tree_selection_select_all(selection);
     EXPECT_EQ(rastermodel_key_press_left('1', 0), 0);
     EXPECT_EQ(rastermodel_key_press_left(GDK_KEY_Down, 0), 0);
-    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 5, 9}, {70, 5, 9}}));
+    EXPECT_EQ(bars_of(left_view()), (BarList{{60, 5, 9}, {70, 5, 9}}));
 }
 
 TEST_F(RasterModelTest, MovingPastEitherEndOfTheListIsRefused)
@@ -554,7 +554,7 @@ TEST_F(RasterModelTest, MovingPastEitherEndOfTheListIsRefused)
     EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_Down, 0), 0);
     EXPECT_EQ(rastermodel_key_press_right(GDK_KEY_KP_2, GDK_SHIFT_MASK), 0);
     EXPECT_EQ(selected_row(right_view()), 1);
-    EXPECT_EQ(bars_of(right_view()), (Bars{{60, 5, 9}, {70, 5, 9}}));
+    EXPECT_EQ(bars_of(right_view()), (BarList{{60, 5, 9}, {70, 5, 9}}));
 }
 
 TEST_F(RasterModelTest, DeleteOnTheLastBarLeavesNoSelection)
@@ -562,7 +562,7 @@ TEST_F(RasterModelTest, DeleteOnTheLastBarLeavesNoSelection)
     add_rows(left_view(), {{60, 5, 9}, {70, 5, 9}});
     raster_select_row(left_view(), 1);
     EXPECT_EQ(rastermodel_key_press_left(GDK_KEY_Delete, 0), 1);
-    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 5, 9}}));
+    EXPECT_EQ(bars_of(left_view()), (BarList{{60, 5, 9}}));
     EXPECT_EQ(selected_row(left_view()), -1);
 }
 
@@ -571,7 +571,7 @@ TEST_F(RasterModelTest, ColourKeyDoesNotMoveTheBar)
     add_rows(left_view(), {{60, 5, 9}, {70, 5, 9}});
     raster_select_row(left_view(), 0);
     EXPECT_EQ(rastermodel_key_press_left('i', 0), 1);
-    EXPECT_EQ(bars_of(left_view()), (Bars{{60, 5, 15}, {70, 5, 9}}));
+    EXPECT_EQ(bars_of(left_view()), (BarList{{60, 5, 15}, {70, 5, 9}}));
     EXPECT_EQ(selected_row(left_view()), 0);
 }
 
@@ -580,7 +580,7 @@ TEST_F(RasterModelTest, KeysReachTheListThroughTheFocusedBorder)
     add_rows(right_view(), {{60, 5, 9}});
     raster_select_row(right_view(), 0);
     raster_send_key(drawingarea_right_border, GDK_KEY_KP_3, GDK_CONTROL_MASK | GDK_LOCK_MASK);
-    EXPECT_EQ(bars_of(right_view()), (Bars{{60, 5, 11}}));
+    EXPECT_EQ(bars_of(right_view()), (BarList{{60, 5, 11}}));
 }
 
 // --- Clicks ----------------------------------------------------------------------------
@@ -592,7 +592,7 @@ struct ClickCase {
     int selected;  // -1: the selection stays as it was (none)
 };
 
-// Bars (51, 1), (60, 20), (70, 5), (260, 5): the last one lies in the lower border.
+// BarList (51, 1), (60, 20), (70, 5), (260, 5): the last one lies in the lower border.
 const ClickCase click_cases[] = {
     {"first picture line at zoom 3", 3, 144, 0},
     {"first picture line at zoom 1", 1, 48.9, 0},
@@ -612,7 +612,7 @@ TEST_P(RasterModelClickTest, SelectsTheFirstBarCoveringTheLine)
 {
     const auto &[c, side] = GetParam();
     GtkTreeView *view = view_of(side);
-    const Bars bars = {{51, 1, 2}, {60, 20, 3}, {70, 5, 4}, {260, 5, 5}};
+    const BarList bars = {{51, 1, 2}, {60, 20, 3}, {70, 5, 4}, {260, 5, 5}};
     add_rows(view, bars);
     options_expansion = c.zoom;
 

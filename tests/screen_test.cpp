@@ -3,10 +3,10 @@
 // its click, all read back from the pixels the real window painted.
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
 #include "picture/palette.h"
 #include "raster/rasterarray.h"
 #include "shell/callbacks.h"
-#include "shell/holders.h"
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"

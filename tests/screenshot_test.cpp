@@ -8,15 +8,16 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
+#include "export/screenshot.h"
 #include "picture/c64pixbufs.h"
 #include "picture/pixbufs.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
-#include "shell/holders.h"
 #include "shell/options.h"
-#include "shell/screenshot.h"
 #include "shell/state.h"
+#include "shell/work.h"
 #include "support/driver.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-using Bars = std::vector<RasterBar>;
+using BarList = std::vector<RasterBar>;
 
 guint32 pattern(int x, int y)
 {
@@ -33,8 +34,8 @@ guint32 pattern(int x, int y)
 
 // The left and right bars of one project: in extended mode as lists, in compact mode as
 // the arrays these lists paint. A bar covering picture line 0 lies at output row 35.
-const Bars left_bars = {{51, 1, 2}, {60, 30, 5}, {70, 5, 7}, {200, 51, 1}, {120, 0, 9}};
-const Bars right_bars = {{51, 200, 3}, {100, 10, 15}, {101, 2, 0}};
+const BarList left_bars = {{51, 1, 2}, {60, 30, 5}, {70, 5, 7}, {200, 51, 1}, {120, 0, 9}};
+const BarList right_bars = {{51, 200, 3}, {100, 10, 15}, {101, 2, 0}};
 
 std::string text_of(const char *value) { return value ? value : ""; }
 
@@ -45,7 +46,7 @@ void set_string(char **slot, const std::string &value)
 }
 
 // The colour `bars` give raster line `line` on screen: the last bar covering it wins.
-std::optional<int> bar_color(const Bars &bars, int line)
+std::optional<int> bar_color(const BarList &bars, int line)
 {
     std::optional<int> color;
     for (const RasterBar &bar : bars)
@@ -167,7 +168,7 @@ TEST_P(EachLook, PngHoldsTheFramedScreenPixelForPixel)
     const std::string path = folder_.file("look.png");
 
     GError *error = nullptr;
-    ASSERT_TRUE(screenshot_write_png(path.c_str(), &error)) << error->message;
+    ASSERT_TRUE(work_write_png(path.c_str(), &error)) << error->message;
 
     const PixbufHolder png = written(path);
     ASSERT_NE(png, nullptr);
@@ -192,7 +193,7 @@ TEST_F(ScreenshotTest, WithoutAPictureBufferThePictureAreaShowsWhatTheWindowShow
 {
     g_clear_object(&pixbuf_picture);
     const std::string path = folder_.file("empty.png");
-    ASSERT_TRUE(screenshot_write_png(path.c_str(), nullptr));
+    ASSERT_TRUE(work_write_png(path.c_str(), nullptr));
     const PixbufHolder png = written(path);
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(wrong_pixels(png.get(), false), 0);
@@ -208,9 +209,9 @@ TEST_F(ScreenshotTest, PetsciiScreenShowsTheRomsInverseAt)
         c64pixbuf_set_case(uppercase);
         g_clear_object(&pixbuf_picture);
         pixbuf_picture = pixbufs_new_from_hires_opaque(nullptr, codes.data(), colours.data(), 0,
-                                                       40, 25);
+                                                       40, 25, options_palette);
         const std::string path = folder_.file("petscii.png");
-        ASSERT_TRUE(screenshot_write_png(path.c_str(), nullptr));
+        ASSERT_TRUE(work_write_png(path.c_str(), nullptr));
         const PixbufHolder png = written(path);
         ASSERT_NE(png, nullptr);
         std::string row5;
@@ -288,7 +289,7 @@ TEST_F(ScreenshotTest, FailedWriteSaysSoAndLeavesNoFile)
     // A folder that does not exist: no file, and the reason in the error.
     const std::string missing = folder_.file("gone/shot.png");
     GError *error = nullptr;
-    EXPECT_FALSE(screenshot_write_png(missing.c_str(), &error));
+    EXPECT_FALSE(work_write_png(missing.c_str(), &error));
     ASSERT_NE(error, nullptr);
     g_error_free(error);
     EXPECT_FALSE(g_file_test(missing.c_str(), G_FILE_TEST_EXISTS));

@@ -8,7 +8,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 #include "support/app.h"
 #include "support/e2e.h"
 #include "support/picture_fixtures.h"

@@ -10,7 +10,7 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "support/app.h"

@@ -24,7 +24,7 @@
 
 namespace {
 
-using Bars = std::vector<RasterBar>;
+using BarList = std::vector<RasterBar>;
 
 GtkTreeView *view_of(int side)
 {
@@ -51,7 +51,7 @@ int selected_row(GtkTreeView *view)
 // Everything a step may change and undoing it must bring back.
 struct Work {
     RasterLineColors colors_left, colors_right;
-    Bars bars_left, bars_right;
+    BarList bars_left, bars_right;
     int base_color;
     RasterSelectionState selection_left, selection_right;
     int row_left, row_right;
@@ -73,7 +73,7 @@ std::string describe_colors(const RasterLineColors &colors)
     return out.str();
 }
 
-std::string describe_bars(const Bars &bars)
+std::string describe_bars(const BarList &bars)
 {
     std::ostringstream out;
     for (const RasterBar &bar : bars)
@@ -657,7 +657,7 @@ TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
             raster_set_selection(side_left, {100, 100, 0});
             press(drawingarea_left_border, k.key, k.state);
             if (extended)
-                EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{100, 3, k.color}}));
+                EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{100, 3, k.color}}));
             else
                 EXPECT_EQ(rasterarray_get_color_at_index(side_left, 100), k.color);
             EXPECT_TRUE(gtk_widget_is_focus(drawingarea_left_border));
@@ -729,7 +729,7 @@ TEST_F(UndoTest, HistoryStaysUsableAcrossInputModeSwitches)
     press(drawingarea_left_border, GDK_5);
     const std::vector<guint8> after_paint = shown_colors(side_left);
     set_mode(true);
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 10, 4}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 4}}));
     raster_select_row(view_of(side_left), 0);
     press(drawingarea_left_border, GDK_8);
     const std::vector<guint8> after_colour = shown_colors(side_left);
@@ -747,10 +747,10 @@ TEST_F(UndoTest, HistoryStaysUsableAcrossInputModeSwitches)
     set_mode(true);
     EXPECT_TRUE(raster_bars_of(model_rasters_left).empty());
     test_activate("menuitem_redo");  // the paint, made in compact mode
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 10, 4}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 4}}));
     EXPECT_EQ(shown_colors(side_left), after_paint);
     test_activate("menuitem_redo");
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (Bars{{60, 10, 7}}));
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 7}}));
     EXPECT_EQ(shown_colors(side_left), after_colour);
     EXPECT_EQ(undo_redo_steps(), 0);
 }

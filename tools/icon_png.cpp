@@ -12,7 +12,7 @@
 #include <glib/gstdio.h>
 
 #include "shell/controls.h"
-#include "shell/holders.h"
+#include "core/holders.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <glib/gi18n.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 
 gboolean export_run_cruncher(const char *folder, const char *path, GError **error)
 {

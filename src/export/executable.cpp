@@ -1,87 +1,99 @@
-// The exporters of the three picture kinds: they gather what the image is made of from
-// the editor's state, build it whole and write it in one step.
+// The tables of the active form and the writing of the exported program through a file
+// beside its target.
 #include "export/executable.h"
 
-#include <span>
+#include <string_view>
+#include <vector>
 
-#include "raster/geometry.h"
-#include "raster/rasterarray.h"
-#include "raster/rastermodel.h"
-#include "shell/controls.h"
-#include "shell/holders.h"
-#include "shell/options.h"
-#include "shell/state.h"
+#include "core/pending_file.h"
+#include "export/cruncher.h"
+#include "export/sfx.h"
 
 namespace {
 
 static_assert(export_table_size == picture_height);
 
-// Writes the image through a temporary file that replaces the target, so a failed write
-// leaves no partial file.
-int export_write_image(const char *path, std::span<const guint8> image)
+std::string_view export_bytes(std::span<const guint8> bytes)
 {
-    GError *error = nullptr;
-    if (g_file_set_contents(path, reinterpret_cast<const char *>(image.data()),
-                            static_cast<gssize>(image.size()), &error))
-        return 1;
-    controls_report_error(error->message);
-    g_error_free(error);
-    return 0;
+    return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
 }
 
-int export_to_executable(ExportKind kind, const char *path)
+int export_to_executable(ExportKind kind, const ExportSource &source, const char *path,
+                         GError **error)
 {
-    return export_write_image(path, export_build_work_image(kind));
+    const std::vector<guint8> image = export_build_image(kind, source);
+    return export_write_program(path, image, ExportCruncher::none, nullptr,
+                                ExportCruncherFailure::keep_target, error)
+               ? 1
+               : 0;
 }
 
 }  // namespace
 
-std::vector<guint8> export_build_work_image(ExportKind kind)
+void export_get_tables(const Bars &bars, int base_color, ExportTable &left, ExportTable &right)
 {
-    ExportTable left, right;
-    export_get_tables(left, right);
-    const ExportSource source = {picture_data, left, right, border_color_index,
-                                 options_reencode_graphics != 0};
-    return export_build_image(kind, source);
+    bars_get_table(bars, side_left, base_color, left);
+    bars_get_table(bars, side_right, base_color, right);
 }
 
-void export_get_tables(ExportTable &left, ExportTable &right)
+namespace {
+
+// Writes the program; `crunched` tells afterwards whether the outside cruncher was the one
+// that failed, which leaves a whole file in `program`.
+gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
+                        ExportCruncher cruncher, const char *cruncher_folder, bool &cruncher_failed,
+                        GError **error)
 {
-    if (interface_extended == 1) {
-        rastermodel_get_bars_left(left.data(), border_color_index);
-        rastermodel_get_bars_right(right.data(), border_color_index);
-    } else {
-        rasterarray_get_bars_left(left.data(), border_color_index);
-        rasterarray_get_bars_right(right.data(), border_color_index);
+    cruncher_failed = false;
+    if (cruncher == ExportCruncher::builtin) {
+        std::vector<guint8> crunched;
+        return sfx_build(image, crunched, error) && program.write(export_bytes(crunched), error);
     }
-}
-
-int export_hires_to_executable(const char *path)
-{
-    return export_to_executable(ExportKind::hires, path);
-}
-
-int export_mc_to_executable(const char *path)
-{
-    return export_to_executable(ExportKind::multicolour, path);
-}
-
-int export_petscii_to_executable(const char *path)
-{
-    return export_to_executable(ExportKind::petscii, path);
-}
-
-Exporter export_exporter_of_kind(ExportKind kind)
-{
-    switch (kind) {
-    case ExportKind::petscii:
-        return export_petscii_to_executable;
-    case ExportKind::hires:
-        return export_hires_to_executable;
-    case ExportKind::multicolour:
-        return export_mc_to_executable;
-    case ExportKind::none:
-        break;
+    if (!program.write(export_bytes(image), error))
+        return FALSE;
+    if (cruncher == ExportCruncher::outside &&
+        !export_run_cruncher(cruncher_folder, program.path.c_str(), error)) {
+        cruncher_failed = true;
+        return FALSE;
     }
-    return nullptr;
+    return TRUE;
+}
+
+}  // namespace
+
+gboolean export_prepare_program(PendingFile &program, std::span<const guint8> image,
+                                ExportCruncher cruncher, const char *cruncher_folder,
+                                GError **error)
+{
+    bool cruncher_failed = false;
+    return export_prepare(program, image, cruncher, cruncher_folder, cruncher_failed, error);
+}
+
+gboolean export_write_program(const char *path, std::span<const guint8> image,
+                              ExportCruncher cruncher, const char *cruncher_folder,
+                              ExportCruncherFailure failure, GError **error)
+{
+    PendingFile program(path);
+    bool cruncher_failed = false;
+    if (!export_prepare(program, image, cruncher, cruncher_folder, cruncher_failed, error)) {
+        if (cruncher_failed && failure == ExportCruncherFailure::take_file)
+            program.commit(nullptr);
+        return FALSE;
+    }
+    return program.commit(error);
+}
+
+int export_hires_to_executable(const ExportSource &source, const char *path, GError **error)
+{
+    return export_to_executable(ExportKind::hires, source, path, error);
+}
+
+int export_mc_to_executable(const ExportSource &source, const char *path, GError **error)
+{
+    return export_to_executable(ExportKind::multicolour, source, path, error);
+}
+
+int export_petscii_to_executable(const ExportSource &source, const char *path, GError **error)
+{
+    return export_to_executable(ExportKind::petscii, source, path, error);
 }

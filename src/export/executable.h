@@ -1,26 +1,57 @@
-// The executable export of the work in the window: the colour tables of the active input
-// mode, and the exporters that build the image of the picture's kind and write it.
+// The executable export of the work: the per-line colour tables of the active form, and
+// writing the program of the picture's kind, crunched by the outside cruncher, by the
+// built-in one or not at all. Nothing here shows anything; every failure comes back as a
+// GError for the caller to show.
 #pragma once
 
-#include <vector>
+#include <span>
+
+#include <glib.h>
 
 #include "export/image.h"
+#include "raster/bars.h"
 
-// Fills both tables from the bar lists in extended input mode, else from the line
-// arrays, with the base colour on lines without a bar.
-void export_get_tables(ExportTable &left, ExportTable &right);
+// Fills both tables from the active form of `bars`, with the base colour on lines without a
+// bar.
+void export_get_tables(const Bars &bars, int base_color, ExportTable &left, ExportTable &right);
 
-// The image of `kind` made of the loaded picture, the tables of the active input mode, the
-// base colour and the re-encoding setting: what the exporters write.
-std::vector<guint8> export_build_work_image(ExportKind kind);
+// How an exported program is crunched.
+enum class ExportCruncher {
+    outside,  // the outside cruncher of the program's folder rewrites the file
+    builtin,  // the editor's own cruncher and decruncher
+    none,     // the image as it is, itself a runnable program
+};
 
-// Each builds the image of its kind from the loaded picture, the tables and the base
-// colour (re-encoding a multicolour picture when the setting is on) and writes it to
-// `path`, replacing any file there. 1 when written; 0 after reporting the failure.
-int export_hires_to_executable(const char *path);
-int export_mc_to_executable(const char *path);
-int export_petscii_to_executable(const char *path);
+// What the target holds when the outside cruncher fails (it could not be started, or it
+// ended with another status than 0).
+enum class ExportCruncherFailure {
+    take_file,    // the file as the cruncher left it, or the image when it never ran
+    keep_target,  // the target stays as it was
+};
 
-using Exporter = int (*)(const char *path);
-// The exporter of a picture kind; none for ExportKind::none.
-Exporter export_exporter_of_kind(ExportKind kind);
+struct PendingFile;
+
+// Makes the program of `image` (a program file loading at $0801) complete in `program`, a
+// file beside its target that is not yet committed: the image crunched by the built-in
+// cruncher, or written and then rewritten there by the outside cruncher of
+// `cruncher_folder`, or written as it is. FALSE with `error` set when it could not be
+// written or crunched; after a failure of the outside cruncher `program` holds what the
+// cruncher left, or the image when it never ran.
+gboolean export_prepare_program(PendingFile &program, std::span<const guint8> image,
+                                ExportCruncher cruncher, const char *cruncher_folder,
+                                GError **error);
+
+// Writes the program of `image` (a program file loading at $0801) to `path`, replacing any
+// file there only once the program is complete: the image goes into a new file in the
+// target's folder, which the outside cruncher of `cruncher_folder` rewrites there. FALSE with
+// `error` set when the program could not be written or crunched; after a failure of the
+// outside cruncher the target is as `failure` says.
+gboolean export_write_program(const char *path, std::span<const guint8> image,
+                              ExportCruncher cruncher, const char *cruncher_folder,
+                              ExportCruncherFailure failure, GError **error);
+
+// Each builds the image of its kind from `source` and writes it uncrunched to `path`, as
+// export_write_program does. 1 when written; 0 with `error` set otherwise.
+int export_hires_to_executable(const ExportSource &source, const char *path, GError **error);
+int export_mc_to_executable(const ExportSource &source, const char *path, GError **error);
+int export_petscii_to_executable(const ExportSource &source, const char *path, GError **error);

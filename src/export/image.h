@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "picture/hiresdecoder.h"
+#include "core/picture_data.h"
 
 enum class ExportKind { none, petscii, hires, multicolour };
 

@@ -2,7 +2,7 @@
 // of the set that PETSCII pictures are rendered with.
 #pragma once
 
-#include <gtk/gtk.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 void c64pixbufs_module_init();
 

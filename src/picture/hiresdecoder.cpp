@@ -232,14 +232,10 @@ void hiresdecoder_fill_record(const PictureFormat &format, guint number, const F
     record.format = static_cast<gint32>(number);
 }
 
-}  // namespace
-
-gboolean hiresdecoder_decode_hires_screen_file(const char *filename, guint format,
-                                               GdkPixbuf **pixbuf, PictureData *record,
-                                               GError **error)
+// Reads the file and tells its format: the number of the format row it fits.
+gboolean hiresdecoder_recognise(const char *filename, guint format, FileBytes &file,
+                                guint &number, GError **error)
 {
-    *pixbuf = nullptr;
-    FileBytes file;
     if (!hiresdecoder_read_file(filename, file, error))
         return FALSE;
     if (file.length < 2) {
@@ -247,7 +243,7 @@ gboolean hiresdecoder_decode_hires_screen_file(const char *filename, guint forma
         return FALSE;
     }
     const guint load_address = file.bytes[0] + 256u * file.bytes[1];
-    guint number = format;
+    number = format;
     if (format == 0) {
         number = hiresdecoder_detect(load_address, file.size);
         if (number == 0) {
@@ -260,6 +256,31 @@ gboolean hiresdecoder_decode_hires_screen_file(const char *filename, guint forma
     } else if (!hiresdecoder_check(number, load_address, file.size, error)) {
         return FALSE;
     }
+    return TRUE;
+}
+
+}  // namespace
+
+gboolean hiresdecoder_read_picture_file(const char *filename, guint format, PictureData &record,
+                                        GError **error)
+{
+    FileBytes file;
+    guint number = 0;
+    if (!hiresdecoder_recognise(filename, format, file, number, error))
+        return FALSE;
+    hiresdecoder_fill_record(formats[number - 1], number, file, record);
+    return TRUE;
+}
+
+gboolean hiresdecoder_decode_hires_screen_file(const char *filename, guint format, int palette,
+                                               GdkPixbuf **pixbuf, PictureData *record,
+                                               GError **error)
+{
+    *pixbuf = nullptr;
+    FileBytes file;
+    guint number = 0;
+    if (!hiresdecoder_recognise(filename, format, file, number, error))
+        return FALSE;
 
     const PictureFormat &picture_format = formats[number - 1];
     if (record)
@@ -275,7 +296,8 @@ gboolean hiresdecoder_decode_hires_screen_file(const char *filename, guint forma
         picture_format.background == absent ? 0 : file.bytes[picture_format.background];
     *pixbuf = pixbufs_new_from_hires_opaque(block(picture_format.bitmap),
                                             block(picture_format.screen),
-                                            block(picture_format.color), background, columns, rows);
+                                            block(picture_format.color), background, columns,
+                                            rows, palette);
     if (!*pixbuf) {
         g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_FAILED, _("Could not create pixbuf"));
         return FALSE;

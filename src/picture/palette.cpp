@@ -1,11 +1,10 @@
-// The four C64 palettes and their lookups; `options_palette` selects the palette at
-// every call, so a change shows with the next drawing.
+// The four C64 palettes and their lookups; the caller names the palette at every call, so
+// a change of the setting shows with the next drawing.
 #include "picture/palette.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "shell/options.h"
 
 constexpr PaletteRgb palette_rgb = {{
     {0, 0, 0},       {255, 255, 255}, {104, 55, 43},   {112, 164, 178},
@@ -84,7 +83,7 @@ struct PaletteForms {
     const PaletteRgbDouble *doubles;
 };
 
-// In the order of the `options_palette` values.
+// In the order of the palette numbers.
 static constexpr std::array<PaletteForms, 4> palette_table = {{
     {&palette_rgb, &palette_rgb_double},
     {&palette_hc_rgb, &palette_hc_rgb_double},
@@ -93,9 +92,9 @@ static constexpr std::array<PaletteForms, 4> palette_table = {{
 }};
 
 // The settings keep the value 0..3; anything else reads Pepto rather than past the table.
-static const PaletteForms &palette_selected()
+static const PaletteForms &palette_selected(int palette)
 {
-    const auto selection = static_cast<unsigned>(options_palette);
+    const auto selection = static_cast<unsigned>(palette);
     return selection < palette_table.size() ? palette_table[selection] : palette_table[0];
 }
 
@@ -106,14 +105,14 @@ static constexpr std::size_t palette_colour_number(int index)
     return static_cast<std::size_t>(index & 15);
 }
 
-void palette_get_rgb_at_index(int index, guint8 rgb[3])
+void palette_get_rgb_at_index(int palette, int index, guint8 rgb[3])
 {
-    std::ranges::copy((*palette_selected().bytes)[palette_colour_number(index)], rgb);
+    std::ranges::copy((*palette_selected(palette).bytes)[palette_colour_number(index)], rgb);
 }
 
-void palette_get_rgb_double_at_index(int index, double rgb[3])
+void palette_get_rgb_double_at_index(int palette, int index, double rgb[3])
 {
-    std::ranges::copy((*palette_selected().doubles)[palette_colour_number(index)], rgb);
+    std::ranges::copy((*palette_selected(palette).doubles)[palette_colour_number(index)], rgb);
 }
 
 void palette_get_pepto_rgb_at_index(int index, guint8 rgb[3])
@@ -121,9 +120,9 @@ void palette_get_pepto_rgb_at_index(int index, guint8 rgb[3])
     std::ranges::copy(palette_rgb[palette_colour_number(index)], rgb);
 }
 
-int palette_get_index_for_rgb(const guint8 rgb[3])
+int palette_get_index_for_rgb(int palette, const guint8 rgb[3])
 {
-    const PaletteRgb &bytes = *palette_selected().bytes;
+    const PaletteRgb &bytes = *palette_selected(palette).bytes;
     for (std::size_t n = 0; n < bytes.size(); n++)
         if (std::equal(bytes[n].begin(), bytes[n].end(), rgb))
             return static_cast<int>(n);

@@ -1,10 +1,10 @@
-// The four C64 palettes in byte and in double form, the lookups of the selected palette
-// and the reverse lookup of a rendered pixel.
+// The four C64 palettes in byte and in double form, the lookups of a palette by its number
+// (the settings' palette value) and the reverse lookup of a rendered pixel.
 #pragma once
 
 #include <array>
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
 // Sixteen colours, R, G, B each: bytes for pixel buffers, doubles 0..1 for cairo.
 using PaletteRgb = std::array<std::array<guint8, 3>, 16>;
@@ -21,10 +21,14 @@ extern const PaletteRgbDouble palette_hc_rgb_double;
 extern const PaletteRgbDouble palette_pixcen_rgb_double;
 extern const PaletteRgbDouble palette_ccs64_rgb_double;
 
+// The palettes by number: 0 Pepto, 1 high contrast, 2 Pixcen, 3 CCS64. A number outside
+// them reads Pepto.
+inline constexpr int palette_count = 4;
+
 // Each lookup reduces the index modulo 16.
-void palette_get_rgb_at_index(int index, guint8 rgb[3]);
-void palette_get_rgb_double_at_index(int index, double rgb[3]);
+void palette_get_rgb_at_index(int palette, int index, guint8 rgb[3]);
+void palette_get_rgb_double_at_index(int palette, int index, double rgb[3]);
 void palette_get_pepto_rgb_at_index(int index, guint8 rgb[3]);
 
-// The lowest colour of the selected palette with exactly these bytes; 0 when none has.
-int palette_get_index_for_rgb(const guint8 rgb[3]);
+// The lowest colour of `palette` with exactly these bytes; 0 when none has.
+int palette_get_index_for_rgb(int palette, const guint8 rgb[3]);

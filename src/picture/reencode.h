@@ -3,7 +3,7 @@
 // repeats in the bitmap, screen and colour blocks.
 #pragma once
 
-#include "picture/hiresdecoder.h"
+#include "core/picture_data.h"
 
 // Writes every byte of the destination's bitmap, screen RAM and colour RAM and its
 // background colour (the low nibble of the source's); its other fields and the source

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "raster/geometry.h"
-#include "shell/keyfiles.h"
+#include "core/geometry.h"
+#include "core/keyfiles.h"
 
 namespace {
 

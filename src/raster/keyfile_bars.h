@@ -8,7 +8,7 @@
 
 #include <glib.h>
 
-#include "raster/rastermodel.h"
+#include "raster/bars.h"
 
 inline constexpr char keyfile_group_left[] = "left";
 inline constexpr char keyfile_group_right[] = "right";

@@ -7,27 +7,16 @@
 
 namespace {
 
-constexpr RasterLineColors rasterarray_empty_colors()
-{
-    RasterLineColors colors{};
-    colors.fill(raster_no_bar);
-    return colors;
-}
-
 // A negative index would otherwise stay negative under %.
 int rasterarray_wrap_index(int index)
 {
     return (index % raster_lines + raster_lines) % raster_lines;
 }
 
-// Lines without a bar carry the base colour; every byte is a colour number 0..15.
 void rasterarray_get_bars(int side, guint8 *table, int base_color)
 {
-    const RasterLineColors &colors = rasterarray_colors(side);
-    for (int k = 0; k < picture_height; k++) {
-        const int entry = colors[first_editable_line + k];
-        table[k] = static_cast<guint8>((entry >= 0 ? entry : base_color) & 15);
-    }
+    bars_get_table(rasterarray_bars(), side, base_color,
+                   std::span<guint8, picture_height>(table, picture_height));
 }
 
 // Every negative entry is the same "no bar", whatever value a project file gave it.
@@ -65,13 +54,21 @@ void rasterarray_button_press(int side, int row, guint state, int double_click)
 
 }  // namespace
 
-RasterLineColors colors_left = rasterarray_empty_colors();
-RasterLineColors colors_right = rasterarray_empty_colors();
+RasterLineColors colors_left = bars_empty_lines();
+RasterLineColors colors_right = bars_empty_lines();
 
 int selection_start_left = first_editable_line, selection_end_left = first_editable_line,
     selection_active_left = 0;
 int selection_start_right = first_editable_line, selection_end_right = first_editable_line,
     selection_active_right = 0;
+
+Bars rasterarray_bars()
+{
+    Bars bars = bars_new(BarForm::lines);
+    bars.sides[side_left].lines = colors_left;
+    bars.sides[side_right].lines = colors_right;
+    return bars;
+}
 
 RasterLineColors &rasterarray_colors(int side)
 {

@@ -1,21 +1,14 @@
-// Compact input mode: one colour per raster line for each side border, the per-side line
-// selection, keyboard and mouse editing, drawing and the automatic extension. It also owns
-// the shapes of a side strip (bands, gutter, marker) that the bar lists draw with too.
+// Compact input mode in the window: the line arrays of both side borders, the per-side line
+// selection, keyboard and mouse editing, drawing and the automatic extension. The arrays'
+// data and its operations are those of bars.h.
 // Side arguments are 1 for the left border and 0 for the right border.
 #pragma once
 
-#include <array>
-
 #include <gtk/gtk.h>
 
-#include "raster/geometry.h"
-
-// An entry 0..15 is a bar of that colour on the line; any negative entry means no bar.
-inline constexpr int raster_no_bar = -1;
-inline constexpr int side_left = 1;
-inline constexpr int side_right = 0;
-
-using RasterLineColors = std::array<gint32, raster_lines>;
+#include "core/geometry.h"
+#include "picture/frame.h"
+#include "raster/bars.h"
 
 // Indexed by raster line; only lines 51..250 are ever edited, the rest stay raster_no_bar.
 extern RasterLineColors colors_left, colors_right;
@@ -28,12 +21,6 @@ struct RasterSelection {
     int &start;
     int &end;
     int &active;
-};
-
-// Inclusive range of raster lines.
-struct RasterLineRange {
-    int first;
-    int last;
 };
 
 RasterLineColors &rasterarray_colors(int side);
@@ -82,28 +69,20 @@ int rasterarray_key_press(int side, guint keyval, guint state);
 int rasterarray_key_press_left(guint keyval, guint state);
 int rasterarray_key_press_right(guint keyval, guint state);
 
-// Draw onto a strip already painted in the base colour, scaled by options_expansion.
-void rasterarray_render_lines_left(cairo_t *cr, int mark);
-void rasterarray_render_lines_right(cairo_t *cr, int mark);
-void rasterarray_mark_selection(int side, cairo_t *cr);
+// Draw onto a strip already painted in the base colour, in the look's palette and zoom;
+// with `mark` 1 the selection marker too.
+void rasterarray_render_lines_left(cairo_t *cr, int mark, const ScreenLook &look);
+void rasterarray_render_lines_right(cairo_t *cr, int mark, const ScreenLook &look);
+void rasterarray_mark_selection(int side, cairo_t *cr, const ScreenLook &look);
 
-// The strip's shapes, shared with the bar lists: `count` lines from raster line `first`
-// as a band of a colour, as the marker in the gutter, and the gutter itself. Colours are
-// taken modulo 16, so no value reaches the palette as a negative index.
-void rasterarray_fill_band(cairo_t *cr, int side, int first, int count, int color);
-void rasterarray_fill_marker(cairo_t *cr, int side, int first, int count);
-void rasterarray_fill_gutter(cairo_t *cr, int side);
-
-// The red, green and blue of the pixel a side continues into its border: the first
-// pixel of a picture row for the left side, the last one for the right side.
-std::array<guint8, 3> rasterarray_edge_pixel(GdkPixbuf *picture, int side, int row);
-// The picture rows that lie on editable raster lines: at most 200.
-int rasterarray_edge_rows(GdkPixbuf *picture);
+// Both arrays as bars of the compact form.
+Bars rasterarray_bars();
 
 // The project file's "left" and "right" groups: the runs of equal entries on lines
 // 51..250 as bars, and the arrays rebuilt from the bars there (all lines cleared first).
 void rasterarray_dump_models_to_key_file(GKeyFile *key_file);
 void rasterarray_fill_models_from_key_file(GKeyFile *key_file);
 
-// Rewrites lines 51..250 of both arrays from the picture's edge columns.
-void rasterarray_expand_picture(GdkPixbuf *picture, int base_color);
+// Rewrites lines 51..250 of both arrays from the picture's edge columns, whose colours
+// `palette` names.
+void rasterarray_expand_picture(GdkPixbuf *picture, int base_color, int palette);

@@ -7,10 +7,8 @@
 
 #include <glib/gi18n.h>
 
-#include "raster/geometry.h"
+#include "core/geometry.h"
 #include "raster/rasterarray.h"
-#include "shell/state.h"
-#include "shell/support.h"
 
 GtkListStore *model_rasters_left = nullptr;
 GtkListStore *model_rasters_right = nullptr;
@@ -19,6 +17,7 @@ namespace {
 
 GtkTreeView *treeview_rasters_left = nullptr;
 GtkTreeView *treeview_rasters_right = nullptr;
+void (*rastermodel_redraw_borders)() = nullptr;
 
 struct TreePathFree {
     void operator()(GtkTreePath *path) const { gtk_tree_path_free(path); }
@@ -39,9 +38,8 @@ GtkListStore *rastermodel_new_list()
 }
 
 // The view holds the only lasting reference to its list.
-GtkTreeView *rastermodel_attach_new_list(const char *treeview_name, GtkListStore **list)
+GtkTreeView *rastermodel_attach_new_list(GtkTreeView *treeview, GtkListStore **list)
 {
-    auto *treeview = GTK_TREE_VIEW(lookup_widget(window_main, treeview_name));
     *list = rastermodel_new_list();
     rastermodel_insert_bar_treeview_columns(treeview);
     gtk_tree_view_set_model(treeview, GTK_TREE_MODEL(*list));
@@ -67,15 +65,10 @@ void rastermodel_add_bar(GtkListStore *list)
     rastermodel_append_bar(list, {line, 1, new_bar_color});
 }
 
-// Every byte is a colour number 0..15, the default colour's too.
 void rastermodel_get_bars(GtkListStore *list, guint8 *table, int default_color)
 {
-    const std::vector<RasterBar> bars = rastermodel_get_all_bars(list);
-    for (int k = 0; k < picture_height; k++) {
-        const int color =
-            rastermodel_color_of_line(bars, first_editable_line + k).value_or(default_color);
-        table[k] = static_cast<guint8>(color & 15);
-    }
+    bars_get_table(rastermodel_bars(), rastermodel_side_of(list), default_color,
+                   std::span<guint8, picture_height>(table, picture_height));
 }
 
 }  // namespace
@@ -107,12 +100,11 @@ void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview)
     }
 }
 
-void rastermodel_module_init()
+void rastermodel_module_init(GtkTreeView *left, GtkTreeView *right, void (*redraw_borders)())
 {
-    treeview_rasters_left =
-        rastermodel_attach_new_list("treeview_rasters_left", &model_rasters_left);
-    treeview_rasters_right =
-        rastermodel_attach_new_list("treeview_rasters_right", &model_rasters_right);
+    rastermodel_redraw_borders = redraw_borders;
+    treeview_rasters_left = rastermodel_attach_new_list(left, &model_rasters_left);
+    treeview_rasters_right = rastermodel_attach_new_list(right, &model_rasters_right);
 }
 
 GtkTreeView *rastermodel_treeview_of(GtkListStore *list)
@@ -272,11 +264,15 @@ void rastermodel_delete_all_bars()
 
 std::optional<int> rastermodel_color_of_line(const std::vector<RasterBar> &bars, int line)
 {
-    std::optional<int> color;
-    for (const RasterBar &bar : bars)
-        if (bar.covers(line))
-            color = bar.color & 15;
-    return color;
+    return bars_list_color_of_line(bars, line);
+}
+
+Bars rastermodel_bars()
+{
+    Bars bars = bars_new(BarForm::lists);
+    bars.sides[side_left].list = rastermodel_get_all_bars(model_rasters_left);
+    bars.sides[side_right].list = rastermodel_get_all_bars(model_rasters_right);
+    return bars;
 }
 
 void rastermodel_get_bars_left(guint8 *table, int default_color)
@@ -306,8 +302,6 @@ void rastermodel_move_cursor(GtkTreeView *treeview, GtkTreeModel *model, GtkTree
 
 void rastermodel_update_post_editing()
 {
-    if (drawingarea_left_border)
-        gtk_widget_queue_draw(drawingarea_left_border);
-    if (drawingarea_right_border)
-        gtk_widget_queue_draw(drawingarea_right_border);
+    if (rastermodel_redraw_borders)
+        rastermodel_redraw_borders();
 }

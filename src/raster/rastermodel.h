@@ -1,5 +1,6 @@
-// Extended input mode: the two sorted bar lists with their tree views, their editing and
-// drawing, and the conversion to and from the line arrays of compact input mode.
+// Extended input mode in the window: the two sorted bar lists with their tree views, their
+// editing and drawing, and the conversion to and from the line arrays of compact input
+// mode. The lists' data and its operations are those of bars.h.
 #pragma once
 
 #include <optional>
@@ -7,24 +8,17 @@
 
 #include <gtk/gtk.h>
 
-// One row of a bar list, in column order.
-struct RasterBar {
-    gint32 start;   // first raster line
-    gint32 height;  // number of lines
-    gint32 color;   // C64 colour 0..15
-
-    // A bar of height 0 covers no line.
-    constexpr bool covers(int line) const { return start <= line && line < start + height; }
-    bool operator==(const RasterBar &) const = default;
-};
+#include "picture/frame.h"
+#include "raster/bars.h"
 
 enum { RASTERBAR_COLUMN_LINE, RASTERBAR_COLUMN_HEIGHT, RASTERBAR_COLUMN_COLOR, RASTERBAR_COLUMNS };
 
 extern GtkListStore *model_rasters_left;
 extern GtkListStore *model_rasters_right;
 
-// Looks up both tree views in window_main and gives each its sorted list and columns.
-void rastermodel_module_init();
+// Gives the two tree views of the main window each its sorted list and columns;
+// `redraw_borders` queues the redraw of both side borders that follows a cell edit.
+void rastermodel_module_init(GtkTreeView *left, GtkTreeView *right, void (*redraw_borders)());
 void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview);
 // Orders rows by start line only; rows with the same start line compare equal.
 gint rastermodel_sort_iter_compare_func(GtkTreeModel *model, GtkTreeIter *a, GtkTreeIter *b,
@@ -70,8 +64,6 @@ gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *model, GtkTreePat
                                                  GtkTreeIter *iter, gpointer last_line);
 gboolean rastermodel_foreach_find_first_unused_line(GtkTreeModel *model, GtkTreePath *path,
                                                     GtkTreeIter *iter, gpointer first_line);
-gboolean rastermodel_foreach_render_lines(GtkTreeModel *model, GtkTreePath *path,
-                                          GtkTreeIter *iter, gpointer cr);
 
 // Steps `iter` back to the preceding row; at the first row returns FALSE and marks `iter`
 // invalid. GTK+ 2 has no such call; the program supplies it.
@@ -95,10 +87,17 @@ int rastermodel_key_press_right(guint keyval, guint state);
 void rastermodel_button_press_left(int row);
 void rastermodel_button_press_right(int row);
 
-// Draw onto a border area already painted in the base colour, scaled by options_expansion.
-void rastermodel_render_lines_left(cairo_t *cr, int mark);
-void rastermodel_render_lines_right(cairo_t *cr, int mark);
-void rastermodel_mark_selection(GtkTreeView *treeview, GtkTreeModel *model, cairo_t *cr);
+// Draw onto a border area already painted in the base colour, in the look's palette and
+// zoom; with `mark` 1 the marker beside the selected bar too.
+void rastermodel_render_lines_left(cairo_t *cr, int mark, const ScreenLook &look);
+void rastermodel_render_lines_right(cairo_t *cr, int mark, const ScreenLook &look);
+void rastermodel_mark_selection(GtkTreeView *treeview, GtkTreeModel *model, cairo_t *cr,
+                                const ScreenLook &look);
+// The lines the selected bar of `list` covers, or nothing without one selected.
+std::optional<RasterLineRange> rastermodel_selected_lines(GtkListStore *list);
+
+// Both lists as bars of the extended form.
+Bars rastermodel_bars();
 
 // Rebuilds both bar lists from the line arrays, one bar per run of equal entries.
 void rastermodel_fill_models_from_arrays();
@@ -112,9 +111,11 @@ void rastermodel_fill_arrays_from_models_inner(GtkListStore *list, int base_colo
 void rastermodel_dump_models_to_key_file(GKeyFile *key_file);
 void rastermodel_fill_models_from_key_file(GKeyFile *key_file);
 
-// Appends one bar per run of equal edge pixels not in the base colour, to both lists.
-void rastermodel_expand_picture(GdkPixbuf *picture, int base_color);
-void rastermodel_expand_picture_inner(GtkListStore *list, GdkPixbuf *picture, int base_color);
+// Appends one bar per run of equal edge pixels not in the base colour, to both lists; the
+// edge pixels' colours are those of `palette`.
+void rastermodel_expand_picture(GdkPixbuf *picture, int base_color, int palette);
+void rastermodel_expand_picture_inner(GtkListStore *list, GdkPixbuf *picture, int base_color,
+                                      int palette);
 
-// Queues a redraw of both side borders after a cell was edited.
+// Queues a redraw of both side borders after a cell was edited, as module init was told.
 void rastermodel_update_post_editing();

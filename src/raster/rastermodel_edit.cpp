@@ -9,7 +9,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include "raster/geometry.h"
+#include "core/geometry.h"
 #include "raster/rasterarray.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The side borders as editing surfaces: clicks and key presses routed to the editor of the
 // active input mode, the toolbar commands on the bar lists and the selection of a border.
-#include <gdk/gdkkeysyms.h>
 #include <glib/gi18n.h>
 
-#include "raster/geometry.h"
+#include "core/geometry.h"
+#include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/callbacks.h"
@@ -43,17 +43,7 @@ gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *ev
         return TRUE;
     const int row = picture_row_at(event->y);
     focus(area);
-    if (interface_extended == 1) {
-        if (side == side_left)
-            rastermodel_button_press_left(row);
-        else
-            rastermodel_button_press_right(row);
-    } else {
-        if (side == side_left)
-            rasterarray_button_press_left(row, event->state, double_press ? 1 : 0);
-        else
-            rasterarray_button_press_right(row, event->state, double_press ? 1 : 0);
-    }
+    bars_window_button_press(state_bars_form(), side, row, event->state, double_press ? 1 : 0);
     screen_queue_redraw(area);
     return TRUE;
 }
@@ -61,13 +51,14 @@ gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *ev
 // What a key that changes the bars did, as its step is named.
 UndoAction key_action(guint keyval)
 {
-    if (interface_extended == 1)
-        return keyval == GDK_KEY_Delete ? UndoAction::remove_bar : UndoAction::color_bar;
-    switch (keyval) {
-    case GDK_KEY_Delete: return UndoAction::erase_lines;
-    case GDK_KEY_KP_Multiply: return UndoAction::repeat_block;
-    default: return UndoAction::paint_lines;
+    switch (bars_window_key_change(state_bars_form(), keyval)) {
+    case BarsKeyChange::paint_lines: return UndoAction::paint_lines;
+    case BarsKeyChange::erase_lines: return UndoAction::erase_lines;
+    case BarsKeyChange::repeat_block: return UndoAction::repeat_block;
+    case BarsKeyChange::color_bar: return UndoAction::color_bar;
+    case BarsKeyChange::remove_bar: break;
     }
+    return UndoAction::remove_bar;
 }
 
 // Every key is consumed, so Tab and the arrows never move the focus away from a border.
@@ -80,14 +71,7 @@ gboolean border_key_press(int side, GtkWidget *area, const GdkEventKey *event)
     const guint state = event->state & editor_modifiers;
     const RasterLineRange lines = rasterarray_selected_lines(side);
     undo_begin();
-    int result;
-    if (interface_extended == 1)
-        result = side == side_left ? rastermodel_key_press_left(event->keyval, state)
-                                   : rastermodel_key_press_right(event->keyval, state);
-    else
-        result = side == side_left ? rasterarray_key_press_left(event->keyval, state)
-                                   : rasterarray_key_press_right(event->keyval, state);
-    if (result == 1) {
+    if (bars_window_key_press(state_bars_form(), side, event->keyval, state) == 1) {
         undo_commit(key_action(event->keyval), lines.last - lines.first + 1);
         screen_queue_redraw(area);
     }

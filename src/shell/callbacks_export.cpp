@@ -1,18 +1,15 @@
 // The executable export commands of the File menu: they write the program of the picture's
 // kind and crunch it, with the outside cruncher or with the built-in one.
-#include <vector>
-
 #include <glib/gi18n.h>
 
-#include "export/cruncher.h"
+#include "core/holders.h"
 #include "export/executable.h"
-#include "export/sfx.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
-#include "shell/holders.h"
 #include "shell/state.h"
+#include "shell/work.h"
 
 namespace {
 
@@ -36,57 +33,44 @@ StringHolder export_choose_target()
     return target;
 }
 
-}  // namespace
-
-// The file is left as the cruncher left it, or the exporter when the cruncher never ran:
-// the uncrunched image is itself a runnable program.
-void on_menuitem_export_activate(GtkMenuItem *, gpointer)
-{
-    const StringHolder target = export_choose_target();
-    if (!target)
-        return;
-    const char *path = target.get();
-    const Exporter exporter = export_exporter_of_kind(export_kind_of_format(picture_data.format));
-    if (!exporter || !exporter(path))
-        return;
-
-    gboolean crunched = FALSE;
-    {
-        // The main loop does not run while the cruncher does.
-        const ControlsBusyCursor busy;
-        GError *error = nullptr;
-        crunched = export_run_cruncher(app_folder, path, &error);
-        if (!crunched) {
-            controls_report_error(error->message);
-            g_error_free(error);
-        }
-    }
-    if (crunched)
-        controls_report_info(_("Successfully exported to executable PRG"));
-}
-
-// The image is crunched in this process and written once, crunched, in place of the target.
-void on_menuitem_export_builtin_activate(GtkMenuItem *, gpointer)
+// Both commands write the program of the picture's kind beside the target and let it
+// replace the target once it is complete.
+void export_command(ExportCruncher cruncher)
 {
     const StringHolder target = export_choose_target();
     if (!target)
         return;
     const ExportKind kind = export_kind_of_format(picture_data.format);
-    if (!export_exporter_of_kind(kind))
+    if (kind == ExportKind::none)
         return;
 
     GError *error = nullptr;
+    gboolean written = FALSE;
     {
+        // The main loop does not run while the program is crunched.
         const ControlsBusyCursor busy;
-        std::vector<guint8> program;
-        if (sfx_build(export_build_work_image(kind), program, &error))
-            g_file_set_contents(target.get(), reinterpret_cast<const char *>(program.data()),
-                                static_cast<gssize>(program.size()), &error);
+        // The file the outside cruncher leaves is taken, or the image when it never ran:
+        // the uncrunched image is itself a runnable program.
+        written = export_write_program(target.get(), work_build_export_image(kind), cruncher,
+                                       app_folder, ExportCruncherFailure::take_file, &error);
     }
-    if (error) {
+    if (!written) {
         controls_report_error(error->message);
         g_error_free(error);
         return;
     }
     controls_report_info(_("Successfully exported to executable PRG"));
+}
+
+}  // namespace
+
+void on_menuitem_export_activate(GtkMenuItem *, gpointer)
+{
+    export_command(ExportCruncher::outside);
+}
+
+// The image is crunched in this process and written once, crunched, in place of the target.
+void on_menuitem_export_builtin_activate(GtkMenuItem *, gpointer)
+{
+    export_command(ExportCruncher::builtin);
 }

@@ -1,8 +1,8 @@
 // The Preferences menu: input mode, palette, zoom and re-encoding. Every command records
 // the new preference in the settings file.
-#include "raster/rastermodel.h"
+#include "core/holders.h"
+#include "raster/bars_window.h"
 #include "shell/callbacks.h"
-#include "shell/holders.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/screen.h"
@@ -62,7 +62,7 @@ void on_menuitem_interface_extended_activate(GtkMenuItem *menuitem, gpointer)
     if (!item_is_active(menuitem))
         return;
     if (interface_extended != 1) {
-        rastermodel_fill_models_from_arrays();
+        bars_window_convert(BarForm::lists, border_color_index);
         set_bar_controls_visible(true);
         interface_extended = 1;
         screen_queue_redraw_side_borders();
@@ -76,7 +76,7 @@ void on_menuitem_interface_compact_activate(GtkMenuItem *menuitem, gpointer)
     if (!item_is_active(menuitem))
         return;
     if (interface_extended != 0) {
-        rastermodel_fill_arrays_from_models(border_color_index);
+        bars_window_convert(BarForm::lines, border_color_index);
         set_bar_controls_visible(false);
         interface_extended = 0;
         screen_queue_redraw_side_borders();

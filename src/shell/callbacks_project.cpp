@@ -1,9 +1,9 @@
 // The project commands of the File menu: "Open project...", "Save project" and
 // "Save project as...". Saving needs a picture; opening does not.
+#include "core/holders.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/fileopen.h"
-#include "shell/holders.h"
 #include "shell/project.h"
 #include "shell/state.h"
 

@@ -1,13 +1,10 @@
 // The framed screen and the base-colour picker: area sizes per zoom, the configure and
-// expose handlers of the six drawing areas, their redraw requests and the picker's click.
+// expose handlers of the six drawing areas and the picker's click.
 #include <array>
 
-#include "picture/palette.h"
-#include "raster/geometry.h"
-#include "raster/rasterarray.h"
-#include "raster/rastermodel.h"
+#include "core/geometry.h"
+#include "core/holders.h"
 #include "shell/callbacks.h"
-#include "shell/holders.h"
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
@@ -17,8 +14,6 @@ cairo_surface_t *surface_border_color = nullptr;
 
 namespace {
 
-// Shown in the picture area while no picture is loaded: a blue in every palette.
-constexpr int empty_picture_color = 6;
 // The colour of the picker between and above and below its swatches.
 constexpr int picker_gap_color = 0;
 constexpr int picker_swatches = 16;
@@ -46,9 +41,7 @@ CairoHolder area_cairo(GtkWidget *widget)
 
 void set_palette_color(cairo_t *cr, int index)
 {
-    double rgb[3];
-    palette_get_rgb_double_at_index(index, rgb);
-    cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+    frame_set_color(cr, screen_look(), index);
 }
 
 int picker_cell_width()
@@ -96,72 +89,12 @@ void draw_side_border(GtkWidget *widget, int side)
 
 }  // namespace
 
-void screen_paint_base_color(cairo_t *cr)
-{
-    set_palette_color(cr, border_color_index);
-    cairo_paint(cr);
-}
-
-void screen_draw_side_border(cairo_t *cr, int side, int mark)
-{
-    screen_paint_base_color(cr);
-    if (interface_extended == 1) {
-        if (side == side_left)
-            rastermodel_render_lines_left(cr, mark);
-        else
-            rastermodel_render_lines_right(cr, mark);
-    } else {
-        if (side == side_left)
-            rasterarray_render_lines_left(cr, mark);
-        else
-            rasterarray_render_lines_right(cr, mark);
-    }
-}
-
-void screen_queue_redraw(GtkWidget *area)
-{
-    if (area)
-        gtk_widget_queue_draw(area);
-}
-
-void screen_queue_redraw_side_borders()
-{
-    screen_queue_redraw(drawingarea_left_border);
-    screen_queue_redraw(drawingarea_right_border);
-}
-
-void screen_queue_redraw_all()
-{
-    for (const AreaSize &size : area_sizes)
-        screen_queue_redraw(*size.area);
-}
-
 void set_zoom_level()
 {
     for (const AreaSize &size : area_sizes)
         if (*size.area)
             gtk_widget_set_size_request(*size.area, size.width * options_expansion,
                                         size.height * options_expansion);
-}
-
-void screen_draw_picture(cairo_t *cr, const GdkRectangle &area)
-{
-    if (!pixbuf_picture) {
-        set_palette_color(cr, empty_picture_color);
-        cairo_paint(cr);
-        return;
-    }
-    // cairo scales the 1x picture itself, sampling the nearest pixel, so every C64 pixel
-    // becomes a zoom x zoom block without a zoomed copy of the picture being built first.
-    cairo_save(cr);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_clip(cr);
-    cairo_scale(cr, options_expansion, options_expansion);
-    gdk_cairo_set_source_pixbuf(cr, pixbuf_picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_restore(cr);
 }
 
 gboolean on_drawingarea_upper_border_configure_event(GtkWidget *widget, GdkEventConfigure *,

@@ -2,13 +2,13 @@
 // user chooses. Nothing on screen changes.
 #include <glib/gi18n.h>
 
+#include "core/holders.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
-#include "shell/holders.h"
-#include "shell/screenshot.h"
 #include "shell/state.h"
+#include "shell/work.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
         return;
 
     GError *error = nullptr;
-    if (screenshot_write_png(target.get(), &error)) {
+    if (work_write_png(target.get(), &error)) {
         controls_report_info(_("Project exported to PNG"));
     } else {
         controls_report_info(_("Failed to export project to PNG"));

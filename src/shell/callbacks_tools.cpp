@@ -1,10 +1,10 @@
 // The Tools menu: automatic extension of the picture's edge columns into the side borders.
 #include <glib/gi18n.h>
 
-#include "raster/rasterarray.h"
-#include "raster/rastermodel.h"
+#include "raster/bars_window.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
+#include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/undo.h"
@@ -23,11 +23,11 @@ void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *, gpointer)
         return;
     }
     undo_begin();
-    rastermodel_delete_all_bars();
-    if (interface_extended == 1)
-        rastermodel_expand_picture(pixbuf_picture, border_color_index);
-    else
-        rasterarray_expand_picture(pixbuf_picture, border_color_index);
+    Bars bars = bars_window_get(state_bars_form());
+    for (SideBars &side : bars.sides)
+        side.list.clear();
+    bars_extend_picture(bars, pixbuf_picture, border_color_index, options_palette);
+    bars_window_set(bars);
     undo_commit(UndoAction::extend_picture);
     screen_queue_redraw_side_borders();
     controls_report_info(_("Picture extended"));

@@ -9,28 +9,23 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <glib/gi18n.h>
-#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 
+#include "core/holders.h"
+#include "core/pending_file.h"
 #include "export/cruncher.h"
 #include "export/executable.h"
 #include "export/image.h"
-#include "export/sfx.h"
+#include "export/project_file.h"
+#include "export/screenshot.h"
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
-#include "raster/rasterarray.h"
+#include "raster/bars.h"
 #include "shell/callbacks.h"
-#include "shell/holders.h"
-#include "shell/keyfiles.h"
-#include "shell/options.h"
-#include "shell/project.h"
-#include "shell/screenshot.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -38,8 +33,6 @@ constexpr int status_failed = 1;
 constexpr int status_bad_usage = 2;
 
 constexpr const char *palette_names[] = {"pepto", "high-contrast", "pixcen", "ccs64"};
-
-enum class Cruncher { exomizer, builtin, none };
 
 // The values of the options, as GLib's parser leaves them.
 struct Options {
@@ -52,6 +45,7 @@ struct Options {
     gboolean reencode = FALSE;
     char *palette = nullptr;
     char *cruncher = nullptr;
+    char *input_mode = nullptr;
     char **files = nullptr;
 };
 
@@ -61,7 +55,8 @@ Options options;
 struct ExportRequest {
     int palette = 0;
     std::optional<int> base;
-    std::optional<Cruncher> cruncher;  // none named: the default of the program's folder
+    std::optional<ExportCruncher> cruncher;  // none named: the default of the program's folder
+    BarForm form = BarForm::lists;           // the extended input mode, as a fresh editor's
 };
 
 int report_usage_error(const std::string &message)
@@ -86,20 +81,12 @@ int report_failure(const char *file, GError *error)
     return status_failed;
 }
 
-// The cruncher when none is named: the one in the program's folder if it is there.
-Cruncher default_cruncher()
-{
-    const StringHolder program(g_build_filename(app_folder, export_cruncher_name, nullptr));
-    return g_file_test(program.get(), G_FILE_TEST_IS_EXECUTABLE) ? Cruncher::exomizer
-                                                                  : Cruncher::none;
-}
-
 // Checks the export options; an error message when they do not fit together.
 std::optional<std::string> check_export_options(ExportRequest &request)
 {
     if (!options.export_prg && !options.export_png) {
         if (options.project || options.picture || options.base || options.palette ||
-            options.cruncher || options.reencode)
+            options.cruncher || options.reencode || options.input_mode)
             return std::string(_("These options need --export-prg or --export-png"));
         return std::nullopt;
     }
@@ -127,175 +114,122 @@ std::optional<std::string> check_export_options(ExportRequest &request)
                 _("--palette takes pepto, high-contrast, pixcen or ccs64"));
         request.palette = found;
     }
+    if (options.input_mode) {
+        if (g_str_equal(options.input_mode, "extended"))
+            request.form = BarForm::lists;
+        else if (g_str_equal(options.input_mode, "compact"))
+            request.form = BarForm::lines;
+        else
+            return std::string(_("--input-mode takes extended or compact"));
+    }
     if (!options.cruncher)
         return std::nullopt;
     if (g_str_equal(options.cruncher, "exomizer"))
-        request.cruncher = Cruncher::exomizer;
+        request.cruncher = ExportCruncher::outside;
     else if (g_str_equal(options.cruncher, "builtin"))
-        request.cruncher = Cruncher::builtin;
+        request.cruncher = ExportCruncher::builtin;
     else if (g_str_equal(options.cruncher, "none"))
-        request.cruncher = Cruncher::none;
+        request.cruncher = ExportCruncher::none;
     else
         return std::string(_("--cruncher takes exomizer, builtin or none"));
     return std::nullopt;
 }
 
-// Decodes the picture into the editor's record and buffer; on failure reports it.
-bool load_picture(const char *path)
+// The work an export is made of, read from the files the options name.
+struct ExportWork {
+    PictureData picture = {};
+    PixbufHolder pixbuf;
+    int base_color = 0;
+    Bars bars;
+};
+
+// Decodes the picture; its border colour, when it has one, is the base colour.
+bool load_picture(const char *path, int palette, ExportWork &work)
 {
     GError *error = nullptr;
-    if (!hiresdecoder_decode_hires_screen_file(path, 0, &pixbuf_picture, &picture_data, &error)) {
+    GdkPixbuf *pixbuf = nullptr;
+    work.picture.border_color = -1;
+    if (!hiresdecoder_decode_hires_screen_file(path, 0, palette, &pixbuf, &work.picture,
+                                               &error)) {
         report_failure(path, error);
         return false;
     }
-    picture_loaded = 1;
-    if (picture_data.border_color != -1)
-        border_color_index = picture_data.border_color & 15;
+    work.pixbuf.reset(pixbuf);
+    if (work.picture.border_color != -1)
+        work.base_color = work.picture.border_color & 15;
     return true;
 }
 
-// Takes the work from the project or the picture the options name, into the line arrays:
-// without a window there are no bar lists.
-bool load_work(const ExportRequest &request)
+// Takes the work from the project or the picture the options name, with the bars in the
+// form of the input mode, as a fresh editor in that mode reads them.
+bool load_work(const ExportRequest &request, ExportWork &work)
 {
-    interface_extended = 0;
-    rasterarray_delete_all_bars();
+    work.bars = bars_new(request.form);
     if (options.picture) {
-        if (!load_picture(options.picture))
+        if (!load_picture(options.picture, request.palette, work))
             return false;
         if (request.base)
-            border_color_index = *request.base;
+            work.base_color = *request.base;
         return true;
     }
-    const KeyFileHolder project(g_key_file_new());
+    ProjectContent project;
     GError *error = nullptr;
-    if (!keyfiles_load_from_file(project.get(), options.project, G_KEY_FILE_NONE, &error)) {
+    if (!project_read(options.project, request.form, project, &error)) {
         report_failure(options.project, error);
         return false;
     }
-    const StringHolder picture = project_picture_path(project.get(), options.project);
-    if (!picture) {
+    if (!project.picture) {
         report_failure(options.project, _("The project names no picture"));
         return false;
     }
-    if (!load_picture(picture.get()))
+    if (!load_picture(project.picture.get(), request.palette, work))
         return false;
     // As when the project is opened in the window: its base colour wins over the picture's.
-    if (const std::optional<int> base = project_base_color(project.get()))
-        border_color_index = *base;
-    rasterarray_fill_models_from_key_file(project.get());
+    if (project.base_color)
+        work.base_color = *project.base_color;
+    work.bars = std::move(project.bars);
     return true;
 }
 
-// A file in the folder of `target`, made to be renamed over it once it is complete, so
-// that `target` is never left half written.
-struct PendingFile {
-    std::string target;
-    std::string path;
-
-    PendingFile(const PendingFile &) = delete;
-    PendingFile &operator=(const PendingFile &) = delete;
-    explicit PendingFile(const char *target_path) : target(target_path) {}
-    ~PendingFile()
-    {
-        if (!path.empty())
-            g_unlink(path.c_str());
-    }
-
-    bool write(std::string_view bytes)
-    {
-        const StringHolder folder(g_path_get_dirname(target.c_str()));
-        const StringHolder name(g_path_get_basename(target.c_str()));
-        const StringHolder pattern(g_strdup_printf(".%s.XXXXXX", name.get()));
-        StringHolder temporary(g_build_filename(folder.get(), pattern.get(), nullptr));
-        // The name is taken here; the content then replaces the empty file in one step.
-        const int fd = g_mkstemp(temporary.get());
-        if (fd < 0)
-            return fail(g_strerror(errno));
-        g_close(fd, nullptr);
-        path = temporary.get();
-        GError *error = nullptr;
-        if (!g_file_set_contents(path.c_str(), bytes.data(), gssize(bytes.size()), &error)) {
-            fail(error->message);
-            g_error_free(error);
-            return false;
-        }
-        return true;
-    }
-
-    bool commit()
-    {
-        if (g_rename(path.c_str(), target.c_str()) != 0)
-            return fail(g_strerror(errno));
-        path.clear();
-        return true;
-    }
-
-    bool fail(const char *message)
-    {
-        report_failure(target.c_str(), message);
-        return false;
-    }
-};
-
-// Builds the program, writes it beside its target and crunches it there.
-bool prepare_prg(const ExportRequest &request, PendingFile &prg)
+// The cruncher when none is named: the one in the program's folder if it is there.
+ExportCruncher default_cruncher(const char *folder)
 {
-    options_reencode_graphics = options.reencode ? 1 : 0;
-    const std::vector<guint8> image =
-        export_build_work_image(export_kind_of_format(picture_data.format));
-    const Cruncher cruncher = request.cruncher.value_or(default_cruncher());
-    if (cruncher == Cruncher::builtin) {
-        std::vector<guint8> program;
-        GError *error = nullptr;
-        if (!sfx_build(image, program, &error)) {
-            report_failure(prg.target.c_str(), error);
-            return false;
-        }
-        return prg.write({reinterpret_cast<const char *>(program.data()), program.size()});
-    }
-    if (!prg.write({reinterpret_cast<const char *>(image.data()), image.size()}))
-        return false;
-    if (cruncher == Cruncher::none)
-        return true;
-    GError *error = nullptr;
-    if (!export_run_cruncher(app_folder, prg.path.c_str(), &error)) {
-        report_failure(prg.target.c_str(), error);
-        return false;
-    }
-    return true;
-}
-
-bool prepare_png(PendingFile &png)
-{
-    const SurfaceHolder surface(screenshot_new_surface());
-    std::string bytes;
-    GError *error = nullptr;
-    if (!screenshot_encode_png(surface.get(), bytes, &error)) {
-        report_failure(png.target.c_str(), error);
-        return false;
-    }
-    return png.write(bytes);
+    const StringHolder program(g_build_filename(folder, export_cruncher_name, nullptr));
+    return g_file_test(program.get(), G_FILE_TEST_IS_EXECUTABLE) ? ExportCruncher::outside
+                                                                  : ExportCruncher::none;
 }
 
 // The exports the options ask for. Both files are made complete beside their targets
 // before either replaces its target, so a failure leaves every target as it was.
 int run_export(const ExportRequest &request, const char *argv0)
 {
-    app_folder = startup_find_app_folder(argv0);
-    options_palette = request.palette;
+    const StringHolder folder(startup_find_app_folder(argv0));
     c64pixbufs_module_init();
-    if (!load_work(request))
+    ExportWork work;
+    if (!load_work(request, work))
         return status_failed;
 
     std::optional<PendingFile> prg, png;
-    if (options.export_prg && !prepare_prg(request, prg.emplace(options.export_prg)))
-        return status_failed;
-    if (options.export_png && !prepare_png(png.emplace(options.export_png)))
-        return status_failed;
+    GError *error = nullptr;
+    if (options.export_prg) {
+        ExportTable left, right;
+        export_get_tables(work.bars, work.base_color, left, right);
+        const ExportSource source = {work.picture, left, right, work.base_color,
+                                     options.reencode != FALSE};
+        const std::vector<guint8> image =
+            export_build_image(export_kind_of_format(work.picture.format), source);
+        if (!export_prepare_program(prg.emplace(options.export_prg), image,
+                                    request.cruncher.value_or(default_cruncher(folder.get())),
+                                    folder.get(), &error))
+            return report_failure(options.export_prg, error);
+    }
+    if (options.export_png &&
+        !screenshot_prepare_png({work.pixbuf.get(), work.base_color, work.bars, request.palette},
+                                png.emplace(options.export_png), &error))
+        return report_failure(options.export_png, error);
     for (std::optional<PendingFile> *pending : {&prg, &png})
-        if (*pending && !(*pending)->commit())
-            return status_failed;
+        if (*pending && !(*pending)->commit(&error))
+            return report_failure((*pending)->target.c_str(), error);
     return 0;
 }
 
@@ -325,6 +259,10 @@ int cmdline_run(int *argc, char ***argv)
          N_("The program's cruncher: exomizer (the default when it is in the program's "
             "folder), builtin (the editor's own) or none"),
          N_("NAME")},
+        {"input-mode", 0, 0, G_OPTION_ARG_STRING, &options.input_mode,
+         N_("How a project's bars are read: extended (the default) or compact, as the "
+            "editor reads them in that input mode"),
+         N_("MODE")},
         {"version", 0, 0, G_OPTION_ARG_NONE, &options.version, N_("Show the version and end"),
          nullptr},
         {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &options.files, nullptr,

@@ -4,7 +4,7 @@
 
 #include <glib/gi18n.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 #include "shell/state.h"
 #include "shell/support.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/holders.h"
 #include "shell/controls.h"
-#include "shell/holders.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"

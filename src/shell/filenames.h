@@ -7,7 +7,7 @@
 
 #include <gtk/gtk.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 
 // The base name of `path` in UTF-8 with everything from its last "." on replaced by
 // `extension` (a name without "." keeps all of it): "shot.final.kla" and ".png" give

@@ -8,8 +8,8 @@
 
 #include <glib/gi18n.h>
 
+#include "core/holders.h"
 #include "picture/hiresdecoder.h"
-#include "shell/holders.h"
 #include "shell/options.h"
 
 namespace {
@@ -217,7 +217,8 @@ void fileopen_update_hires_preview_cb(GtkFileChooser *chooser, gpointer preview)
     GdkPixbuf *decoded_pixbuf = nullptr;
     GError *error = nullptr;
     const gboolean decoded =
-        hiresdecoder_decode_hires_screen_file(filename.get(), 0, &decoded_pixbuf, nullptr, &error);
+        hiresdecoder_decode_hires_screen_file(filename.get(), 0, options_palette, &decoded_pixbuf,
+                                              nullptr, &error);
     g_clear_error(&error);
     if (const PixbufHolder pixbuf{decoded_pixbuf})
         gtk_image_set_from_pixbuf(GTK_IMAGE(preview), pixbuf.get());

@@ -7,7 +7,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <glib/gi18n.h>
 
-#include "raster/geometry.h"
+#include "core/geometry.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/support.h"

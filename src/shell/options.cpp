@@ -4,8 +4,9 @@
 
 #include <sys/stat.h>
 
-#include "shell/holders.h"
-#include "shell/keyfiles.h"
+#include "core/holders.h"
+#include "core/keyfiles.h"
+#include "picture/palette.h"
 #include "shell/state.h"
 
 char *options_picture_dir_string = nullptr;
@@ -41,7 +42,6 @@ constexpr const char key_expansion[] = "expansion";
 constexpr const char key_reencode_graphics[] = "reencode_graphics";
 constexpr const char key_position[] = "position";
 
-constexpr int palette_count = 4;
 constexpr int max_expansion = 4;
 
 // The three remembered folders in the order the file lists them.

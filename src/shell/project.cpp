@@ -1,21 +1,14 @@
-// The project file: its text, the picture found again when a project opens, the base
-// colour, and the save flows. The bars are written and read by the module of the active
-// input mode.
+// The project in the window: the work written from and read into the editor's state, and
+// the save flows.
 #include "shell/project.h"
 
-#include <cstdio>
-#include <optional>
-
 #include <glib/gi18n.h>
-#include <glib/gstdio.h>
 
-#include "raster/rasterarray.h"
-#include "raster/rastermodel.h"
+#include "core/holders.h"
+#include "raster/bars_window.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
-#include "shell/holders.h"
-#include "shell/keyfiles.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/screen.h"
@@ -24,16 +17,6 @@
 
 namespace {
 
-// Part of the file format, not of the interface, so it is never translated.
-#define PROJECT_COMMENT_START " Velmora "
-#define PROJECT_COMMENT_END " project file - do NOT edit"
-constexpr char project_comment[] = PROJECT_COMMENT_START VELMORA_VERSION PROJECT_COMMENT_END;
-constexpr char project_comment_start[] = "#" PROJECT_COMMENT_START;
-constexpr char project_comment_end[] = PROJECT_COMMENT_END;
-constexpr char group_image[] = "image";
-constexpr char key_picture_file[] = "file";
-constexpr char group_colors[] = "colors";
-constexpr char key_base[] = "base";
 constexpr char project_extension[] = ".ini";
 
 StringHolder display_basename(const char *path)
@@ -54,48 +37,6 @@ void project_queue_redraws()
 
 }  // namespace
 
-StringHolder project_picture_path(GKeyFile *project, const char *project_path)
-{
-    const StringHolder stored_uri(keyfiles_get_string(project, group_image, key_picture_file));
-    if (!stored_uri)
-        return {};
-    StringHolder stored(g_filename_from_uri(stored_uri.get(), nullptr, nullptr));
-    if (!stored)
-        stored.reset(g_strdup(stored_uri.get()));
-    if (g_file_test(stored.get(), G_FILE_TEST_IS_REGULAR))
-        return stored;
-    const StringHolder name(g_path_get_basename(stored.get()));
-    const StringHolder folder(g_path_get_dirname(project_path));
-    return StringHolder(g_build_filename(folder.get(), name.get(), nullptr));
-}
-
-std::optional<int> project_base_color(GKeyFile *project)
-{
-    GError *error = nullptr;
-    const int base = g_key_file_get_integer(project, group_colors, key_base, &error);
-    if (error) {
-        g_error_free(error);
-        return std::nullopt;
-    }
-    return base & 15;
-}
-
-gboolean project_is_project_file(const char *path)
-{
-    char first[sizeof project_comment + 32] = "";
-    if (keyfiles_is_special_file(path))
-        return FALSE;
-    FILE *file = g_fopen(path, "r");
-    if (!file)
-        return FALSE;
-    const bool read = std::fgets(first, sizeof first, file) != nullptr;
-    std::fclose(file);
-    // Any version of the editor: "# Velmora <version> project file - do NOT edit".
-    const StringHolder line(g_strchomp(g_strdup(first)));
-    return read && g_str_has_prefix(line.get(), project_comment_start) &&
-           g_str_has_suffix(line.get(), project_comment_end);
-}
-
 gboolean project_write_file(const char *path, GError **error)
 {
     if (!utf8_path_and_filename_picture) {
@@ -103,42 +44,28 @@ gboolean project_write_file(const char *path, GError **error)
                             _("First open a picture or project"));
         return FALSE;
     }
-    const StringHolder uri(g_filename_to_uri(utf8_path_and_filename_picture, nullptr, error));
-    if (!uri)
-        return FALSE;
-
-    const KeyFileHolder holder(g_key_file_new());
-    GKeyFile *project = holder.get();
-    g_key_file_set_comment(project, nullptr, nullptr, project_comment, nullptr);
-    g_key_file_set_string(project, group_image, key_picture_file, uri.get());
-    g_key_file_set_integer(project, group_colors, key_base, border_color_index);
-    if (interface_extended == 1)
-        rastermodel_dump_models_to_key_file(project);
-    else
-        rasterarray_dump_models_to_key_file(project);
-    // GLib writes a temporary file beside the target and renames it over the target.
-    return g_key_file_save_to_file(project, path, error);
+    return project_write(path, utf8_path_and_filename_picture, border_color_index,
+                         bars_window_get(state_bars_form()), error);
 }
 
 gboolean project_open_file(const char *path, GError **error)
 {
-    const KeyFileHolder holder(g_key_file_new());
-    GKeyFile *project = holder.get();
-    if (!keyfiles_load_from_file(project, path, G_KEY_FILE_KEEP_COMMENTS, error))
+    ProjectContent content;
+    if (!project_read(path, state_bars_form(), content, error))
         return FALSE;
     // `path` may be the very project path it replaces.
     StringHolder project_path(g_strdup(path));
 
     controls_update_main_window_title(display_basename(path).get());
-    if (const StringHolder picture = project_picture_path(project, path))
-        picture_loaded = open_picture(picture.get(), 1);
+    if (content.picture)
+        picture_loaded = open_picture(content.picture.get(), 1);
     // After the picture, so the project's base colour wins over one stored in the picture.
-    if (const std::optional<int> base = project_base_color(project))
-        border_color_index = *base;
-    if (interface_extended == 1)
-        rastermodel_fill_models_from_key_file(project);
-    else
-        rasterarray_fill_models_from_key_file(project);
+    if (content.base_color)
+        border_color_index = *content.base_color;
+    // Only the bars of the active form come from the file; the other form keeps its own.
+    Bars bars = bars_window_get(state_bars_form());
+    bars_take_active_form(bars, content.bars);
+    bars_window_set(bars);
     // The project is a new piece of work: nothing before it can be undone into it.
     undo_clear();
 

@@ -1,27 +1,11 @@
-// The project file, the artist's work kept between sessions: the picture's path, the base
-// colour and the bars of both side borders, written and read by path; and the save and
-// save-as flows of the File menu built on them.
+// The project in the window: writing the work to a project file and opening one as the work,
+// and the save and save-as flows of the File menu built on them. The file itself is
+// export/project_file.h's.
 #pragma once
-
-#include <optional>
 
 #include <glib.h>
 
-#include "shell/holders.h"
-
-// TRUE when the file at `path` begins with the header line this editor writes into its
-// projects (of any version), which tells a project from a picture. A FIFO or device is
-// none, and is not opened.
-gboolean project_is_project_file(const char *path);
-
-// The picture a loaded project names, or none when it names none: the stored path when a
-// regular file is there, otherwise the file of that name beside the project at
-// `project_path`, as after both were moved together. A plain path stands in for a file URI.
-StringHolder project_picture_path(GKeyFile *project, const char *project_path);
-
-// The project's base colour by its low four bits, as every colour number counts; none when
-// the key is missing or holds no integer.
-std::optional<int> project_base_color(GKeyFile *project);
+#include "export/project_file.h"
 
 // Writes the work, with the bars of the active input mode, to `path`. The file is replaced
 // atomically, so a write that fails leaves any earlier file as it was; FALSE with `error`

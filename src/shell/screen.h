@@ -5,9 +5,14 @@
 
 #include <gtk/gtk.h>
 
+#include "picture/frame.h"
+
 // The picker's sixteen swatches, drawn once per size change; none before the picker's
 // first configure and after quit.
 extern cairo_surface_t *surface_border_color;
+
+// How the window shows the screen now: the palette and the zoom of the settings.
+ScreenLook screen_look();
 
 // The picture area at the current zoom, repainting only `area`: the picture scaled with
 // each C64 pixel a zoom x zoom block, or colour 6 of the palette when no picture is loaded.

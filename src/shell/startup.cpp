@@ -8,13 +8,15 @@
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 
+#include "core/holders.h"
 #include "picture/c64pixbufs.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
-#include "shell/holders.h"
 #include "shell/interface.h"
 #include "shell/options.h"
+#include "shell/screen.h"
 #include "shell/state.h"
+#include "shell/support.h"
 #include "shell/undo.h"
 
 char *startup_find_app_folder(const char *argv0)
@@ -64,7 +66,9 @@ void startup_run(int *argc, char ***argv)
     controls_attach_icon_to_window(window_main);
 
     c64pixbufs_module_init();
-    rastermodel_module_init();
+    rastermodel_module_init(GTK_TREE_VIEW(lookup_widget(window_main, "treeview_rasters_left")),
+                            GTK_TREE_VIEW(lookup_widget(window_main, "treeview_rasters_right")),
+                            screen_queue_redraw_side_borders);
     undo_module_init();
     options_module_init();
     controls_adjust_from_options();

@@ -4,7 +4,8 @@
 
 #include <gtk/gtk.h>
 
-#include "picture/hiresdecoder.h"
+#include "core/picture_data.h"
+#include "raster/bars.h"
 
 extern GtkWidget *window_main;
 extern char *app_folder;
@@ -24,3 +25,9 @@ extern GtkWidget *drawingarea_left_border;
 extern GtkWidget *drawingarea_right_border;
 extern GtkWidget *drawingarea_picture;
 extern GtkWidget *drawingarea_border_color;
+
+// The form of the bars that the input mode makes active.
+inline BarForm state_bars_form()
+{
+    return bars_form_of_mode(interface_extended);
+}

@@ -15,9 +15,10 @@
 
 #include <glib/gi18n.h>
 
+#include "core/holders.h"
+#include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
-#include "shell/holders.h"
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/support.h"
@@ -232,12 +233,8 @@ void undo_restore(const UndoState &state, const UndoState &before)
             rastermodel_replace_bars(undo_list_of(side), *saved.bars);
         }
     }
-    if (!same_mode) {
-        if (interface_extended == 1)
-            rastermodel_fill_models_from_arrays();
-        else
-            rastermodel_fill_arrays_from_models(state.base_color);
-    }
+    if (!same_mode)
+        bars_window_convert(state_bars_form(), state.base_color);
     for (int side : undo_sides)
         undo_select_row(undo_list_of(side), same_mode ? state.sides[side].selected_bar : -1);
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "core/geometry.h"
 #include "fuzz_support.h"
-#include "raster/geometry.h"
 #include "raster/keyfile_bars.h"
 #include "raster/rastermodel.h"
 

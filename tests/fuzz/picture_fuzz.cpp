@@ -9,10 +9,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "core/holders.h"
 #include "fuzz_support.h"
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
-#include "shell/holders.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool decode(guint format, Decoded &out)
     GdkPixbuf *pixbuf = reinterpret_cast<GdkPixbuf *>(1);
     GError *error = nullptr;
     out.record = {};
-    const gboolean ok = hiresdecoder_decode_hires_screen_file(input_file().path.c_str(), format,
+    const gboolean ok = hiresdecoder_decode_hires_screen_file(input_file().path.c_str(), format, 0,
                                                               &pixbuf, &out.record, &error);
     if (!ok) {
         fuzz_check(!pixbuf, "a failed decode leaves no picture");

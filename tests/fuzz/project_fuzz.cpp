@@ -6,66 +6,48 @@
 #include <string>
 #include <vector>
 
+#include "core/holders.h"
+#include "export/project_file.h"
 #include "fuzz_support.h"
+#include "raster/bars.h"
 #include "raster/keyfile_bars.h"
-#include "raster/rasterarray.h"
-#include "raster/rastermodel.h"
-#include "shell/holders.h"
-#include "shell/project.h"
-#include "shell/state.h"
-#include "shell/support.h"
 
 namespace {
 
-// The bars of one input mode as they stand after a read.
-struct Work {
-    std::vector<RasterBar> lists[2];
-    RasterLineColors arrays[2];
-    bool operator==(const Work &) const = default;
-};
-
-Work current_work(int extended)
+// What a read in `form` holds: only bars on the picture's lines in colours 0..15, the lists
+// sorted by start line.
+void check_on_picture(const Bars &bars)
 {
-    Work work{};
-    work.arrays[0].fill(raster_no_bar);
-    work.arrays[1].fill(raster_no_bar);
-    if (extended) {
-        work.lists[0] = rastermodel_get_all_bars(model_rasters_left);
-        work.lists[1] = rastermodel_get_all_bars(model_rasters_right);
-    } else {
-        work.arrays[0] = colors_left;
-        work.arrays[1] = colors_right;
-    }
-    return work;
-}
-
-void check_on_picture(const Work &work)
-{
-    for (const std::vector<RasterBar> &bars : work.lists) {
-        for (size_t i = 0; i < bars.size(); i++) {
-            fuzz_check(keyfile_bars_within_picture(bars[i]), "a read bar lies on the picture");
-            fuzz_check(bars[i].color >= 0 && bars[i].color <= 15, "a read bar has a colour");
-            fuzz_check(i == 0 || bars[i - 1].start <= bars[i].start,
-                       "a read list is sorted by start line");
+    for (const SideBars &side : bars.sides) {
+        if (bars.form == BarForm::lists) {
+            const std::vector<RasterBar> &list = side.list;
+            for (size_t i = 0; i < list.size(); i++) {
+                fuzz_check(keyfile_bars_within_picture(list[i]), "a read bar lies on the picture");
+                fuzz_check(list[i].color >= 0 && list[i].color <= 15, "a read bar has a colour");
+                fuzz_check(i == 0 || list[i - 1].start <= list[i].start,
+                           "a read list is sorted by start line");
+            }
+            continue;
         }
-    }
-    for (const RasterLineColors &colors : work.arrays) {
         for (int line = 0; line < raster_lines; line++) {
             const bool editable = line >= first_editable_line && line <= last_editable_line;
-            fuzz_check(colors[line] == raster_no_bar ||
-                           (editable && colors[line] >= 0 && colors[line] <= 15),
+            fuzz_check(side.lines[line] == raster_no_bar ||
+                           (editable && side.lines[line] >= 0 && side.lines[line] <= 15),
                        "a read line holds no bar or a colour, on the picture's lines only");
         }
     }
 }
 
-void read_bars(GKeyFile *project, int extended)
+// The bars of the active form of both sides are the same.
+bool same_active_bars(const Bars &a, const Bars &b)
 {
-    interface_extended = extended;
-    if (extended)
-        rastermodel_fill_models_from_key_file(project);
-    else
-        rasterarray_fill_models_from_key_file(project);
+    for (int side : {side_left, side_right}) {
+        const bool same = a.form == BarForm::lists ? a.sides[side].list == b.sides[side].list
+                                                   : a.sides[side].lines == b.sides[side].lines;
+        if (!same)
+            return false;
+    }
+    return a.form == b.form;
 }
 
 std::string scratch_path(const char *name)
@@ -89,13 +71,7 @@ std::string expected_picture_path(const std::string &picture, const std::string 
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz_start_toolkit();
-    window_main = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    for (const char *name : {"treeview_rasters_left", "treeview_rasters_right"}) {
-        GtkWidget *treeview = gtk_tree_view_new();
-        support_register_widget(window_main, treeview, name);
-    }
-    rastermodel_module_init();
+    fuzz_make_glib_complaints_fatal();
     return 0;
 }
 
@@ -115,32 +91,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                     ? std::string(named.get())
                                     : scratch_path("picture.kla");
 
-    for (int extended : {1, 0}) {
-        read_bars(input.get(), extended);
-        const Work read = current_work(extended);
+    for (BarForm form : {BarForm::lists, BarForm::lines}) {
+        Bars read = bars_new(form);
+        bars_read_groups(read, input.get());
         check_on_picture(read);
 
-        border_color_index = base.value_or(0);
-        g_free(utf8_path_and_filename_picture);
-        utf8_path_and_filename_picture = g_strdup(picture.c_str());
         GError *error = nullptr;
-        fuzz_check(project_write_file(written_path.c_str(), &error), "the project is written");
+        fuzz_check(project_write(written_path.c_str(), picture.c_str(), base.value_or(0), read,
+                                 &error),
+                   "the project is written");
         fuzz_check(project_is_project_file(written_path.c_str()),
                    "the written file is known as a project");
 
-        const KeyFileHolder written(g_key_file_new());
-        fuzz_check(g_key_file_load_from_file(written.get(), written_path.c_str(),
-                                             G_KEY_FILE_KEEP_COMMENTS, nullptr),
+        ProjectContent written;
+        fuzz_check(project_read(written_path.c_str(), form, written, nullptr),
                    "the written project loads");
-        fuzz_check(project_base_color(written.get()) == base.value_or(0),
-                   "the written base colour reads back");
-        const StringHolder written_picture =
-            project_picture_path(written.get(), written_path.c_str());
-        fuzz_check(written_picture &&
-                       written_picture.get() == expected_picture_path(picture, written_path),
+        fuzz_check(written.base_color == base.value_or(0), "the written base colour reads back");
+        fuzz_check(written.picture &&
+                       written.picture.get() == expected_picture_path(picture, written_path),
                    "the written picture path reads back");
-        read_bars(written.get(), extended);
-        fuzz_check(current_work(extended) == read, "the written bars read back the same");
+        fuzz_check(same_active_bars(written.bars, read), "the written bars read back the same");
     }
     return 0;
 }

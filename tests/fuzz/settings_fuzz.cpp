@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/holders.h"
 #include "fuzz_support.h"
-#include "shell/holders.h"
 #include "shell/options.h"
 
 namespace {

@@ -18,6 +18,8 @@
 
 #include <gtk/gtk.h>
 
+#include "support/files.h"
+
 // How long a wait lasts before it counts as a failure: generous, since a slow machine is
 // no fault, while a condition that never holds still ends the test.
 inline constexpr int test_wait_ms = 20000;
@@ -38,9 +40,6 @@ void test_app_start();
 
 // The temporary XDG_CONFIG_HOME of this process (made on first use, removed at exit).
 const std::string &test_config_home();
-
-// Removes a folder with everything in it (symbolic links are removed, not followed).
-void test_remove_tree(const std::string &path);
 
 // Lets the toolkit settle: handles every event the X server has sent in answer to the
 // requests made so far, every pending resize (a top-level window waits for the server to

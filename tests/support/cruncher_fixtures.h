@@ -1,6 +1,6 @@
 // A program folder of the test's own with a cruncher in it: the stand-in program, a file
-// that cannot be executed, or nothing. While it lives it is app_folder, so test programs
-// running side by side never share a cruncher or its records.
+// that cannot be executed, or nothing, so test programs running side by side never share a
+// cruncher or its records.
 #pragma once
 
 #include <cstdlib>
@@ -12,18 +12,12 @@
 #include <unistd.h>
 
 #include "export/cruncher.h"
-#include "shell/state.h"
-#include "support/picture_fixtures.h"
+#include "support/files.h"
 #include "tools/cruncher_stand_in.h"
 
 class CruncherFolder {
 public:
-    CruncherFolder() : saved_(app_folder) { app_folder = g_strdup(folder_.path().c_str()); }
-    ~CruncherFolder()
-    {
-        g_free(app_folder);
-        app_folder = saved_;
-    }
+    CruncherFolder() = default;
     CruncherFolder(const CruncherFolder &) = delete;
     CruncherFolder &operator=(const CruncherFolder &) = delete;
 
@@ -83,9 +77,28 @@ public:
         return {program(), "sfx", "2061", file, "-o", file, "-n"};
     }
 
+    // The last run crunched a file of its own beside `target`, which took its place: the
+    // arguments are those for a new file in the target's folder, named after the target,
+    // and no such file is left there.
+    testing::AssertionResult crunched_beside(const std::string &target) const
+    {
+        const std::vector<std::string> actual = arguments();
+        if (actual.size() != 7)
+            return testing::AssertionFailure() << actual.size() << " arguments";
+        const std::string &file = actual[3];
+        if (actual != expected_arguments(file))
+            return testing::AssertionFailure() << "the arguments name two files";
+        const std::string folder = target.substr(0, target.rfind('/') + 1);
+        const std::string name = target.substr(folder.size());
+        if (file.rfind(folder + "." + name + ".", 0) != 0)
+            return testing::AssertionFailure() << file << " is no new file beside " << target;
+        if (g_file_test(file.c_str(), G_FILE_TEST_EXISTS))
+            return testing::AssertionFailure() << file << " was left behind";
+        return testing::AssertionSuccess();
+    }
+
 private:
     FixtureFolder folder_;
-    char *saved_;
 };
 
 // What the stand-in makes of an image: its first bytes and the marker.

@@ -407,13 +407,11 @@ bool e2e_area_is(GdkPixbuf *pixels, int x, int y, int width, int height, guint32
 
 E2eWindowMap::E2eWindowMap()
 {
-    // The bar lists' columns come from the module that owns the lists, which finds their
-    // views through the main window.
-    GtkWidget *saved = window_main;
+    // The bar lists' columns come from the module that owns the lists.
     window_ = create_window_main();
-    window_main = window_;
-    rastermodel_module_init();
-    window_main = saved;
+    rastermodel_module_init(GTK_TREE_VIEW(lookup_widget(window_, "treeview_rasters_left")),
+                            GTK_TREE_VIEW(lookup_widget(window_, "treeview_rasters_right")),
+                            nullptr);
     // Far outside the screen, so that it never covers the program's window.
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_NONE);
     gtk_window_move(GTK_WINDOW(window_), -10000, -10000);

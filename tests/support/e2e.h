@@ -17,7 +17,7 @@
 
 #include <gtk/gtk.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 
 // Variables set in a started program's environment, as name and value.
 using E2eEnvironment = std::vector<std::pair<std::string, std::string>>;

@@ -1,7 +1,6 @@
 // Picture files of the ten C64 formats built in the test, random picture records and how
-// the renderer shows them, a temporary folder that cleans up after itself, and files read
-// back as text; shared by the tests and benchmarks of loading, choosers, settings,
-// preferences and the exports.
+// the renderer shows them; shared by the tests and benchmarks of loading, choosers,
+// settings, preferences and the exports.
 #pragma once
 
 #include <random>
@@ -13,7 +12,7 @@
 
 #include "picture/hiresdecoder.h"
 #include "picture/pixbufs.h"
-#include "support/app.h"
+#include "support/files.h"
 
 // A format as its load address and size identify it; offsets count the two address bytes.
 struct FixtureFormat {
@@ -72,9 +71,11 @@ inline PictureData fixture_random_picture(unsigned seed)
 
 // The RGBA bytes of a 40 x 25 cell multicolour picture as the renderer shows it.
 inline std::vector<guint8> fixture_rendered_multicolour(const guint8 *bitmap, const guint8 *screen,
-                                                        const guint8 *colour, guint8 background)
+                                                        const guint8 *colour, guint8 background,
+                                                        int palette = 0)
 {
-    GdkPixbuf *pixbuf = pixbufs_new_from_hires_opaque(bitmap, screen, colour, background, 40, 25);
+    GdkPixbuf *pixbuf =
+        pixbufs_new_from_hires_opaque(bitmap, screen, colour, background, 40, 25, palette);
     const guint8 *pixels = gdk_pixbuf_get_pixels(pixbuf);
     std::vector<guint8> bytes(pixels, pixels + gdk_pixbuf_get_byte_length(pixbuf));
     g_object_unref(pixbuf);
@@ -87,62 +88,3 @@ inline std::vector<guint8> fixture_rendered_multicolour(const PictureData &pictu
                                         picture.color_ram.data(), picture.background_color);
 }
 
-// A fresh folder under the system's temporary folder, removed with the files in it.
-class FixtureFolder {
-public:
-    FixtureFolder()
-    {
-        char *dir = g_dir_make_tmp("velmora-fixture-XXXXXX", nullptr);
-        path_ = dir ? dir : "";
-        g_free(dir);
-    }
-    ~FixtureFolder() { test_remove_tree(path_); }
-    FixtureFolder(const FixtureFolder &) = delete;
-    FixtureFolder &operator=(const FixtureFolder &) = delete;
-
-    const std::string &path() const { return path_; }
-
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
-
-    // Writes `bytes` into the file `name` of the folder and returns its path.
-    std::string write(const std::string &name, const std::vector<guint8> &bytes) const
-    {
-        const std::string file_path = file(name);
-        g_file_set_contents(file_path.c_str(), reinterpret_cast<const char *>(bytes.data()),
-                            static_cast<gssize>(bytes.size()), nullptr);
-        return file_path;
-    }
-
-    std::string write_text(const std::string &name, const std::string &text) const
-    {
-        return write(name, std::vector<guint8>(text.begin(), text.end()));
-    }
-
-    std::string subfolder(const std::string &name) const
-    {
-        const std::string folder = file(name);
-        g_mkdir(folder.c_str(), 0700);
-        return folder;
-    }
-
-private:
-    std::string path_;
-};
-
-// The whole content of the file at `path`; "" when it cannot be read.
-inline std::string fixture_read_file(const std::string &path)
-{
-    char *contents = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
-        return {};
-    std::string text(contents, length);
-    g_free(contents);
-    return text;
-}
-
-// TRUE when `line` is one whole line of `text`.
-inline bool fixture_has_line(const std::string &text, const std::string &line)
-{
-    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}

@@ -14,6 +14,7 @@
 #include "picture/palette.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
+#include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
 #include "support/app.h"
@@ -87,7 +88,7 @@ inline void raster_send_key(GtkWidget *area, guint keyval, guint state)
 inline guint32 raster_palette_pixel(int color)
 {
     guint8 rgb[3];
-    palette_get_rgb_at_index(color, rgb);
+    palette_get_rgb_at_index(options_palette, color, rgb);
     return guint32(rgb[0]) << 16 | guint32(rgb[1]) << 8 | rgb[2];
 }
 

@@ -1,10 +1,13 @@
 // RAII holders for GLib, GdkPixbuf and cairo objects: each lets go of what it holds when it
-// goes out of scope, so the shell never frees a string, buffer or context by hand.
+// goes out of scope, so that no early return leaks a string, key file, error, buffer or
+// context.
 #pragma once
 
 #include <memory>
 
-#include <gtk/gtk.h>
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glib.h>
 
 struct GFreeDeleter {
     void operator()(gpointer memory) const { g_free(memory); }
@@ -14,6 +17,9 @@ struct GObjectUnrefDeleter {
 };
 struct KeyFileFreeDeleter {
     void operator()(GKeyFile *key_file) const { g_key_file_free(key_file); }
+};
+struct ErrorFreeDeleter {
+    void operator()(GError *error) const { g_error_free(error); }
 };
 struct CairoDestroyDeleter {
     void operator()(cairo_t *cr) const { cairo_destroy(cr); }
@@ -25,5 +31,6 @@ struct CairoSurfaceDestroyDeleter {
 using StringHolder = std::unique_ptr<char, GFreeDeleter>;
 using PixbufHolder = std::unique_ptr<GdkPixbuf, GObjectUnrefDeleter>;
 using KeyFileHolder = std::unique_ptr<GKeyFile, KeyFileFreeDeleter>;
+using ErrorHolder = std::unique_ptr<GError, ErrorFreeDeleter>;
 using CairoHolder = std::unique_ptr<cairo_t, CairoDestroyDeleter>;
 using SurfaceHolder = std::unique_ptr<cairo_surface_t, CairoSurfaceDestroyDeleter>;

@@ -1,11 +1,11 @@
-#include "shell/keyfiles.h"
+#include "core/keyfiles.h"
 
 #include <cstring>
 
 #include <glib/gstdio.h>
 #include <sys/stat.h>
 
-#include "shell/holders.h"
+#include "core/holders.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // Composition of the screenshot in four image surfaces (the two side strips, the whole
 // framed screen and the cut-out that a PAL television shows) and its PNG file.
-#include "shell/screenshot.h"
+#include "export/screenshot.h"
 
-#include "raster/geometry.h"
-#include "raster/rasterarray.h"
-#include "shell/holders.h"
-#include "shell/options.h"
-#include "shell/screen.h"
+#include "core/geometry.h"
+#include "core/holders.h"
+#include "core/pending_file.h"
+#include "picture/frame.h"
 
 namespace {
 
@@ -20,18 +19,11 @@ static_assert(frame_width - 2 * visible_x == screenshot_width);
 static_assert(horiz_border_height - visible_y == 35);
 static_assert(screenshot_height - (horiz_border_height - visible_y) - picture_height == 37);
 
-// The bar drawers and the picture scale by the zoom; the screenshot is drawn at 1x and the
-// window's zoom comes back however the drawing ends.
-class ZoomOneForDrawing {
-public:
-    ZoomOneForDrawing() : saved_(options_expansion) { options_expansion = 1; }
-    ~ZoomOneForDrawing() { options_expansion = saved_; }
-    ZoomOneForDrawing(const ZoomOneForDrawing &) = delete;
-    ZoomOneForDrawing &operator=(const ZoomOneForDrawing &) = delete;
-
-private:
-    int saved_;
-};
+// The screenshot is drawn at 1x, whatever the window's zoom.
+ScreenLook screenshot_look(const ScreenshotSource &source)
+{
+    return {source.palette, 1};
+}
 
 SurfaceHolder new_image_surface(int width, int height)
 {
@@ -39,10 +31,12 @@ SurfaceHolder new_image_surface(int width, int height)
 }
 
 // A side strip without selection marks: a screenshot shows the work, not the editing.
-SurfaceHolder new_side_strip(int side)
+SurfaceHolder new_side_strip(const ScreenshotSource &source, int side)
 {
     SurfaceHolder strip = new_image_surface(vert_border_width, vert_border_height);
-    screen_draw_side_border(CairoHolder(cairo_create(strip.get())).get(), side, 0);
+    const CairoHolder cr(cairo_create(strip.get()));
+    frame_paint_color(cr.get(), screenshot_look(source), source.base_color);
+    bars_draw_side(cr.get(), screenshot_look(source), source.bars, side, std::nullopt);
     return strip;
 }
 
@@ -60,23 +54,23 @@ cairo_status_t append_png_bytes(void *png, const unsigned char *data, unsigned i
 
 }  // namespace
 
-cairo_surface_t *screenshot_new_surface()
+cairo_surface_t *screenshot_new_surface(const ScreenshotSource &source)
 {
-    const ZoomOneForDrawing zoom;
-    const SurfaceHolder left = new_side_strip(side_left);
-    const SurfaceHolder right = new_side_strip(side_right);
+    const ScreenLook look = screenshot_look(source);
+    const SurfaceHolder left = new_side_strip(source, side_left);
+    const SurfaceHolder right = new_side_strip(source, side_right);
 
     const SurfaceHolder frame = new_image_surface(frame_width, frame_height);
     {
         const CairoHolder holder(cairo_create(frame.get()));
         cairo_t *cr = holder.get();
-        screen_paint_base_color(cr);
+        frame_paint_color(cr, look, source.base_color);
         cairo_save(cr);
         cairo_rectangle(cr, vert_border_width, horiz_border_height, picture_width,
                         picture_height);
         cairo_clip(cr);
         cairo_translate(cr, vert_border_width, horiz_border_height);
-        screen_draw_picture(cr, GdkRectangle{0, 0, picture_width, picture_height});
+        frame_draw_picture(cr, source.picture, {0, 0, picture_width, picture_height}, look);
         cairo_restore(cr);
         paint_surface_at(cr, left.get(), 0, 0);
         paint_surface_at(cr, right.get(), vert_border_width + picture_width, 0);
@@ -98,10 +92,16 @@ gboolean screenshot_encode_png(cairo_surface_t *surface, std::string &png, GErro
     return FALSE;
 }
 
-gboolean screenshot_write_png(const char *path, GError **error)
+gboolean screenshot_prepare_png(const ScreenshotSource &source, PendingFile &png,
+                                GError **error)
 {
-    const SurfaceHolder surface(screenshot_new_surface());
-    std::string png;
-    return screenshot_encode_png(surface.get(), png, error) &&
-           g_file_set_contents(path, png.data(), static_cast<gssize>(png.size()), error);
+    const SurfaceHolder surface(screenshot_new_surface(source));
+    std::string bytes;
+    return screenshot_encode_png(surface.get(), bytes, error) && png.write(bytes, error);
+}
+
+gboolean screenshot_write_png(const ScreenshotSource &source, const char *path, GError **error)
+{
+    PendingFile png(path);
+    return screenshot_prepare_png(source, png, error) && png.commit(error);
 }

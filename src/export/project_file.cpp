@@ -1,0 +1,94 @@
+// The project file's text: its header line, the picture's file URI, the base colour and the
+// bar groups.
+#include "export/project_file.h"
+
+#include <cstdio>
+
+#include <glib/gstdio.h>
+
+#include "core/keyfiles.h"
+
+namespace {
+
+// Part of the file format, not of the interface, so it is never translated.
+#define PROJECT_COMMENT_START " Velmora "
+#define PROJECT_COMMENT_END " project file - do NOT edit"
+constexpr char project_comment[] = PROJECT_COMMENT_START VELMORA_VERSION PROJECT_COMMENT_END;
+constexpr char project_comment_start[] = "#" PROJECT_COMMENT_START;
+constexpr char project_comment_end[] = PROJECT_COMMENT_END;
+constexpr char group_image[] = "image";
+constexpr char key_picture_file[] = "file";
+constexpr char group_colors[] = "colors";
+constexpr char key_base[] = "base";
+
+}  // namespace
+
+StringHolder project_picture_path(GKeyFile *project, const char *project_path)
+{
+    const StringHolder stored_uri(keyfiles_get_string(project, group_image, key_picture_file));
+    if (!stored_uri)
+        return {};
+    StringHolder stored(g_filename_from_uri(stored_uri.get(), nullptr, nullptr));
+    if (!stored)
+        stored.reset(g_strdup(stored_uri.get()));
+    if (g_file_test(stored.get(), G_FILE_TEST_IS_REGULAR))
+        return stored;
+    const StringHolder name(g_path_get_basename(stored.get()));
+    const StringHolder folder(g_path_get_dirname(project_path));
+    return StringHolder(g_build_filename(folder.get(), name.get(), nullptr));
+}
+
+std::optional<int> project_base_color(GKeyFile *project)
+{
+    GError *error = nullptr;
+    const int base = g_key_file_get_integer(project, group_colors, key_base, &error);
+    if (error) {
+        g_error_free(error);
+        return std::nullopt;
+    }
+    return base & 15;
+}
+
+gboolean project_is_project_file(const char *path)
+{
+    char first[sizeof project_comment + 32] = "";
+    if (keyfiles_is_special_file(path))
+        return FALSE;
+    FILE *file = g_fopen(path, "r");
+    if (!file)
+        return FALSE;
+    const bool read = std::fgets(first, sizeof first, file) != nullptr;
+    std::fclose(file);
+    // Any version of the editor: "# Velmora <version> project file - do NOT edit".
+    const StringHolder line(g_strchomp(g_strdup(first)));
+    return read && g_str_has_prefix(line.get(), project_comment_start) &&
+           g_str_has_suffix(line.get(), project_comment_end);
+}
+
+gboolean project_read(const char *path, BarForm form, ProjectContent &content, GError **error)
+{
+    const KeyFileHolder project(g_key_file_new());
+    if (!keyfiles_load_from_file(project.get(), path, G_KEY_FILE_KEEP_COMMENTS, error))
+        return FALSE;
+    content.picture = project_picture_path(project.get(), path);
+    content.base_color = project_base_color(project.get());
+    content.bars = bars_new(form);
+    bars_read_groups(content.bars, project.get());
+    return TRUE;
+}
+
+gboolean project_write(const char *path, const char *picture_path, int base_color,
+                       const Bars &bars, GError **error)
+{
+    const StringHolder uri(g_filename_to_uri(picture_path, nullptr, error));
+    if (!uri)
+        return FALSE;
+    const KeyFileHolder holder(g_key_file_new());
+    GKeyFile *project = holder.get();
+    g_key_file_set_comment(project, nullptr, nullptr, project_comment, nullptr);
+    g_key_file_set_string(project, group_image, key_picture_file, uri.get());
+    g_key_file_set_integer(project, group_colors, key_base, base_color);
+    bars_write_groups(bars, project);
+    // GLib writes a temporary file beside the target and renames it over the target.
+    return g_key_file_save_to_file(project, path, error);
+}

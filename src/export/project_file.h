@@ -1,0 +1,42 @@
+// The project file, the artist's work kept between sessions: a key file with the picture's
+// path, the base colour and the bars of both side borders. Read and written by path; what
+// was read is handed back, nothing is shown.
+#pragma once
+
+#include <optional>
+
+#include <glib.h>
+
+#include "core/holders.h"
+#include "raster/bars.h"
+
+// TRUE when the file at `path` begins with the header line this editor writes into its
+// projects (of any version), which tells a project from a picture. A FIFO or device is
+// none, and is not opened.
+gboolean project_is_project_file(const char *path);
+
+// The picture a loaded project names, or none when it names none: the stored path when a
+// regular file is there, otherwise the file of that name beside the project at
+// `project_path`, as after both were moved together. A plain path stands in for a file URI.
+StringHolder project_picture_path(GKeyFile *project, const char *project_path);
+
+// The project's base colour by its low four bits, as every colour number counts; none when
+// the key is missing or holds no integer.
+std::optional<int> project_base_color(GKeyFile *project);
+
+// What a project file holds.
+struct ProjectContent {
+    StringHolder picture;           // the picture's path as project_picture_path finds it
+    std::optional<int> base_color;  // none when the file has none
+    Bars bars;                      // in the form asked for
+};
+
+// Reads the project at `path`, its bars into `form`. FALSE with `error` set when the file
+// cannot be read as a key file.
+gboolean project_read(const char *path, BarForm form, ProjectContent &content, GError **error);
+
+// Writes a project naming the picture at `picture_path` (absolute), with the base colour and
+// the bars of the active form of `bars`, to `path`. The file is replaced atomically, so a
+// write that fails leaves any earlier file as it was; FALSE with `error` set then.
+gboolean project_write(const char *path, const char *picture_path, int base_color,
+                       const Bars &bars, GError **error);

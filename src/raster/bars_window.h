@@ -1,0 +1,40 @@
+// The bars as the main window holds them, in the form the input mode makes active: the line
+// arrays (rasterarray.h) and the two bar lists with their tree views (rastermodel.h). The
+// window's handlers call these instead of choosing between the two forms themselves.
+#pragma once
+
+#include <optional>
+
+#include <gtk/gtk.h>
+
+#include "picture/frame.h"
+#include "raster/bars.h"
+
+// The window's bars, both forms, with `form` active.
+Bars bars_window_get(BarForm form);
+// Makes the window hold `bars`: both line arrays, and each list that changes refilled with
+// nothing selected.
+void bars_window_set(const Bars &bars);
+
+// Converts the bars of the form that is not `form` into `form`, as a switch of the input
+// mode does; the lists are refilled, the arrays rewritten.
+void bars_window_convert(BarForm form, int base_color);
+
+// What a key that changed the bars did, by the form's key table.
+enum class BarsKeyChange { paint_lines, erase_lines, repeat_block, color_bar, remove_bar };
+BarsKeyChange bars_window_key_change(BarForm form, guint keyval);
+
+// A key pressed in the border of `side` (`state` the event's modifiers masked with Shift,
+// Control and Mod1) for the editor of `form`; 1 when the border must be redrawn.
+int bars_window_key_press(BarForm form, int side, guint keyval, guint state);
+// A press of the first button on picture row `row` of the border of `side`.
+void bars_window_button_press(BarForm form, int side, int row, guint state, int double_click);
+
+// The lines the selection of `side` covers in `form`: the line block or cursor of the
+// arrays, the selected bar of the list; nothing when no bar is selected.
+std::optional<RasterLineRange> bars_window_selected_lines(BarForm form, int side);
+
+// Draws the side strip of `side` in `form` onto a strip painted in the base colour, with
+// the selection marker when `mark` is 1.
+void bars_window_draw_side(cairo_t *cr, const ScreenLook &look, BarForm form, int side,
+                           int mark);

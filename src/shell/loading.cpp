@@ -1,0 +1,43 @@
+// Picture loading: the decoder's picture taken into the window's state, or its error shown.
+#include "shell/loading.h"
+
+#include "core/holders.h"
+#include "picture/hiresdecoder.h"
+#include "shell/controls.h"
+#include "shell/options.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr int c64_color_count = 16;
+
+}  // namespace
+
+int open_picture(const char *path, int take_border)
+{
+    g_clear_object(&pixbuf_picture);
+    picture_data.format = 0;
+    picture_data.border_color = -1;
+
+    GError *error = nullptr;
+    if (hiresdecoder_decode_hires_screen_file(path, 0, options_palette, &pixbuf_picture,
+                                              &picture_data, &error) != TRUE) {
+        controls_report_error(error->message);
+        g_clear_error(&error);
+        return 0;
+    }
+
+    // The title is UTF-8 whatever the file system's encoding of the name.
+    controls_update_main_window_title(StringHolder(g_filename_display_basename(path)).get());
+
+    // The path is kept absolute, because the project file stores it as a file URI. The
+    // copy is made first: `path` may be the very string it replaces.
+    char *kept = g_path_is_absolute(path) ? g_strdup(path) : g_canonicalize_filename(path, nullptr);
+    g_free(utf8_path_and_filename_picture);
+    utf8_path_and_filename_picture = kept;
+
+    if (take_border == 1 && picture_data.border_color != -1)
+        border_color_index = picture_data.border_color % c64_color_count;
+    return 1;
+}
+

@@ -1,0 +1,29 @@
+// The window's state gathered for the exports.
+#include "shell/work.h"
+
+#include "export/executable.h"
+#include "export/screenshot.h"
+#include "raster/bars_window.h"
+#include "shell/options.h"
+#include "shell/state.h"
+
+Bars work_bars()
+{
+    return bars_window_get(state_bars_form());
+}
+
+std::vector<guint8> work_build_export_image(ExportKind kind)
+{
+    ExportTable left, right;
+    export_get_tables(work_bars(), border_color_index, left, right);
+    const ExportSource source = {picture_data, left, right, border_color_index,
+                                 options_reencode_graphics != 0};
+    return export_build_image(kind, source);
+}
+
+gboolean work_write_png(const char *path, GError **error)
+{
+    const Bars bars = work_bars();
+    return screenshot_write_png({pixbuf_picture, border_color_index, bars, options_palette}, path,
+                                error);
+}

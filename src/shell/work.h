@@ -1,0 +1,21 @@
+// The work the window holds, handed to the operations below the window: its bars in the
+// active form, the image of the exported program and the PNG screenshot.
+#pragma once
+
+#include <vector>
+
+#include <glib.h>
+
+#include "export/image.h"
+#include "raster/bars.h"
+
+// The window's bars, the active form's being those of the input mode.
+Bars work_bars();
+
+// The image of `kind` made of the loaded picture, the tables of the active input mode, the
+// base colour and the re-encoding setting: what the executable export writes.
+std::vector<guint8> work_build_export_image(ExportKind kind);
+
+// Writes the screenshot of the work in the selected palette to `path`; FALSE with `error`
+// set when it could not.
+gboolean work_write_png(const char *path, GError **error);

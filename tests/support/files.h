@@ -1,0 +1,72 @@
+// Files for tests that need no display: a temporary folder that cleans up after itself,
+// folders removed whole, and files read back as text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+// Removes a folder with everything in it (symbolic links are removed, not followed).
+void test_remove_tree(const std::string &path);
+
+// A fresh folder under the system's temporary folder, removed with the files in it.
+class FixtureFolder {
+public:
+    FixtureFolder()
+    {
+        char *dir = g_dir_make_tmp("velmora-fixture-XXXXXX", nullptr);
+        path_ = dir ? dir : "";
+        g_free(dir);
+    }
+    ~FixtureFolder() { test_remove_tree(path_); }
+    FixtureFolder(const FixtureFolder &) = delete;
+    FixtureFolder &operator=(const FixtureFolder &) = delete;
+
+    const std::string &path() const { return path_; }
+
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+    // Writes `bytes` into the file `name` of the folder and returns its path.
+    std::string write(const std::string &name, const std::vector<guint8> &bytes) const
+    {
+        const std::string file_path = file(name);
+        g_file_set_contents(file_path.c_str(), reinterpret_cast<const char *>(bytes.data()),
+                            static_cast<gssize>(bytes.size()), nullptr);
+        return file_path;
+    }
+
+    std::string write_text(const std::string &name, const std::string &text) const
+    {
+        return write(name, std::vector<guint8>(text.begin(), text.end()));
+    }
+
+    std::string subfolder(const std::string &name) const
+    {
+        const std::string folder = file(name);
+        g_mkdir(folder.c_str(), 0700);
+        return folder;
+    }
+
+private:
+    std::string path_;
+};
+
+// The whole content of the file at `path`; "" when it cannot be read.
+inline std::string fixture_read_file(const std::string &path)
+{
+    char *contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
+        return {};
+    std::string text(contents, length);
+    g_free(contents);
+    return text;
+}
+
+// TRUE when `line` is one whole line of `text`.
+inline bool fixture_has_line(const std::string &text, const std::string &line)
+{
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Checks that the includes of the editor's sources point down only:
+#   check_layers.sh SOURCE-DIR
+# The folders of src/ in their order from the bottom: a file may include the headers of its
+# own folder and of the folders below it, never of one above.
+set -u
+cd "$1/src" || exit 2
+layers="core picture raster export shell"
+
+rank() {
+    n=0
+    for layer in $layers; do
+        [ "$layer" = "$1" ] && { echo "$n"; return; }
+        n=$((n + 1))
+    done
+    echo ""
+}
+
+status=0
+for folder in $layers; do
+    own=$(rank "$folder")
+    for file in "$folder"/*.h "$folder"/*.cpp; do
+        [ -f "$file" ] || continue
+        for included in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z]*\)\/.*/\1/p' "$file"); do
+            theirs=$(rank "$included")
+            if [ -z "$theirs" ]; then
+                echo "$file includes from $included/, which is no folder of src/" >&2
+                status=1
+            elif [ "$theirs" -gt "$own" ]; then
+                echo "$file includes from $included/, a layer above $folder/" >&2
+                status=1
+            fi
+        done
+    done
+done
+for folder in *; do
+    [ -d "$folder" ] && [ -z "$(rank "$folder")" ] &&
+        echo "src/$folder has no place among the layers ($layers)" >&2 && status=1
+done
+exit $status

@@ -1,0 +1,2 @@
+// A picture module that reaches up into the window: what the layer check refuses.
+#include "shell/state.h"
