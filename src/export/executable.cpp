@@ -61,6 +61,14 @@ gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
 
 }  // namespace
 
+std::vector<guint8> export_build_work_image(ExportKind kind, const PictureData &picture,
+                                            const Bars &bars, int base_color, bool reencode)
+{
+    ExportTable left, right;
+    export_get_tables(bars, base_color, left, right);
+    return export_build_image(kind, {picture, left, right, base_color, reencode});
+}
+
 gboolean export_prepare_program(PendingFile &program, std::span<const guint8> image,
                                 ExportCruncher cruncher, const char *cruncher_folder,
                                 GError **error)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include <glib.h>
 
@@ -14,6 +15,12 @@
 // Fills both tables from the active form of `bars`, with the base colour on lines without a
 // bar.
 void export_get_tables(const Bars &bars, int base_color, ExportTable &left, ExportTable &right);
+
+// The image of `kind` made of `picture`, the tables of the active form of `bars`, the base
+// colour and, for a multicolour picture, its data re-encoded when `reencode` is set: what
+// the executable export writes.
+std::vector<guint8> export_build_work_image(ExportKind kind, const PictureData &picture,
+                                            const Bars &bars, int base_color, bool reencode);
 
 // How an exported program is crunched.
 enum class ExportCruncher {

@@ -20,7 +20,7 @@ constexpr int glyph_paper_colour = 6;
 
 // One output pixel: R, G, B, A.
 using Pixel = std::array<guint8, 4>;
-// The selected palette as opaque pixels, taken from the palette once per picture so that
+// The palette as opaque pixels, taken from the palette tables once per picture so that
 // the cell loops copy whole pixels.
 using PixelPalette = std::array<Pixel, 16>;
 // A private copy of one glyph's pixels, row-major.

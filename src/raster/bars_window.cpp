@@ -43,6 +43,17 @@ void bars_window_convert(BarForm form, int base_color)
     bars_window_set(bars);
 }
 
+void bars_window_restore(const Bars &saved, BarForm form, int base_color)
+{
+    for (int side : {side_left, side_right}) {
+        rasterarray_colors(side) = saved.sides[side].lines;
+        if (saved.form == form || form == BarForm::lines)
+            rastermodel_replace_bars(bars_window_list_of(side), saved.sides[side].list);
+    }
+    if (saved.form != form)
+        bars_window_convert(form, base_color);
+}
+
 BarsKeyChange bars_window_key_change(BarForm form, guint keyval)
 {
     if (form == BarForm::lists)

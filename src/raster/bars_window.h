@@ -20,6 +20,12 @@ void bars_window_set(const Bars &bars);
 // mode does; the lists are refilled, the arrays rewritten.
 void bars_window_convert(BarForm form, int base_color);
 
+// Brings the window's bars back to `saved`, bars seen with `saved.form` active, while `form`
+// is active: both line arrays, and the lists unless they are active now and were not then;
+// bars seen in the other form then reach `form` by the conversion of a mode switch. A list
+// keeps its rows where their start lines stay.
+void bars_window_restore(const Bars &saved, BarForm form, int base_color);
+
 // What a key that changed the bars did, by the form's key table.
 enum class BarsKeyChange { paint_lines, erase_lines, repeat_block, color_bar, remove_bar };
 BarsKeyChange bars_window_key_change(BarForm form, guint keyval);

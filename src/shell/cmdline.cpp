@@ -21,8 +21,8 @@
 #include "export/image.h"
 #include "export/project_file.h"
 #include "export/screenshot.h"
+#include "export/work.h"
 #include "picture/c64pixbufs.h"
-#include "picture/hiresdecoder.h"
 #include "raster/bars.h"
 #include "shell/callbacks.h"
 #include "shell/startup.h"
@@ -135,59 +135,26 @@ std::optional<std::string> check_export_options(ExportRequest &request)
     return std::nullopt;
 }
 
-// The work an export is made of, read from the files the options name.
-struct ExportWork {
-    PictureData picture = {};
-    PixbufHolder pixbuf;
-    int base_color = 0;
-    Bars bars;
-};
-
-// Decodes the picture; its border colour, when it has one, is the base colour.
-bool load_picture(const char *path, int palette, ExportWork &work)
-{
-    GError *error = nullptr;
-    GdkPixbuf *pixbuf = nullptr;
-    work.picture.border_color = -1;
-    if (!hiresdecoder_decode_hires_screen_file(path, 0, palette, &pixbuf, &work.picture,
-                                               &error)) {
-        report_failure(path, error);
-        return false;
-    }
-    work.pixbuf.reset(pixbuf);
-    if (work.picture.border_color != -1)
-        work.base_color = work.picture.border_color & 15;
-    return true;
-}
-
 // Takes the work from the project or the picture the options name, with the bars in the
 // form of the input mode, as a fresh editor in that mode reads them.
-bool load_work(const ExportRequest &request, ExportWork &work)
+bool load_work(const ExportRequest &request, Work &work)
 {
-    work.bars = bars_new(request.form);
+    GError *error = nullptr;
     if (options.picture) {
-        if (!load_picture(options.picture, request.palette, work))
+        if (!work_read_picture(options.picture, request.form, request.palette, work, &error)) {
+            report_failure(options.picture, error);
             return false;
+        }
         if (request.base)
             work.base_color = *request.base;
         return true;
     }
-    ProjectContent project;
-    GError *error = nullptr;
-    if (!project_read(options.project, request.form, project, &error)) {
-        report_failure(options.project, error);
+    std::string failed_file;
+    if (!work_read_project(options.project, request.form, request.palette, work, failed_file,
+                           &error)) {
+        report_failure(failed_file.c_str(), error);
         return false;
     }
-    if (!project.picture) {
-        report_failure(options.project, _("The project names no picture"));
-        return false;
-    }
-    if (!load_picture(project.picture.get(), request.palette, work))
-        return false;
-    // As when the project is opened in the window: its base colour wins over the picture's.
-    if (project.base_color)
-        work.base_color = *project.base_color;
-    work.bars = std::move(project.bars);
     return true;
 }
 
@@ -205,19 +172,16 @@ int run_export(const ExportRequest &request, const char *argv0)
 {
     const StringHolder folder(startup_find_app_folder(argv0));
     c64pixbufs_module_init();
-    ExportWork work;
+    Work work;
     if (!load_work(request, work))
         return status_failed;
 
     std::optional<PendingFile> prg, png;
     GError *error = nullptr;
     if (options.export_prg) {
-        ExportTable left, right;
-        export_get_tables(work.bars, work.base_color, left, right);
-        const ExportSource source = {work.picture, left, right, work.base_color,
-                                     options.reencode != FALSE};
         const std::vector<guint8> image =
-            export_build_image(export_kind_of_format(work.picture.format), source);
+            export_build_work_image(export_kind_of_format(work.picture.format), work.picture,
+                                    work.bars, work.base_color, options.reencode != FALSE);
         if (!export_prepare_program(prg.emplace(options.export_prg), image,
                                     request.cruncher.value_or(default_cruncher(folder.get())),
                                     folder.get(), &error))

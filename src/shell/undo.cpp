@@ -10,18 +10,14 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include <glib/gi18n.h>
-
-#include "core/holders.h"
 #include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/screen.h"
 #include "shell/state.h"
-#include "shell/support.h"
+#include "shell/undo_menu.h"
 
 namespace {
 
@@ -221,20 +217,16 @@ void undo_restore(const UndoState &state, const UndoState &before)
 {
     const bool same_mode = state.extended == interface_extended;
     border_color_index = state.base_color;
+    Bars saved = bars_new(bars_form_of_mode(state.extended));
     for (int side : undo_sides) {
-        const UndoSide &saved = state.sides[side];
-        rasterarray_colors(side) = saved.colors;
+        const UndoSide &side_state = state.sides[side];
+        saved.sides[side] = {*side_state.bars, side_state.colors};
         RasterSelection selection = rasterarray_selection(side);
-        selection.start = saved.selection_start;
-        selection.end = saved.selection_end;
-        selection.active = saved.selection_active;
-        if ((same_mode || interface_extended != 1) &&
-            !undo_same_bars(undo_bars_of(side), saved.bars)) {
-            rastermodel_replace_bars(undo_list_of(side), *saved.bars);
-        }
+        selection.start = side_state.selection_start;
+        selection.end = side_state.selection_end;
+        selection.active = side_state.selection_active;
     }
-    if (!same_mode)
-        bars_window_convert(state_bars_form(), state.base_color);
+    bars_window_restore(saved, state_bars_form(), state.base_color);
     for (int side : undo_sides)
         undo_select_row(undo_list_of(side), same_mode ? state.sides[side].selected_bar : -1);
 
@@ -250,71 +242,16 @@ void undo_restore(const UndoState &state, const UndoState &before)
         screen_queue_redraw(drawingarea_right_border);
 }
 
-// `format`, a translated text with one %d, filled with `count`.
-std::string undo_counted(const char *format, int count)
-{
-    return StringHolder(g_strdup_printf(format, count)).get();
-}
-
-// The words after "Undo" and "Redo" that name a step.
-std::string undo_describe(const UndoStep &step)
-{
-    switch (step.action) {
-    case UndoAction::paint_lines:
-        return undo_counted(ngettext("painting %d line", "painting %d lines", step.count),
-                            step.count);
-    case UndoAction::erase_lines:
-        return undo_counted(ngettext("erasing %d line", "erasing %d lines", step.count),
-                            step.count);
-    case UndoAction::repeat_block: return _("repeating a block");
-    case UndoAction::color_bar: return _("changing the color of a bar");
-    case UndoAction::add_bar: return _("adding a bar");
-    case UndoAction::remove_bar: return _("removing a bar");
-    case UndoAction::delete_all_bars: return _("deleting all bars");
-    case UndoAction::edit_bar: return _("editing a bar");
-    case UndoAction::extend_picture: return _("extending the picture");
-    case UndoAction::base_color: return _("changing the base color");
-    }
-    return {};
-}
-
-// What an Edit menu item shows: whether it is sensitive and the step its tooltip names.
-struct UndoItemLook {
-    bool sensitive;
-    UndoAction action;
-    int count;
-    bool operator==(const UndoItemLook &) const = default;
-};
-
-// The look of Undo and of Redo as last set, so a step like the one before it (a key after
-// a key) costs no new tooltip.
-std::array<std::optional<UndoItemLook>, 2> undo_item_looks;
-
-// Sensitive with a tooltip naming the step while there is one, else insensitive without.
-void undo_update_item(const char *name, const char *format, const UndoStep *step,
-                      std::optional<UndoItemLook> &shown)
-{
-    const UndoItemLook look = step ? UndoItemLook{true, step->action, step->count}
-                                   : UndoItemLook{false, UndoAction::paint_lines, 0};
-    if (shown == look)
-        return;
-    GtkWidget *item = lookup_widget(window_main, name);
-    auto *tooltips = GTK_TOOLTIPS(lookup_widget(window_main, "tooltips"));
-    if (!item || !tooltips)
-        return;
-    gtk_widget_set_sensitive(item, look.sensitive);
-    const StringHolder tip(step ? g_strdup_printf(format, undo_describe(*step).c_str()) : nullptr);
-    gtk_tooltips_set_tip(tooltips, item, tip.get(), nullptr);
-    shown = look;
-}
-
 void undo_update_menu()
 {
-    undo_update_item("menuitem_undo", _("Undo %s"),
-                     undo_history.empty() ? nullptr : &undo_history.back(), undo_item_looks[0]);
-    undo_update_item("menuitem_redo", _("Redo %s"),
-                     redo_history.empty() ? nullptr : &redo_history.back(), undo_item_looks[1]);
+    const auto name_of = [](const UndoSteps &steps) {
+        return steps.empty() ? std::nullopt
+                             : std::optional<UndoStepName>({steps.back().action,
+                                                            steps.back().count});
+    };
+    undo_menu_update(name_of(undo_history), name_of(redo_history));
 }
+
 
 void undo_on_editing_started(GtkCellRenderer *, GtkCellEditable *, gchar *, gpointer)
 {

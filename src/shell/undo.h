@@ -18,6 +18,12 @@ enum class UndoAction {
     base_color,
 };
 
+// A step as its name tells it: what it did and, for a paint or erase, how many lines.
+struct UndoStepName {
+    UndoAction action;
+    int count;
+};
+
 // Steps kept; the oldest is forgotten beyond this.
 inline constexpr int undo_max_steps = 1000;
 

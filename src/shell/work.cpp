@@ -14,11 +14,8 @@ Bars work_bars()
 
 std::vector<guint8> work_build_export_image(ExportKind kind)
 {
-    ExportTable left, right;
-    export_get_tables(work_bars(), border_color_index, left, right);
-    const ExportSource source = {picture_data, left, right, border_color_index,
-                                 options_reencode_graphics != 0};
-    return export_build_image(kind, source);
+    return export_build_work_image(kind, picture_data, work_bars(), border_color_index,
+                                   options_reencode_graphics != 0);
 }
 
 gboolean work_write_png(const char *path, GError **error)
