@@ -1,5 +1,5 @@
 // The Help menu: the about box, with the version, the build, the supported formats, the
-// rights notice and the home page.
+// rights and licence notices and the home page.
 #include <string>
 
 #include <glib/gi18n.h>
@@ -80,8 +80,10 @@ void on_menuitem_about_activate(GtkMenuItem *, gpointer)
                                                      compiler.get(), toolkit.get()));
     about_label(vbox, build.get(), GTK_JUSTIFY_CENTER);
 
-    const StringHolder notice(
-        g_markup_printf_escaped("<small>%s</small>", _(controls_rights_notice)));
+    // The licence in one line: its full text is the COPYING file installed with the program.
+    const StringHolder notice(g_markup_printf_escaped(
+        "<small>%s\n%s</small>", _(controls_rights_notice),
+        _("Velmora is free software under the GNU General Public License, version 2 or later.")));
     about_label(vbox, notice.get(), GTK_JUSTIFY_CENTER);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_link_button_new(home_page), FALSE, FALSE, 0);
 
