@@ -261,6 +261,7 @@ TEST_F(ControlsTest, AboutBoxTellsNameBuildAndToolkit)
                gtk_micro_version);
     EXPECT_TRUE(shown(versions));
     EXPECT_TRUE(shown("©"));
+    EXPECT_TRUE(shown("GNU General Public License, version 2 or later"));
 
     GtkWidget *link = find_child(GTK_WIDGET(about), GTK_TYPE_LINK_BUTTON);
     ASSERT_NE(link, nullptr);

@@ -1,6 +1,6 @@
 // `cmake --install` of the build, into a prefix and staged under DESTDIR: the tree holds
-// the program, its desktop files, icons, manual and catalogues, and the installed program
-// runs from it, in German from the catalogue installed with it.
+// the program, its desktop files, icons, manual, licence and catalogues, and the installed
+// program runs from it, in German from the catalogue installed with it.
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@ constexpr const char *installed_files[] = {
     "share/applications/velmora.desktop",
     "share/metainfo/org.example.velmora.metainfo.xml",
     "share/man/man1/velmora.1",
+    "share/doc/velmora/COPYING",
     "share/locale/de/LC_MESSAGES/velmora.mo",
 };
 constexpr int icon_sizes[] = {16, 32, 48, 64, 128};

@@ -1,12 +1,19 @@
 // How the editor speaks to the user: status bar, message and confirmation dialogs, window
-// title, icon and about box; and bringing the main window in line with the settings.
+// title and icon; and bringing the main window in line with the settings.
 #pragma once
 
 #include <span>
 #include <string>
 #include <utility>
 
+#include <glib/gi18n.h>
 #include <gtk/gtk.h>
+
+// The product name of the start title; the about box adds the version of the build.
+inline constexpr char controls_product_name[] = "Velmora";
+// The maker's notice, marked for translation and shown through _(): part of the start
+// title and small print of the about box.
+inline constexpr char controls_rights_notice[] = N_("© 2026 The Velmora developers");
 
 // Replaces the one message of the status bar (context 0) with `text`.
 void controls_update_main_statusbar(const char *text);
