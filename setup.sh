@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up a fresh Debian 12 machine for Velmora and builds it.
 #   ./setup.sh run    install what is missing, build, start the editor
 #   ./setup.sh test   install what is missing, build, run every test under a virtual X

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Benchmark entry point: the toolkit needs a display, so run `bench` under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How many emulated C64 cycles per second the model runs, on a load like the exported
 // raster routine's: indexed table reads, colour-register stores, delay loops, a raster
 // interrupt every frame and the bad lines of a text screen.

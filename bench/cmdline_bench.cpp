@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole-process time of a command-line export of a multicolour project to a program (no
 // cruncher) and a screenshot, beside the same program started only to print its version.
 // Target: the export adds at most 20 milliseconds to the bare start.

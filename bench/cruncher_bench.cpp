@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in cruncher on realistic multicolour images with bars (16146 bytes each):
 // crunch time, the packed stream (with the bytes left raw) against gzip -9's output of the
 // same image, the size of the decruncher with its BASIC line and mover, and the cycles the

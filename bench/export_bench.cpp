@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Building the image of a multicolour export with re-encoding on, without writing it,
 // beside a plain copy of the same 16146 bytes as the floor of what filling the image can
 // cost. Target: at most 150 microseconds per image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decoding and rendering one picture of each kind, beside a memset of the same 320 x 200
 // RGBA output as the floor of what writing the picture can cost.
 // Targets: bitmap pictures at most 150 microseconds, PETSCII at most 1 millisecond.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The palette command as the user meets it: with a picture loaded at zoom 4, from the menu
 // item's activation until the picture is decoded and rendered again, the settings file is
 // written and all six areas have been allocated anew and repainted by the X server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One key press in a focused side border that changes one line, until the X server has
 // the border redrawn: at zoom 4, with 200 one-line bars on that side, in both input modes.
 // Target: at most 2 ms per press. Beside it, Control with z undoing a paint of all 200

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture area's repaint at zoom 4, drawn into an off-screen surface of the area's size
 // exactly as its expose handler draws into the window (target: at most 3 ms).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG screenshot with 200 one-line bars on each side in extended mode, chooser
 // excluded: composing it and writing the file (target: at most 30 ms), beside encoding the
 // same 384 x 272 surface to PNG alone.

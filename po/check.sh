@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks that the translations are complete and in step with the sources:
 #   check.sh XGETTEXT SOURCE-DIR VERSION
 # po/velmora.pot must hold exactly the marked texts of the sources, and every po/LANG.po

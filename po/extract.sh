@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the message template: every text of the sources marked for translation.
 #   extract.sh XGETTEXT SOURCE-DIR VERSION OUTPUT
 # The references name files only, so moving code within a file changes nothing; and an

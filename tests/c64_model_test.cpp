@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the cycle-exact C64 model on its own: instruction timing against the 6502
 // documentation, the VIC-II's bad lines and raster interrupt, interrupt recognition, the CIAs,
 // the memory configuration and the border-colour log. Positions are "line/cycle"; the cycle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The character-set glyphs: their pixel format and colours, shapes checked against the
 // character ROM's bytes, the relations between the two sets, index wrapping and the
 // selection of the set.

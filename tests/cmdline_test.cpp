@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line's exports run as a build runs them: the built program with DISPLAY unset
 // and a settings folder of its own, compared byte for byte with what the editor's own
 // export commands write for the same project, and every way they can fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ways the editor speaks to the user, on the real main window: the status bar, the
 // message dialog, the confirmation dialog, the title, the icon and the about box.
 #include <set>

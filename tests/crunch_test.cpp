@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in cruncher: edge inputs and random inputs survive packing and the reference
 // decoder unchanged, the decoder refuses broken streams, and the self-extracting program
 // keeps the stream clear of every byte that unpacking writes.

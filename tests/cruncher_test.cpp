@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting the cruncher: the argument vector reaches it unchanged whatever the file name
 // holds, nothing goes through a shell, and each way of failing comes back as an error
 // that says what happened.

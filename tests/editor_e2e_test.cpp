@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A user's work with the built program, from a Koala Painter picture to the exported C64
 // program, driven only through the X server's keyboard and mouse: the picture loaded with
 // F3, bars added with the toolbar and coloured with the colour keys, lines painted in the

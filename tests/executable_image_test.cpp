@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exported images byte for byte: the choice of kind by format, the common part at
 // every named offset, the picture blocks of each kind, the PETSCII case byte, and the
 // re-encoded multicolour image; and the rules for the proposed name and the suffix.

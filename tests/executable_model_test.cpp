@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Exported programs of each kind run in the C64 model as RUN starts them, on the four
 // machine timings: the picture data where the display reads them, the display registers,
 // and every border colour store of the tables in its cycle. Once more for a multicolour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Export to executable..." on the real main window with the real chooser and the cruncher
 // stand-in: the gate, the proposed name, the suffix rule, the image of each kind with the
 // tables of both input modes, re-encoding, and every way the write or the cruncher fails,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names the save commands propose, and the suffix rule of a chosen name.
 #include <gtest/gtest.h>
 

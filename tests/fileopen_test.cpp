@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file choosers, exercised through the real dialogs: the two shells, each chooser's
 // title, filters, start folder, proposed name and overwrite question, the remembered
 // folders and filter, and the live preview of the picture chooser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture decoder: the ten formats with the fields each one writes, detection and the
 // demanded-format checks with their messages, the reader's own errors, the glyph-set
 // selection of PETSCII files, and the refusal of non-regular and oversized files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `cmake --install` of the build, into a prefix and staged under DESTDIR: the tree holds
 // the program, its desktop files, icons, manual, licence and catalogues, and the installed
 // program runs from it, in German from the catalogue installed with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture loading: every format through open_picture and through "Load picture..." with
 // the real chooser, the border colour taken from the file, the failures and the state they
 // leave, and "Reload picture".

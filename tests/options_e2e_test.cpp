@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file at the start of the real program, one run per case with its own
 // configuration folder: no file, a file that is applied, values out of range, a malformed
 // file, and a configuration folder that cannot be made.

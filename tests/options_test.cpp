@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file: its exact text, the validation of every key read back, the file
 // written at start when there is none, malformed files, failed writes, the working-folder
 // fallback, and the settings applied to the real main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The palettes: selection by the setting, index reduction, the reverse lookup and the
 // agreement of the byte and double forms.
 #include <array>

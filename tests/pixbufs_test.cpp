@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture renderer: buffer shape, the nibble and bit-pair order of the bitmap modes,
 // the PETSCII paper key, and the independence of colour numbers from the palette.
 #include <algorithm>

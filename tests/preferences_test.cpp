@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Preferences menu on the real main window: the palette commands re-render the picture
 // and repaint every area in the new colours, the zoom commands size the areas, the input
 // modes convert the bars and move the focus, re-encoding is a flag; each saves the settings.

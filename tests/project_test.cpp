@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project file in both input modes: the exact text written, the readers with every
 // kind of bad entry, round trips of random projects, the open flow with its picture found
 // or missing, the save commands with their names, and a failed save that keeps the old file.

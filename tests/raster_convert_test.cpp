@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Conversion between the bar lists and the line arrays in both directions, through the
 // input-mode commands too, and the automatic extension of a picture's edge columns in
 // both input modes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing of the side borders in both input modes, checked pixel by pixel: into an
 // off-screen image surface as the PNG export draws, and read back from the real border
 // areas of the main window at zoom 1 and 2.

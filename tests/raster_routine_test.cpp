@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the three raster routine images in the C64 model, laid out in memory as the
 // exporter writes them, on the four machine types: the cycle of every border colour store
 // frame after frame, the timing detection, the fade, the display set-up, the zero-page use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line arrays of compact mode: entry access, the export table, the mouse selection,
 // the selection movements, the block repetition and the key table, on both sides.
 #include <gdk/gdkkeysyms.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bar lists of extended mode, driven through the main window's real tree views, their
 // cell editors, the toolbar and the border areas: adding with the gap search, removing,
 // deleting all, cell editing, the key table, clicks and the export table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Multicolour re-encoding: the worked cells of a small picture byte for byte, the
 // all-background picture, and for random pictures the properties a cruncher relies on:
 // the same pixels as the renderer shows them, idempotence, and no effect of the unused

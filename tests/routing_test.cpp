@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Clicks and keys in the side borders reach the editor of the input mode, and nothing
 // without a picture; the toolbar commands act on the bar lists behind their gate.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The framed screen as drawn: border areas in the base colour, the picture area empty or
 // showing the picture scaled, and the base-colour picker with its swatches, its frame and
 // its click, all read back from the pixels the real window painted.

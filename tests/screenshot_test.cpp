@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG screenshot: every pixel of the written file against an independent composition
 // of what the frame must hold, in both input modes, at every palette and with the window
 // zoomed; the command with its gate, names, chooser, texts and the screen left alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in cruncher's programs in the C64 model: started as RUN starts them, each
 // unpacks the exact image without a store to the I/O area, leaves the display on and
 // enters the image with the machine as RUN leaves it, after which the

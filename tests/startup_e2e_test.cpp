@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built program started as a user starts it, with its own settings folder, and driven
 // through the X server's keyboard with xdotool: it shows its window, quits on Ctrl+Q once
 // the question is answered with Return, ends with status 0 and leaves its settings file.

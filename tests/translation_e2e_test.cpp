@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built program speaks German when asked to, from the catalogue the build compiled.
 #include <string>
 

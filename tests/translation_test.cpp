@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real main window built in German, from the catalogue the build compiled: its labels
 // are the German ones, every menu item has a mnemonic of its own within its menu, and no
 // mnemonic of the menu bar is hidden behind an Alt accelerator, which the window offers a

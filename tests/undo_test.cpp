@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The history of the work on the real main window: every kind of step done, undone and
 // redone through the Edit menu, a long random run against a model of the history, the
 // menu's sensitivity, tooltips and keys, keys the menu must leave to the borders, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real main window: its widget tree and names, menus, accelerators and tooltips, the
 // area sizes per zoom, the focus commands, and leaving the editor with and without Yes.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build-time generator of the character-set images: reads the two glyph tables of
 // data/ (screen codes 0 to 127, 8 rows of '.' paper and '#' ink per glyph) and writes a
 // C++ source holding the upper-case/graphics and the lower-case set as 256 x 64 XPM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build-time generator of the installed icons: the built-in icon written as
 // FOLDER/NxN/apps/velmora.png, the icon theme's layout, for every size N given. Sizes
 // below its own average the rows they merge, so a thin bar still tints its pixel row instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The yardstick for the editor's start-up: a GTK+ 2 program that shows one empty window and
 // runs the main loop, nothing more.
 #include <gtk/gtk.h>

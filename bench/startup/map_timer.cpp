@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Times one start of a program up to the mapping of its first top-level window, from the
 // X server's own MapNotify event rather than by polling, then ends the program.
 //   map_timer COMMAND [ARGS...]   prints "<milliseconds to the map> <processor ms until then>"

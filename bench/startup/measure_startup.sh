@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Start-up time of the editor against a bare GTK+ 2 window. Both programs start one after
 # the other in every pair (the order alternating), each timed by map_timer from its start to
 # the mapping of its window, then ended. Prints the medians of wall-clock and processor time

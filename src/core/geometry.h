@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Raster line numbering and the geometry of the framed screen, in unzoomed pixels: the
 // constants every module uses to place picture rows, raster lines and the side strips.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RAII holders for GLib, GdkPixbuf and cairo objects: each lets go of what it holds when it
 // goes out of scope, so that no early return leaks a string, key file, error, buffer or
 // context.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the editor's key files (projects and the settings file), which may be edited by
 // hand: loading from regular files only, since opening a FIFO or some devices blocks until
 // another program writes to it, and reading text and lists without the complaint GLib logs

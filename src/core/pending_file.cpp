@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pending file's name is taken with mkstemp, so that no other file of that name is
 // followed or replaced; its content then replaces the empty file in one step.
 #include "core/pending_file.h"

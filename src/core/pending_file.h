@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing a file so that its target is never left half written: the bytes go into a new
 // file in the target's folder, which replaces the target in one rename once it is complete.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture record: the blocks of a decoded C64 picture, as the decoder fills them and
 // the renderer, the re-encoder and the exports read them.
 #pragma once

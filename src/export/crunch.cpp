@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The optimal parse: a dynamic programme over the input positions that keeps, for every
 // position, the cheapest encoding of the bytes before it that ends with a literal run and
 // the cheapest that ends with a match (the next item's flag bits depend on which). Matches

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's own cruncher: it packs bytes into the stream that the built-in 6502
 // decruncher unpacks, choosing the shortest encoding by an optimal parse.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting the cruncher: "sfx 2061 <file> -o <file> -n" crunches the file in place into a
 // program that jumps to 2061 once unpacked.
 #include "export/cruncher.h"

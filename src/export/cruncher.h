@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The outside cruncher that turns an exported image into a compressed, self-extracting
 // C64 program in place.
 #pragma once

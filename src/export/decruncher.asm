@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-2.0-or-later
 ; The built-in cruncher's self-extracting C64 program, less its packed stream: the BASIC
 ; line 10 SYS 0nnnn at $0801, and the mover and decruncher that the file holds after the
 ; stream (the stream's format is described in export/crunch.h).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the C++ source that holds assembled 6502 images as constant arrays.
 # Called as: cmake -DIMAGE_DIR=dir -DPREFIX=raster -DKINDS=hires;mc;petscii -DSIZE=767
 #   -DSIZE_NAME=raster_routine_size -DHEADER=export/raster_routine.h -DOUTPUT=file.cpp -P this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tables of the active form and the writing of the exported program through a file
 // beside its target.
 #include "export/executable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The executable export of the work: the per-line colour tables of the active form, and
 // writing the program of the picture's kind, crunched by the outside cruncher, by the
 // built-in one or not at all. Nothing here shows anything; every failure comes back as a

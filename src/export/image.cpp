@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lays out the exported images. Every place is given by the C64 address the routine reads
 // it from; the byte at file offset o lands at $07FF + o.
 #include "export/image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The images of the exported C64 programs: a PRG file loading at $0801 that holds the
 // raster routine of the picture's kind, the two per-line colour tables, the base colour
 // and the picture data. Building an image needs no window; writing it is the caller's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project file's text: its header line, the picture's file URI, the base colour and the
 // bar groups.
 #include "export/project_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project file, the artist's work kept between sessions: a key file with the picture's
 // path, the base colour and the bars of both side borders. Read and written by path; what
 // was read is handed back, nothing is shown.

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-2.0-or-later
 ; Raster display routine of the exported C64 programs (ACME syntax).
 ;
 ; One source for all three picture kinds; only the screen set-up differs. Assemble with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The raster display routine that every exported C64 program carries: one image of C64
 // memory $0801-$0AFF per picture kind, assembled from raster_routine.asm at build time,
 // and the addresses at which the routine finds its inputs.

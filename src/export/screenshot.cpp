@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Composition of the screenshot in four image surfaces (the two side strips, the whole
 // framed screen and the cut-out that a PAL television shows) and its PNG file.
 #include "export/screenshot.h"

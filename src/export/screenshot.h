@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG screenshot of the framed screen as a PAL C64 shows it: 384 x 272 pixels with the
 // picture's top-left pixel at (32, 35), composed at zoom 1 from the work alone (picture
 // buffer, base colour, bars of the active form, palette), so it needs no window and is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Putting the self-extracting program together: the image past its BASIC line is packed
 // backwards, and the final literal run made long enough that unpacking in place never
 // overwrites a stream byte it has still to read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The self-extracting C64 program of the built-in cruncher: the BASIC line, the stream of a
 // program image and the mover and decruncher assembled from decruncher.asm, which unpacks
 // the image in place and starts it at $080D.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decoding the packed stream: a bit reader over the interleaved sequence and the three
 // kinds of item.
 #include "export/uncrunch.h"

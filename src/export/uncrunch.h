@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reference decoder of the built-in cruncher's packed stream (the format is described
 // in export/crunch.h): what the 6502 decruncher must reproduce, for tests and checks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the work from its files, by the rules the window follows when it opens them.
 #include "export/work.h"
 

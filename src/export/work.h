@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The work as the exports take it without a window: the picture with its record and
 // rendering, the base colour and the bars, read from a picture or a project file.
 #pragma once

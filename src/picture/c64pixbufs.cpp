@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyphs of the C64's two character sets, cut out of the two built-in character-set
 // images, and the selection of the set PETSCII pictures are rendered with.
 #include "picture/c64pixbufs.h"

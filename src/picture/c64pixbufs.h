@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyphs of the C64's two character sets as 8 x 8 pixel buffers, and the selection
 // of the set that PETSCII pictures are rendered with.
 #pragma once

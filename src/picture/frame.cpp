@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting the framed screen's base colour and its picture area.
 #include "picture/frame.h"
 

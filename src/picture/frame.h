@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The framed C64 screen as drawing needs it, window or image alike: how it is shown (the
 // palette and the zoom), the base colour painted over a whole area and the picture area.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The decoder of the ten C64 picture formats. Every format is a memory image behind a
 // two-byte load address and is recognised by that address and the exact file size alone.
 #include "picture/hiresdecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The decoder that recognises the ten C64 picture formats (hires, multicolour and PETSCII)
 // by load address and size, fills the picture record and renders the picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The four C64 palettes and their lookups; the caller names the palette at every call, so
 // a change of the setting shows with the next drawing.
 #include "picture/palette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The four C64 palettes in byte and in double form, the lookups of a palette by its number
 // (the settings' palette value) and the reverse lookup of a rendered pixel.
 #pragma once

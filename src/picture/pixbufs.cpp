@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rendering of C64 picture data into opaque RGBA pixel buffers. Colours are looked up in
 // the palette at rendering time, so a palette change means rendering anew.
 #include "picture/pixbufs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rendering of C64 picture data (hires, multicolour, PETSCII) into opaque pixel buffers
 // in a palette, and the pixel buffer as a cairo source.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Multicolour re-encoding, cell by cell in row-major order. Three slots stand for the bit
 // pairs 01, 10 and 11 and are carried from one cell to the next (across row ends too);
 // within a cell the colours already in a slot keep it, new colours take the free slots,

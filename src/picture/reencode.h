@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Re-encoding of a multicolour picture: the same pixels, but with each colour keeping the
 // bit pair it had in the previous cell wherever it can, so that a cruncher finds longer
 // repeats in the bitmap, screen and colour blocks.

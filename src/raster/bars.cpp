@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two forms of the bars as data: tables, conversion, the project file's groups and the
 // automatic extension. The lists and the arrays each paint their own way where bars
 // overlap: in a list the later bar wins, in an array the last bar painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bars of the work as plain data, in either of their two forms: the bar lists of the
 // extended input mode (start line, height, colour; sorted by start line) and the line
 // arrays of the compact input mode (one colour per raster line). This module answers for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing a side strip: a band for every bar, the dark gutter on the strip's outer edge and
 // the white selection marker inside it, the same shapes in both forms.
 #include "raster/bars.h"

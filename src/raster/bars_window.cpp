@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's bars: the line arrays and the bar lists behind one choice of form.
 #include "raster/bars_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bars as the main window holds them, in the form the input mode makes active: the line
 // arrays (rasterarray.h) and the two bar lists with their tree views (rastermodel.h). The
 // window's handlers call these instead of choosing between the two forms themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bars of one side border as a project file stores them: a group ("left" or "right")
 // of three parallel integer lists, start, height and color. Both input modes write and
 // read their bars through this form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two line arrays and the two line selections, and the operations on them that the
 // mouse, the keys and the exports share: entry access, the export table, the mouse
 // selection, the selection movements and the block repetition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Compact input mode in the window: the line arrays of both side borders, the per-side line
 // selection, keyboard and mouse editing, drawing and the automatic extension. The arrays'
 // data and its operations are those of bars.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing of a side strip in compact mode: a one-line band for every line with a bar, the
 // dark gutter on the strip's outer edge and the white selection marker inside it.
 #include "raster/rasterarray.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Automatic extension in compact mode: each picture row's edge pixels become the colours of
 // its raster line in the two line arrays.
 #include "raster/rasterarray.h"

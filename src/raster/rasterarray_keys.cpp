@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Compact-mode keyboard editing: the number row and the letter row below it paint the 16
 // colours, the keypad paints its digit (plus 8 with Control), Delete erases, the cursor
 // keys move the selection and keypad * repeats the selected block downwards. The key

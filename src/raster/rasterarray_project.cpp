@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line arrays in a project file: each run of equal entries on the picture's lines
 // written as one bar, and the arrays painted from the file's bars.
 #include "raster/rasterarray.h"

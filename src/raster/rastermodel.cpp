@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two bar lists and their tree views: set-up, sort order, row access, adding with the
 // gap search, removing, deleting all, the export table and the list visitors.
 #include "raster/rastermodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Extended input mode in the window: the two sorted bar lists with their tree views, their
 // editing and drawing, and the conversion to and from the line arrays of compact input
 // mode. The lists' data and its operations are those of bars.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Conversion between the two forms of the work in the window: the bar lists of extended
 // mode and the line arrays of compact mode, rebuilt whenever the input mode changes.
 #include "raster/rastermodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing of a border area in extended mode: the bars of that side's list in list order,
 // the dark strip on the outer edge and the white marker beside the selected bar.
 #include "raster/rastermodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Extended-mode editing: the cells of both bar lists, the keys of a focused border area
 // acting on that side's selected bar, and clicks selecting the bar under the pointer.
 #include "raster/rastermodel.h"

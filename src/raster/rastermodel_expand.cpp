@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Automatic extension in extended mode: each run of picture rows whose edge pixels have
 // the same colour becomes one bar, unless that colour is the base colour.
 #include "raster/rastermodel.h"

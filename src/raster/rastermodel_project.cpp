@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bar lists in a project file: every row written as it stands, and the lists rebuilt
 // from the file's entries that lie on the picture's lines.
 #include "raster/rastermodel.h"

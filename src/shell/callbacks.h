@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The signal handlers of the main window, with the zoom sizing and the picture gate that
 // they share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The side borders as editing surfaces: clicks and key presses routed to the editor of the
 // active input mode, the toolbar commands on the bar lists and the selection of a border.
 #include <glib/gi18n.h>

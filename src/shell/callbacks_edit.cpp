@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Edit menu: undoing and redoing the steps of the history.
 #include "shell/callbacks.h"
 #include "shell/undo.h"

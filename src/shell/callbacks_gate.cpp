@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one answer of every command that needs a picture while none is loaded.
 #include <glib/gi18n.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Help menu: the about box, with the version, the build, the supported formats, the
 // rights and licence notices and the home page.
 #include <string>

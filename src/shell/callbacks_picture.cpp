@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two picture commands of the File menu, "Load picture..." and "Reload picture".
 #include <glib/gi18n.h>
 

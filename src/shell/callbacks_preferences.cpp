@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Preferences menu: input mode, palette, zoom and re-encoding. Every command records
 // the new preference in the settings file.
 #include "core/holders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project commands of the File menu: "Open project...", "Save project" and
 // "Save project as...". Saving needs a picture; opening does not.
 #include "core/holders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The framed screen and the base-colour picker: area sizes per zoom, the configure and
 // expose handlers of the six drawing areas and the picker's click.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Export to PNG image...": the screenshot of the framed screen saved under a name the
 // user chooses. Nothing on screen changes.
 #include <glib/gi18n.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Tools menu: automatic extension of the picture's edge columns into the side borders.
 #include <glib/gi18n.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window as a whole: the order in which it offers keys to its menus, and leaving
 // the editor by the Quit command or by closing the window, both confirmed, both writing the
 // settings once more.

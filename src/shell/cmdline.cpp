@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line. Without export options the editor starts as usual and opens the one
 // file it may be given; with them it exports a project or a picture and ends, without a
 // window and without a display, and neither reads nor writes the settings file: a build

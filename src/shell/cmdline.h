@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: the editor's options, parsed with GLib's option parser together with
 // the toolkit's own; the file to open at start; and the exports that run without a window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status bar, the message and confirmation dialogs, the window title and the window
 // icon.
 #include "shell/controls.h"

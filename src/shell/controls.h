@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the editor speaks to the user: status bar, message and confirmation dialogs, window
 // title and icon; and bringing the main window in line with the settings.
 #pragma once

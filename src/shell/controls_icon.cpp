@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in icon: horizontal raster bars, drawn from a table of runs of pixel rows. The
 // window and the about box show it, and the build makes the installed icons from it.
 #include <array>

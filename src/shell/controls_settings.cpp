@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bringing the main window in line with the settings at start: the Preferences items are
 // activated as if the user chose them, so their handlers size the areas, pick the input
 // mode and palette; then the window goes to its remembered place.

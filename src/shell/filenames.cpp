@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Proposed names, suffix rules and the replace question of the save commands.
 #include "shell/filenames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file names the save commands work with: the name a save chooser proposes, the
 // extension a chosen name is given, and the question before an existing file is replaced
 // under a name the chooser never showed.

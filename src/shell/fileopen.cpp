@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The five file choosers. Each starts in its remembered folder, remembers the folder it was
 // confirmed in, and hands the chosen path to its caller; the picture chooser also shows
 // the picture under the cursor and remembers which filter was current.

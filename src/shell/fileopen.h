@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The five file choosers of the editor with their filters, start folders and remembered
 // folders, and the live preview of the picture chooser.
 #pragma once

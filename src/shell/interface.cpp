@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window is built in one go from the tables below: the menus and the toolbar are
 // described as data, the C64 screen and the bar-list controls as a short widget tree.
 #include "shell/interface.h"

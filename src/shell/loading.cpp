@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture loading: the decoder's picture taken into the window's state, or its error shown.
 #include "shell/loading.h"
 

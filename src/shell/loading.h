@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture loading: the one way a picture file enters the editor, used by the picture
 // commands, the project flow and the palette commands.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Program entry: the command line first, which may end the program (its help, an export
 // without a window); otherwise start up, open the file given, and run the toolkit's main
 // loop until the user quits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings values and the settings file velmora/user.ini in the user's configuration
 // folder: where it lives, its exact text, and the validation of every key read from it.
 #include "shell/options.h"

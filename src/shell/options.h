@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user's preferences and the settings file velmora/user.ini (in the user's
 // configuration folder) that keeps them between runs.
 #pragma once

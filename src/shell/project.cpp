@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project in the window: the work written from and read into the editor's state, and
 // the save flows.
 #include "shell/project.h"

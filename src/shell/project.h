@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project in the window: writing the work to a project file and opening one as the work,
 // and the save and save-as flows of the File menu built on them. The file itself is
 // export/project_file.h's.

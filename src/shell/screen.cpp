@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The framed screen as the window draws it: the look of the settings, the picture area, the
 // base colour and the side borders with the bars of the active form, and the redraw
 // requests of the six drawing areas.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The framed C64 screen and the base-colour picker: the picker's cached swatches, the
 // painting of the picture area and of the borders, which an image surface can take as well
 // as the window, and the redraw requests of the six drawing areas.

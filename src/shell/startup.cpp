@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up in a fixed order: program folder, locale and toolkit, main window, icon,
 // glyphs, bar lists with their history, settings, and the settings applied to the window.
 #include "shell/startup.h"

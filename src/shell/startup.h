@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up of the editor: program folder, locale and toolkit, main window and modules.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one instance of the editor's global state.
 #include "shell/state.h"
 

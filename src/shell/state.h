@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's global state: the main window, the loaded picture with its paths, the
 // base colour, the input mode and the handles of the six drawing areas.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Widgets are registered on their top-level window as object data under their name.
 #include "shell/support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Widget registration on the main window and lookup by name.
 #pragma once
 

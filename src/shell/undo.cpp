@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The history as two stacks of snapshots of the work. A step holds the state before its
 // action; undoing it puts the state of that moment onto the redo stack and restores the
 // step's state through the editor's own array and list operations, so the screen, the lists,

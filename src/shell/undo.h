@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The history of changes to the work: every user action that changes the bars or the base
 // colour becomes one step that Edit > Undo takes back and Edit > Redo brings again. A step
 // keeps the whole state of the work as the user saw it (both line arrays, both bar lists,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Edit menu's side of the history: Undo and Redo sensitive while there is a step to take,
 // with a tooltip that names it ("Undo painting 3 lines").
 #include "shell/undo_menu.h"

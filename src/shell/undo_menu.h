@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Edit menu as the history shows itself there: the Undo and Redo items.
 #pragma once
 

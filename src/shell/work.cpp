@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's state gathered for the exports.
 #include "shell/work.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The work the window holds, handed to the operations below the window: its bars in the
 // active form, the image of the exported program and the PNG screenshot.
 #pragma once

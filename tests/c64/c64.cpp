@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine as a whole: creation, start in the state a SYS leaves, the run loops and the
 // queries of the public interface.
 #include <algorithm>

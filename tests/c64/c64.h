@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A cycle-exact model of the parts of a Commodore 64 that the exported raster routine
 // depends on: the 6510, the VIC-II's raster timing and bad lines, the two CIAs as far as
 // interrupts go, the $01 memory configuration, colour RAM and the RESTORE key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The CIAs as far as interrupts go: timer A (latch, start, one-shot, force load) and the
 // interrupt control register whose /IRQ output stays active until the register is read.
 // CIA 1 drives the processor's IRQ line, CIA 2 its NMI line together with RESTORE.

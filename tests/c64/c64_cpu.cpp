@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 6510 executed one bus cycle at a time: every documented opcode as a chain of micro-steps
 // with the real bus accesses (dummy reads and the read-modify-write double write included),
 // interrupt polling in the penultimate cycle, and the IRQ/NMI/BRK entry sequence.

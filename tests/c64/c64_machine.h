@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The state of the C64 model shared by its parts (processor, VIC-II, CIAs, memory), and the
 // per-cycle fast paths that every bus access takes. Internal to tests/c64.
 #pragma once

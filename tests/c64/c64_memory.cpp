@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The C64 memory map as the processor sees it: the $00/$01 processor port choosing between
 // RAM, the ROMs and I/O, the I/O area's chips and the 4-bit colour RAM.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VIC-II as far as timing goes: raster position, raster compare interrupt, the
 // interrupt registers, the bad-line condition's DEN latch and the log of border writes.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The number typed into a cell of a bar list, on any text and any bar the list can hold:
 // the cell takes the decimal number at the start of the text when it fits its column
 // (a start line or height past line 250 shortening the bar), and the bar stays on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in cruncher under random inputs: every input packs and unpacks through the
 // reference decoder to itself; the input read as a packed stream never makes the reference
 // decoder misbehave; and for a sample of inputs the self-extracting program of the input

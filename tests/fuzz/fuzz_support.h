@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the fuzz targets share: a scratch folder for the files a reader or writer needs, the
 // toolkit started once for targets that need widgets, and the check that ends a run with a
 // report when an oracle fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture decoder on any bytes as a file: detection, every format demanded, and
 // format numbers past the last. A decode either fails with a message and no picture, or
 // gives a 320 x 200 picture and a record naming the format; a detected format decodes to

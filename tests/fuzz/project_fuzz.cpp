@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project readers of both input modes on any text, each followed by the writer: what
 // is read holds only bars on the picture's lines in colours 0..15, and the file the writer
 // makes of it reads back as the same base colour, picture and bars.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The multicolour re-encoding on any picture record: every pixel shows the colour it
 // showed before, and re-encoding the result again changes nothing.
 #include <algorithm>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs every fuzz target of a fuzz build for a given time, and fails when one of them
 # reports a crash, a leak, a hang or a sanitizer error:
 #   tests/fuzz/run_fuzzers.sh SECONDS [BUILD_DIR]

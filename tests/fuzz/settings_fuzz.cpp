@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings reader on any text: every value it takes over is in range, a remembered
 // folder is a folder, and what the writer then saves reads back as the same settings.
 #include <cstdint>

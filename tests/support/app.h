@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // In-process test support: the real editor started once per test program, with a fresh
 // settings folder, and helpers to let the toolkit draw, read drawn pixels back, answer
 // modal dialogs and wait for what settles later.

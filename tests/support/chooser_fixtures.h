@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Answering the editor's file choosers from a test: letting the chooser load its folder,
 // confirming a file in it, or cancelling it. A chooser sets its folder and file name
 // asynchronously after it is shown; these helpers wait for them (see support/app.h).

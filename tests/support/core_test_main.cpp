@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test entry point of the core's tests, which need no display and start no toolkit.
 #include <gtest/gtest.h>
 

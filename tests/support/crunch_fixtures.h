@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Realistic pictures for the built-in cruncher, generated deterministically: dithered
 // gradients, large flat areas, repeated tiles and a smooth "photo" reduced to 16 colours,
 // encoded as multicolour pictures, and the program images exported from them with bars.

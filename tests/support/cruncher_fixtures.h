@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program folder of the test's own with a cruncher in it: the stand-in program, a file
 // that cannot be executed, or nothing, so test programs running side by side never share a
 // cruncher or its records.

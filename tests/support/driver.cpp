@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real events through gtk_main_do_event, and the editor state put back after a test.
 #include "support/driver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Driving the in-process main window as a user would: its widgets by name, its menu items,
 // real key and button events through the toolkit's event dispatch, the status bar's text,
 // pending redraws, logged warnings and the editor's state saved and put back around a test.

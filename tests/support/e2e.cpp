@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built program under test, driven through the X server, and what it shows read back.
 #include "support/e2e.h"
 

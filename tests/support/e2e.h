@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // End-to-end test support: the built or an installed program started as a user starts it,
 // with a settings folder and an environment of its own, and driven only as a person drives
 // it -- key presses, mouse clicks and paths entered into its choosers through the X server --

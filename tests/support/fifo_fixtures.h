@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A FIFO for tests of readers that must refuse one without opening it: a reader that
 // opens it anyway blocks until a writer comes, so a watchdog comes as that writer after a
 // while, lets the blocked reader go on to its end of file and remembers that it had to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Removing the temporary folders of the tests.
 #include "support/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files for tests that need no display: a temporary folder that cleans up after itself,
 // folders removed whole, and files read back as text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture files of the ten C64 formats built in the test, random picture records and how
 // the renderer shows them; shared by the tests and benchmarks of loading, choosers,
 // settings, preferences and the exports.

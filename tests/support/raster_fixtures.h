@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Driving the side borders of the real main window as a user would and reading back what
 // they drew, with the small fixtures the tests and the benchmark of the raster bars share:
 // line arrays, selections, bar lists, key tables and the names of table cases.

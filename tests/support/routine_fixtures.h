@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Judging an exported program in the C64 model: the four machine timings, the colours
 // of one export, running to a raster position, and the border colour stores of each frame
 // against the cycles the raster routine promises. Shared by the tests of the routine

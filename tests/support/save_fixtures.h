@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Answering the save choosers of the project and screenshot commands as a user would, and
 // making file writes fail.
 #pragma once

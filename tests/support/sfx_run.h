@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running a self-extracting program of the built-in cruncher in the C64 model: loaded at
 // $0801 and started as RUN starts it, until it jumps to the unpacked image's entry.
 // Free of gtest, for the tests, the benchmarks and the fuzz target alike.

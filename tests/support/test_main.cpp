@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test entry point: the toolkit is initialised once, on the virtual X server that ctest
 // starts for this program alone (support/with_own_display.sh), before GoogleTest runs the
 // cases.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs one test program under an X server of its own and passes its exit status through:
 #   with_own_display.sh PROGRAM [ARGUMENT...]
 # Test programs that share a server see each other's windows come and go, and the toolkit

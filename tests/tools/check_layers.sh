@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks that the includes of the editor's sources point down only:
 #   check_layers.sh SOURCE-DIR
 # The folders of src/ in their order from the bottom: a file may include the headers of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cruncher stand-in (see cruncher_stand_in.h). Called as the export calls the
 // cruncher: <program> sfx <address> <input> -o <output> -n.
 #include "cruncher_stand_in.h"

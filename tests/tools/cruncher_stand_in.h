@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The stand-in for the outside cruncher that the export tests install as "exomizer" in a
 // folder of their own. It records its argument vector and its input there, rewrites the output file
 // as a cruncher would (a shorter PRG) and ends as that folder asks.
