@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up a fresh Debian 12 machine for Velmora and builds it.
 #   ./setup.sh run    install what is missing, build, start the editor
-#   ./setup.sh test   install what is missing, build, run every test under a virtual X
-#                     server, then again in a build with AddressSanitizer and UBSan, then
-#                     run every fuzz target for a short while
+#   ./setup.sh test   install what is missing, build, run every test (the window's under a
+#                     virtual X server), then again in a build with AddressSanitizer and
+#                     UBSan, then run every fuzz target for a short while
 set -eu
 cd "$(dirname "$0")"
 
@@ -35,7 +35,8 @@ run_suite() {
     shift
     cmake -S . -B "$build_dir" -G Ninja -DBUILD_TESTING=ON "$@"
     cmake --build "$build_dir" -j "$jobs"
-    # Each test starts an X server of its own (tests/support/with_own_display.sh).
+    # Each window test starts an X server of its own (tests/support/with_own_display.sh);
+    # the core's tests run without one.
     ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure
 }
 
