@@ -386,28 +386,50 @@ struct CruncherFailure {
     const char *name;
     void (*install)(const CruncherFolder &);
     const char *message_end;  // what the message ends with
-    bool crunched;            // the file is as the cruncher left it
+    bool started;             // the cruncher was found and ran
 };
 
 class ExportCruncherFailure : public ExportCommandTest,
                               public testing::WithParamInterface<CruncherFailure> {};
 
-TEST_P(ExportCruncherFailure, IsReportedAndTheFileStaysAsLastWritten)
+// Whatever the cruncher does wrong, the program that was at the target gives way to the
+// uncrunched image, which runs as it is, and never to what the cruncher left; the dialog
+// says so, and when the cruncher could not be started, where it is looked for and which
+// command needs none.
+TEST_P(ExportCruncherFailure, IsReportedAndTheTargetHoldsTheUncrunchedImage)
 {
     const CruncherFailure &c = GetParam();
     c.install(cruncher_);
     load(7);
     options_reencode_graphics = 1;
-    export_as("demo.prg");
+    const std::string target = outputs_.write_text("out/demo.prg", "a good program");
+    test_answer_confirmation(TestAnswer::yes);
+    export_as("demo");
     const std::string status = test_statusbar_text();
-    const std::string message = take_error_dialog();
+    std::string details;
+    const std::string message = take_error_dialog(test_wait_ms, &details);
     EXPECT_EQ(status, " Error: " + message);
     EXPECT_TRUE(g_str_has_suffix(message.c_str(), c.message_end)) << message;
     EXPECT_NE(message.find(cruncher_.program()), std::string::npos) << message;
-    const std::string image = expected_image();
-    EXPECT_EQ(fixture_read_file(output_ + "/demo.prg"),
-              c.crunched ? stand_in_crunched(image) : image);
+    EXPECT_TRUE(fixture_read_file(target) == expected_image())
+        << "the target does not hold the uncrunched image";
+    EXPECT_NE(details.find("The uncrunched program was written to \"demo.prg\""),
+              std::string::npos)
+        << details;
+    EXPECT_EQ(details.find(cruncher_.path()) != std::string::npos, !c.started) << details;
+    EXPECT_EQ(details.find("\"Export to executable with built-in cruncher\" needs no outside "
+                           "program") != std::string::npos,
+              !c.started)
+        << details;
     EXPECT_EQ(main_window_cursor(), nullptr);
+    // Only the target is left in its folder.
+    GDir *dir = g_dir_open(output_.c_str(), 0, nullptr);
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> names;
+    while (const char *name = g_dir_read_name(dir))
+        names.emplace_back(name);
+    g_dir_close(dir);
+    EXPECT_EQ(names, std::vector<std::string>{"demo.prg"});
 }
 
 const CruncherFailure cruncher_failures[] = {

@@ -36,3 +36,9 @@ gboolean export_run_cruncher(const char *folder, const char *path, GError **erro
                     WEXITSTATUS(status));
     return FALSE;
 }
+
+gboolean export_cruncher_not_started(const GError *error)
+{
+    // A signal is the one report of a started cruncher in the spawn domain.
+    return error->domain == G_SPAWN_ERROR && error->code != G_SPAWN_ERROR_FAILED;
+}

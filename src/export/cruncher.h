@@ -18,3 +18,7 @@ inline constexpr int export_cruncher_start_address = 2061;
 // with another status (G_SPAWN_EXIT_ERROR, the status as code) or a signal ended it
 // (G_SPAWN_ERROR_FAILED).
 gboolean export_run_cruncher(const char *folder, const char *path, GError **error);
+
+// TRUE when `error`, set by export_run_cruncher, says that the cruncher could not be
+// started at all: it is missing, cannot be executed, or the system refused to start it.
+gboolean export_cruncher_not_started(const GError *error);

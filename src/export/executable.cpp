@@ -24,7 +24,8 @@ int export_to_executable(ExportKind kind, const ExportSource &source, const char
 {
     const std::vector<guint8> image = export_build_image(kind, source);
     return export_write_program(path, image, ExportCruncher::none, nullptr,
-                                ExportCruncherFailure::keep_target, error)
+                                ExportCruncherFailure::keep_target,
+                                error) == ExportWritten::program
                ? 1
                : 0;
 }
@@ -39,8 +40,8 @@ void export_get_tables(const Bars &bars, int base_color, ExportTable &left, Expo
 
 namespace {
 
-// Writes the program; `crunched` tells afterwards whether the outside cruncher was the one
-// that failed, which leaves a whole file in `program`.
+// Writes the program; `cruncher_failed` tells afterwards whether the outside cruncher was
+// the one that failed, after the image itself had been written whole.
 gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
                         ExportCruncher cruncher, const char *cruncher_folder, bool &cruncher_failed,
                         GError **error)
@@ -78,18 +79,21 @@ gboolean export_prepare_program(PendingFile &program, std::span<const guint8> im
     return export_prepare(program, image, cruncher, cruncher_folder, cruncher_failed, error);
 }
 
-gboolean export_write_program(const char *path, std::span<const guint8> image,
-                              ExportCruncher cruncher, const char *cruncher_folder,
-                              ExportCruncherFailure failure, GError **error)
+ExportWritten export_write_program(const char *path, std::span<const guint8> image,
+                                   ExportCruncher cruncher, const char *cruncher_folder,
+                                   ExportCruncherFailure failure, GError **error)
 {
     PendingFile program(path);
     bool cruncher_failed = false;
-    if (!export_prepare(program, image, cruncher, cruncher_folder, cruncher_failed, error)) {
-        if (cruncher_failed && failure == ExportCruncherFailure::take_file)
-            program.commit(nullptr);
-        return FALSE;
-    }
-    return program.commit(error);
+    if (export_prepare(program, image, cruncher, cruncher_folder, cruncher_failed, error))
+        return program.commit(error) ? ExportWritten::program : ExportWritten::nothing;
+    if (!cruncher_failed || failure == ExportCruncherFailure::keep_target)
+        return ExportWritten::nothing;
+    // A file of its own, since what the cruncher left in the first one is unknown.
+    PendingFile uncrunched(path);
+    return uncrunched.write(export_bytes(image), nullptr) && uncrunched.commit(nullptr)
+               ? ExportWritten::image
+               : ExportWritten::nothing;
 }
 
 int export_hires_to_executable(const ExportSource &source, const char *path, GError **error)

@@ -33,8 +33,15 @@ enum class ExportCruncher {
 // What the target holds when the outside cruncher fails (it could not be started, or it
 // ended with another status than 0).
 enum class ExportCruncherFailure {
-    take_file,    // the file as the cruncher left it, or the image when it never ran
+    take_image,   // the uncrunched image, itself a runnable program
     keep_target,  // the target stays as it was
+};
+
+// What export_write_program put in place of the target.
+enum class ExportWritten {
+    nothing,  // the target is as it was
+    program,  // the program asked for
+    image,    // the uncrunched image, because the outside cruncher failed
 };
 
 struct PendingFile;
@@ -43,20 +50,20 @@ struct PendingFile;
 // file beside its target that is not yet committed: the image crunched by the built-in
 // cruncher, or written and then rewritten there by the outside cruncher of
 // `cruncher_folder`, or written as it is. FALSE with `error` set when it could not be
-// written or crunched; after a failure of the outside cruncher `program` holds what the
-// cruncher left, or the image when it never ran.
+// written or crunched.
 gboolean export_prepare_program(PendingFile &program, std::span<const guint8> image,
                                 ExportCruncher cruncher, const char *cruncher_folder,
                                 GError **error);
 
 // Writes the program of `image` (a program file loading at $0801) to `path`, replacing any
 // file there only once the program is complete: the image goes into a new file in the
-// target's folder, which the outside cruncher of `cruncher_folder` rewrites there. FALSE with
-// `error` set when the program could not be written or crunched; after a failure of the
-// outside cruncher the target is as `failure` says.
-gboolean export_write_program(const char *path, std::span<const guint8> image,
-                              ExportCruncher cruncher, const char *cruncher_folder,
-                              ExportCruncherFailure failure, GError **error);
+// target's folder, which the outside cruncher of `cruncher_folder` rewrites there, and
+// which replaces the target only when the cruncher ended with status 0. What the target
+// holds afterwards; `error` is set unless that is the program. After a failure of the
+// outside cruncher the target is as `failure` says, and `error` is the cruncher's.
+ExportWritten export_write_program(const char *path, std::span<const guint8> image,
+                                   ExportCruncher cruncher, const char *cruncher_folder,
+                                   ExportCruncherFailure failure, GError **error);
 
 // Each builds the image of its kind from `source` and writes it uncrunched to `path`, as
 // export_write_program does. 1 when written; 0 with `error` set otherwise.

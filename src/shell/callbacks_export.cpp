@@ -3,7 +3,10 @@
 // kind and crunch it, with the outside cruncher or with the built-in one.
 #include <glib/gi18n.h>
 
+#include <string>
+
 #include "core/holders.h"
+#include "export/cruncher.h"
 #include "export/executable.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
@@ -34,6 +37,28 @@ StringHolder export_choose_target()
     return target;
 }
 
+// What the dialog adds when the outside cruncher failed and the uncrunched image took the
+// target's place: that it did, and when the cruncher could not even be started, where it
+// is looked for and which command needs none.
+std::string export_cruncher_failure_details(const GError *error, const char *target)
+{
+    const StringHolder name(g_filename_display_basename(target));
+    const StringHolder written(g_strdup_printf(
+        _("The uncrunched program was written to \"%s\" instead; it runs as it is."),
+        name.get()));
+    std::string details = written.get();
+    if (!export_cruncher_not_started(error))
+        return details;
+    const StringHolder folder(g_filename_display_name(app_folder));
+    const StringHolder looked_for(g_strdup_printf(
+        _("The cruncher \"%s\" is looked for in the program's folder, %s."),
+        export_cruncher_name, folder.get()));
+    // The menu item's label without its mnemonic and its dots.
+    const StringHolder builtin(g_strdup_printf(
+        _("\"%s\" needs no outside program."), _("Export to executable with built-in cruncher")));
+    return std::string(looked_for.get()) + "\n\n" + details + "\n\n" + builtin.get();
+}
+
 // Both commands write the program of the picture's kind beside the target and let it
 // replace the target once it is complete.
 void export_command(ExportCruncher cruncher)
@@ -46,21 +71,28 @@ void export_command(ExportCruncher cruncher)
         return;
 
     GError *error = nullptr;
-    gboolean written = FALSE;
+    ExportWritten written = ExportWritten::nothing;
     {
         // The main loop does not run while the program is crunched.
         const ControlsBusyCursor busy;
-        // The file the outside cruncher leaves is taken, or the image when it never ran:
-        // the uncrunched image is itself a runnable program.
+        // When the outside cruncher fails, the uncrunched image, itself a runnable program,
+        // is written instead.
         written = export_write_program(target.get(), work_build_export_image(kind), cruncher,
-                                       app_folder, ExportCruncherFailure::take_file, &error);
+                                       app_folder, ExportCruncherFailure::take_image, &error);
     }
-    if (!written) {
-        controls_report_error(error->message);
-        g_error_free(error);
+    switch (written) {
+    case ExportWritten::program:
+        controls_report_info(_("Successfully exported to executable PRG"));
         return;
+    case ExportWritten::image:
+        controls_report_error(error->message,
+                              export_cruncher_failure_details(error, target.get()).c_str());
+        break;
+    case ExportWritten::nothing:
+        controls_report_error(error->message);
+        break;
     }
-    controls_report_info(_("Successfully exported to executable PRG"));
+    g_error_free(error);
 }
 
 }  // namespace

@@ -48,14 +48,16 @@ void controls_report_info(const char *message)
     controls_update_main_statusbar(text.get());
 }
 
-void controls_report_error(const char *message)
+void controls_report_error(const char *message, const char *details)
 {
     const StringHolder text(g_strdup_printf(_(" Error: %s"), message));
     controls_update_main_statusbar(text.get());
-    controls_show_message_dialog(message, GTK_MESSAGE_ERROR);
+    GtkWidget *dialog = controls_show_message_dialog(message, GTK_MESSAGE_ERROR);
+    if (details)
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", details);
 }
 
-void controls_show_message_dialog(const char *text, int kind)
+GtkWidget *controls_show_message_dialog(const char *text, int kind)
 {
     // The toolkit refuses message types it does not know; those are shown as warnings.
     const GtkMessageType type = kind >= GTK_MESSAGE_INFO && kind <= GTK_MESSAGE_OTHER
@@ -69,6 +71,7 @@ void controls_show_message_dialog(const char *text, int kind)
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     g_signal_connect(dialog, "response", G_CALLBACK(destroy_on_response), nullptr);
     gtk_widget_show(dialog);
+    return dialog;
 }
 
 GtkWidget *create_dialog_yes_no_confirmation()

@@ -20,10 +20,12 @@ inline constexpr char controls_rights_notice[] = N_("© 2026 The Velmora develop
 void controls_update_main_statusbar(const char *text);
 // The status bar says " Info: <message>".
 void controls_report_info(const char *message);
-// The status bar says " Error: <message>" and an error dialog shows `message`.
-void controls_report_error(const char *message);
-// Shows `text` literally in a modal dialog of the given GtkMessageType; returns at once.
-void controls_show_message_dialog(const char *text, int kind);
+// The status bar says " Error: <message>" and an error dialog shows `message`, with
+// `details`, when given, under it.
+void controls_report_error(const char *message, const char *details = nullptr);
+// Shows `text` literally in a modal dialog of the given GtkMessageType; returns at once
+// with the dialog, which destroys itself when answered.
+GtkWidget *controls_show_message_dialog(const char *text, int kind);
 // Asks a yes/no question given in markup; TRUE only for Yes.
 gboolean controls_get_user_confirmation(const char *markup);
 // Gives `window` the start title, the product name with the maker's notice, which the main

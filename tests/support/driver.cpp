@@ -100,8 +100,10 @@ void test_answer_confirmation(TestAnswer answer, std::string *label_text)
     });
 }
 
-std::string take_error_dialog(int timeout_ms)
+std::string take_error_dialog(int timeout_ms, std::string *details)
 {
+    if (details)
+        details->clear();
     GtkWindow *dialog = test_find_window("Error");
     if (!dialog && timeout_ms > 0)
         run_until([&] { return (dialog = test_find_window("Error")) != nullptr; }, timeout_ms);
@@ -111,6 +113,12 @@ std::string take_error_dialog(int timeout_ms)
     g_object_get(dialog, "text", &text, nullptr);
     std::string message = text ? text : "";
     g_free(text);
+    if (details) {
+        char *secondary = nullptr;
+        g_object_get(dialog, "secondary-text", &secondary, nullptr);
+        *details = secondary ? secondary : "";
+        g_free(secondary);
+    }
     gtk_widget_destroy(GTK_WIDGET(dialog));
     return message;
 }

@@ -37,8 +37,9 @@ void test_answer_confirmation(TestAnswer answer, std::string *label_text = nullp
 
 // The text of the error dialog on screen, which is then closed; "" when none appears
 // within `timeout_ms` (0 looks once: a report shows its dialog before the command
-// returns, so none there now means none came).
-std::string take_error_dialog(int timeout_ms = 2000);
+// returns, so none there now means none came). `details`, when given, receives the
+// dialog's secondary text ("" when it has none).
+std::string take_error_dialog(int timeout_ms = 2000, std::string *details = nullptr);
 
 // The message the status bar shows now ("" when none).
 std::string test_statusbar_text();
