@@ -2,10 +2,13 @@
 // The command line's exports run as a build runs them: the built program with DISPLAY unset
 // and a settings folder of its own, compared byte for byte with what the editor's own
 // export commands write for the same project, and every way they can fail.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/holders.h"
 #include "export/executable.h"
@@ -397,6 +400,68 @@ TEST_F(CommandLineTest, FailingCruncherLeavesTheTargetAsItWas)
     ASSERT_TRUE(cruncher.ran());
     EXPECT_EQ(fixture_read_file(out), "precious");
     EXPECT_FALSE(g_file_test(cruncher.arguments()[3].c_str(), G_FILE_TEST_EXISTS));
+}
+
+// The names and contents of the files in `folder`, to see that nothing was written there.
+std::vector<std::pair<std::string, std::string>> folder_files(const std::string &folder)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    GDir *dir = g_dir_open(folder.c_str(), 0, nullptr);
+    EXPECT_NE(dir, nullptr);
+    while (const char *name = dir ? g_dir_read_name(dir) : nullptr)
+        files.emplace_back(name, fixture_read_file(folder + "/" + name));
+    if (dir)
+        g_dir_close(dir);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// An export never writes over the files its work is read from, nor both targets into one
+// file, whatever path names them: refused before anything is written.
+TEST_F(CommandLineTest, ATargetThatIsAnInputOrTheOtherTargetIsRefused)
+{
+    const std::string project = write_project(7);
+    const std::string picture = folder_.file(fixture_format(7).file_name);
+    folder_.subfolder("sub");
+    const std::string link = folder_.file("link.prg");
+    ASSERT_EQ(symlink(picture.c_str(), link.c_str()), 0);
+    const std::string project_elsewhere = folder_.file("sub/../work.ini");
+    const struct {
+        const char *name;
+        std::vector<std::string> arguments;
+        std::string target;  // the file the message names
+        const char *message;
+    } cases[] = {
+        {"png over the project", {"--export-png", project, "--project", project}, project,
+         "would replace the project"},
+        {"project by another path", {"--export-png", project_elsewhere, "--project", project},
+         project_elsewhere, "would replace the project"},
+        {"prg over the picture", {"--export-prg", picture, "--picture", picture}, picture,
+         "would replace the picture"},
+        {"prg over the project's picture", {"--export-prg", picture, "--project", project},
+         picture, "would replace the picture"},
+        {"picture through a link", {"--export-prg", link, "--picture", picture}, link,
+         "would replace the picture"},
+        {"png over the picture", {"--export-prg", "x", "--export-png", picture, "--picture",
+                                  picture},
+         picture, "would replace the picture"},
+        {"one target for both", {"--export-prg", "x", "--export-png", "x", "--project", project},
+         "x", "Both exports would write this file"},
+        {"one target spelled apart",
+         {"--export-prg", "x", "--export-png", "./sub/../x", "--project", project}, "x",
+         "Both exports would write this file"},
+    };
+    const auto before = folder_files(folder_.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--cruncher", "none"});
+        const ProgramRun run = velmora(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors.rfind("velmora: " + c.target + ": ", 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_TRUE(folder_files(folder_.path()) == before) << "a file was written or changed";
+    }
 }
 
 TEST_F(CommandLineTest, VersionAndHelpEndAtOnce)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/holders.h"
 #include "export/executable.h"
@@ -33,6 +34,7 @@
 namespace {
 
 constexpr char chooser_title[] = "Save executable file";
+constexpr char png_chooser_title[] = "Save screenshot file";
 constexpr char success[] = " Info: Successfully exported to executable PRG";
 constexpr char untouched_status[] = " Info: before the export";
 
@@ -92,8 +94,10 @@ protected:
         saved_picture_path_ = optional_text(utf8_path_and_filename_picture);
         saved_project_path_ = optional_text(utf8_path_and_filename_project);
         saved_export_dir_ = optional_text(options_export_dir_string);
+        saved_png_dir_ = optional_text(options_export_png_dir_string);
         saved_reencode_ = options_reencode_graphics;
         set_text(&options_export_dir_string, output_);
+        set_text(&options_export_png_dir_string, output_);
         set_text(&utf8_path_and_filename_project, "");
         options_reencode_graphics = 0;
         interface_extended = 1;
@@ -112,6 +116,7 @@ protected:
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
         set_text(&options_export_dir_string, saved_export_dir_);
+        set_text(&options_export_png_dir_string, saved_png_dir_);
         options_reencode_graphics = saved_reencode_;
         controls_set_start_window_title(window_main);
     }
@@ -129,7 +134,7 @@ protected:
     // Runs the command, confirming `name` in `folder` in the chooser.
     void export_as(const std::string &folder, const std::string &name)
     {
-        test_when_window(chooser_title, [=](GtkWindow *window) {
+        test_when_window(chooser_title_, [=](GtkWindow *window) {
             GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
             gtk_file_chooser_set_current_folder(chooser, folder.c_str());
             gtk_file_chooser_set_current_name(chooser, name.c_str());
@@ -145,6 +150,26 @@ protected:
 
     // Makes export_as run the command with the built-in cruncher.
     void use_builtin_cruncher() { command_ = "menuitem_export_builtin"; }
+    // Makes export_as run "Export to PNG image...", or again "Export to executable...".
+    void use_png_export(bool png)
+    {
+        command_ = png ? "menuitem_export_to_png" : "menuitem_export";
+        chooser_title_ = png ? png_chooser_title : chooser_title;
+    }
+
+    // The name the command's chooser proposes, in full; the chooser is then cancelled.
+    std::string proposed_target(const std::string &expected)
+    {
+        std::string proposed;
+        test_when_window(chooser_title_, [&](GtkWindow *window) {
+            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+            run_until([&] { return chooser_filename(chooser) == expected; });
+            proposed = chooser_filename(chooser);
+            cancel_chooser(window);
+        });
+        test_activate(command_);
+        return proposed;
+    }
 
     FixtureFolder pictures_;
     FixtureFolder outputs_;
@@ -155,9 +180,10 @@ protected:
 
 private:
     PictureData saved_picture_;
-    std::string saved_picture_path_, saved_project_path_, saved_export_dir_;
+    std::string saved_picture_path_, saved_project_path_, saved_export_dir_, saved_png_dir_;
     int saved_reencode_;
     const char *command_ = "menuitem_export";
+    const char *chooser_title_ = chooser_title;
 };
 
 TEST_F(ExportCommandTest, WithoutAPictureOnlyTheGateAnswers)
@@ -452,6 +478,82 @@ const CruncherFailure cruncher_failures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Failures, ExportCruncherFailure, testing::ValuesIn(cruncher_failures),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An export never writes over the work's own files: a proposed name that would be the
+// picture or the project gives way to NAME-raster, and a chosen target that is one of them,
+// under its own name or through a symbolic link, is refused before anything is written,
+// even after the chooser's Replace.
+struct InputCase {
+    const char *name;
+    bool png;
+    const char *picture;  // in the folder the choosers start in
+    const char *project;  // a file there, or none
+    const char *proposed;
+    bool project_named;  // the proposal and the target are the project's name, else the picture's
+};
+
+const InputCase input_cases[] = {
+    {"picture_prg", false, "scene.prg", nullptr, "scene-raster.prg", false},
+    {"picture_png", true, "scene.png", nullptr, "scene-raster.png", false},
+    {"project_names_the_picture", false, "work.prg", "work.ini", "work-raster.prg", false},
+    {"project_png", true, "scene.kla", "work.png", "work-raster.png", true},
+};
+
+TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureOrTheProject)
+{
+    cruncher_.install_stand_in();
+    for (const InputCase &c : input_cases) {
+        SCOPED_TRACE(c.name);
+        use_png_export(c.png);
+        load(7, c.picture);
+        set_text(&options_export_dir_string, pictures_.path());
+        set_text(&options_export_png_dir_string, pictures_.path());
+        set_text(&utf8_path_and_filename_project,
+                 c.project ? pictures_.write_text(c.project, "[colors]\nbase=1\n") : "");
+        const std::string expected = pictures_.file(c.proposed);
+        EXPECT_EQ(proposed_target(expected), expected);
+    }
+    EXPECT_FALSE(cruncher_.ran());
+}
+
+TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
+{
+    cruncher_.install_stand_in();
+    for (const InputCase &c : input_cases) {
+        for (const bool through_link : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (through_link ? " through a link" : ""));
+            use_png_export(c.png);
+            load(7, c.picture);
+            const std::string project =
+                c.project ? pictures_.write_text(c.project, "[colors]\nbase=1\n") : "";
+            set_text(&utf8_path_and_filename_project, project);
+            const std::string input = c.project_named ? project : pictures_.file(c.picture);
+            const std::string input_bytes = fixture_read_file(input);
+            const std::string folder = outputs_.subfolder(
+                std::string(c.name) + (through_link ? "-link" : "-same"));
+            const std::string name = c.project_named ? c.project : c.picture;
+            std::string target = input;
+            if (through_link) {
+                target = folder + "/" + name;
+                ASSERT_EQ(symlink(input.c_str(), target.c_str()), 0);
+            }
+            controls_update_main_statusbar(untouched_status);
+            // The chooser asks before it confirms a file that exists: Replace.
+            test_when_window("", [](GtkWindow *window) {
+                gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+            });
+            export_as(through_link ? folder : pictures_.path(), name);
+            const std::string message = take_error_dialog(0);
+            EXPECT_EQ(test_statusbar_text(), " Error: " + message);
+            EXPECT_NE(message.find(c.project_named ? "the project" : "the picture"),
+                      std::string::npos)
+                << message;
+            EXPECT_TRUE(fixture_read_file(input) == input_bytes) << "the input was changed";
+            EXPECT_FALSE(cruncher_.ran());
+            EXPECT_EQ(main_window_cursor(), nullptr);
+        }
+    }
+}
 
 // The built-in cruncher: the self-extracting program of each kind's image, no outside
 // program, and a target that cannot be written reported with nothing left behind.

@@ -16,6 +16,7 @@ gboolean work_read_picture(const char *path, BarForm form, int palette, Work &wo
     if (!hiresdecoder_decode_hires_screen_file(path, 0, palette, &pixbuf, &work.picture, error))
         return FALSE;
     work.pixbuf.reset(pixbuf);
+    work.picture_path = path;
     if (work.picture.border_color != -1)
         work.base_color = work.picture.border_color & 15;
     return TRUE;

@@ -12,6 +12,7 @@
 #include "raster/bars.h"
 
 struct Work {
+    std::string picture_path;  // the picture's file, as the picture or the project names it
     PictureData picture = {};
     PixbufHolder pixbuf;  // the picture rendered at 1x
     int base_color = 0;

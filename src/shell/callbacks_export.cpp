@@ -10,8 +10,10 @@
 #include "export/executable.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
+#include "shell/export_target.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
+#include "shell/options.h"
 #include "shell/state.h"
 #include "shell/work.h"
 
@@ -19,20 +21,21 @@ namespace {
 
 constexpr char prg_extension[] = ".prg";
 
-// The part both commands share: the gate, the proposed name, the chooser, the suffix rule
-// and the question before replacing a file. The target's path, or none when the user
-// stopped somewhere.
+// The part both commands share: the gate, the proposed name, the chooser, the suffix rule,
+// the refusal of the work's own files and the question before replacing a file. The
+// target's path, or none when the user stopped somewhere or the target was refused.
 StringHolder export_choose_target()
 {
     if (!callbacks_picture_gate())
         return StringHolder(nullptr);
-    const StringHolder proposed = filenames_proposed_export_name(prg_extension);
+    const StringHolder proposed =
+        export_target_proposed_name(options_export_dir_string, prg_extension);
     char *chosen = nullptr;
     if (!fileopen_save_executable_file(proposed.get(), &chosen))
         return StringHolder(nullptr);
     const StringHolder chosen_path(chosen);
     StringHolder target(filenames_with_suffix(chosen, {".PRG", prg_extension}, prg_extension));
-    if (!filenames_may_replace(target.get(), chosen))
+    if (!export_target_accept(target.get()) || !filenames_may_replace(target.get(), chosen))
         return StringHolder(nullptr);
     return target;
 }

@@ -6,9 +6,10 @@
 #include "core/holders.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
+#include "shell/export_target.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
-#include "shell/state.h"
+#include "shell/options.h"
 #include "shell/work.h"
 
 namespace {
@@ -21,13 +22,14 @@ void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
 {
     if (!callbacks_picture_gate())
         return;
-    const StringHolder proposed = filenames_proposed_export_name(png_extension);
+    const StringHolder proposed =
+        export_target_proposed_name(options_export_png_dir_string, png_extension);
     char *chosen = nullptr;
     if (fileopen_save_png_file(proposed.get(), &chosen) != 1)
         return;
     const StringHolder chosen_path(chosen);
     const StringHolder target = filenames_with_suffix(chosen, {png_extension}, png_extension);
-    if (!filenames_may_replace(target.get(), chosen))
+    if (!export_target_accept(target.get()) || !filenames_may_replace(target.get(), chosen))
         return;
 
     GError *error = nullptr;

@@ -17,6 +17,7 @@
 
 #include "core/holders.h"
 #include "core/pending_file.h"
+#include "core/same_file.h"
 #include "export/cruncher.h"
 #include "export/executable.h"
 #include "export/image.h"
@@ -167,14 +168,35 @@ ExportCruncher default_cruncher(const char *folder)
                                                                   : ExportCruncher::none;
 }
 
+// FALSE, once reported, when a target is the picture, the project or the other target.
+bool check_targets(const Work &work)
+{
+    const struct {
+        const char *target;
+        const char *other;
+    } targets[] = {{options.export_prg, options.export_png}, {options.export_png, nullptr}};
+    for (const auto &t : targets) {
+        GError *error = nullptr;
+        if (t.target && !same_file_check_target(
+                            t.target, {work.picture_path.c_str(), options.project, t.other},
+                            &error)) {
+            report_failure(t.target, error);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The exports the options ask for. Both files are made complete beside their targets
-// before either replaces its target, so a failure leaves every target as it was.
+// before either replaces its target, so a failure leaves every target as it was; a target
+// that is one of the files the work is read from, or both targets in one, is refused
+// before anything is written.
 int run_export(const ExportRequest &request, const char *argv0)
 {
     const StringHolder folder(startup_find_app_folder(argv0));
     c64pixbufs_module_init();
     Work work;
-    if (!load_work(request, work))
+    if (!load_work(request, work) || !check_targets(work))
         return status_failed;
 
     std::optional<PendingFile> prg, png;

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The export commands' proposed names and the check of their chosen targets.
+#include "shell/export_target.h"
+
+#include <string>
+
+#include <glib/gi18n.h>
+
+#include "core/same_file.h"
+#include "shell/controls.h"
+#include "shell/filenames.h"
+#include "shell/state.h"
+
+namespace {
+
+// Added to the proposed name's stem when the usual name is taken by one of the work's files.
+constexpr char other_name_mark[] = "-raster";
+
+// TRUE when `path` is the loaded picture or the project.
+bool export_target_is_input(const char *path)
+{
+    return !same_file_check_target(
+        path, {utf8_path_and_filename_picture, utf8_path_and_filename_project, nullptr},
+        nullptr);
+}
+
+}  // namespace
+
+StringHolder export_target_proposed_name(const char *folder, const char *extension)
+{
+    StringHolder proposed = filenames_proposed_export_name(extension);
+    const StringHolder current(folder ? nullptr : g_get_current_dir());
+    const StringHolder name(g_filename_from_utf8(proposed.get(), -1, nullptr, nullptr, nullptr));
+    const StringHolder path(
+        name ? g_build_filename(folder ? folder : current.get(), name.get(), nullptr) : nullptr);
+    if (!path || !export_target_is_input(path.get()))
+        return proposed;
+    return filenames_proposed_export_name((std::string(other_name_mark) + extension).c_str());
+}
+
+gboolean export_target_accept(const char *target)
+{
+    GError *error = nullptr;
+    if (same_file_check_target(
+            target, {utf8_path_and_filename_picture, utf8_path_and_filename_project, nullptr},
+            &error))
+        return TRUE;
+    controls_report_error(error->message);
+    g_error_free(error);
+    return FALSE;
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What the window's exports share before they write: a proposed name that is never one of
+// the work's own files, and the refusal of a chosen target that is one.
+#pragma once
+
+#include <glib.h>
+
+#include "core/holders.h"
+
+// The name an export proposes in `folder`, where its chooser starts (none: the current
+// folder): that of filenames_proposed_export_name, or NAME-raster.EXT when that file is the
+// loaded picture or the project.
+StringHolder export_target_proposed_name(const char *folder, const char *extension);
+
+// TRUE when `target` is neither the loaded picture nor the project; otherwise the error
+// says which it is and the answer is FALSE.
+gboolean export_target_accept(const char *target);
