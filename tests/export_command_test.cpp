@@ -555,6 +555,21 @@ TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
     }
 }
 
+// A PNG that cannot be written is an error with the system's reason, as for the program.
+TEST_F(ExportCommandTest, PngFailureIsAnErrorWithItsReason)
+{
+    use_png_export(true);
+    load(7);
+    {
+        const FileSizeLimit limit(16);
+        export_as("full");
+    }
+    const std::string message = take_error_dialog(0);
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_EQ(test_statusbar_text(), " Error: " + message);
+    EXPECT_FALSE(g_file_test((output_ + "/full.png").c_str(), G_FILE_TEST_EXISTS));
+}
+
 // The built-in cruncher: the self-extracting program of each kind's image, no outside
 // program, and a target that cannot be written reported with nothing left behind.
 TEST_F(ExportCommandTest, BuiltinCruncherWritesTheSelfExtractingProgram)

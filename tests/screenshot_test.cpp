@@ -279,12 +279,13 @@ TEST_F(ScreenshotTest, FailedWriteSaysSoAndLeavesNoFile)
         test_activate("menuitem_export_to_png");
     }
 
-    EXPECT_EQ(test_statusbar_text(), " Info: Failed to export project to PNG");
+    const std::string message = take_error_dialog(0);
+    EXPECT_NE(message, "");
+    EXPECT_EQ(test_statusbar_text(), " Error: " + message);
     EXPECT_FALSE(g_file_test(folder_.file("shot.png").c_str(), G_FILE_TEST_EXISTS));
     GDir *dir = g_dir_open(folder_.path().c_str(), 0, nullptr);
     EXPECT_EQ(g_dir_read_name(dir), nullptr) << "a temporary file was left";
     g_dir_close(dir);
-    EXPECT_EQ(take_error_dialog(0), "");
     EXPECT_EQ(options_expansion, 2);
 
     // A folder that does not exist: no file, and the reason in the error.

@@ -36,7 +36,7 @@ void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
     if (work_write_png(target.get(), &error)) {
         controls_report_info(_("Project exported to PNG"));
     } else {
-        controls_report_info(_("Failed to export project to PNG"));
+        controls_report_error(error->message);
         g_error_free(error);
     }
 }
