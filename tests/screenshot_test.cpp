@@ -104,6 +104,10 @@ protected:
         g_clear_object(&pixbuf_picture);
         pixbuf_picture = test_new_picture(pattern);
         picture_loaded = 1;
+        // A picture of a known format, as a loaded one is; an export refuses to start
+        // without one.
+        saved_format_ = picture_data.format;
+        picture_data.format = 1;
         border_color_index = 11;
         set_bars();
     }
@@ -113,6 +117,7 @@ protected:
         rastermodel_delete_all_bars();
         rasterarray_delete_all_bars();
         options_palette = saved_palette_;
+        picture_data.format = saved_format_;
         set_string(&utf8_path_and_filename_picture, saved_picture_);
         set_string(&utf8_path_and_filename_project, saved_project_);
         set_string(&options_export_png_dir_string, saved_folder_);
@@ -149,7 +154,7 @@ protected:
     TestStateGuard state_;
     FixtureFolder folder_;
     std::string saved_picture_, saved_project_, saved_folder_;
-    int saved_palette_ = 0;
+    int saved_palette_ = 0, saved_format_ = 0;
 };
 
 struct Look {

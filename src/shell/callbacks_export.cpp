@@ -21,12 +21,12 @@ namespace {
 
 constexpr char prg_extension[] = ".prg";
 
-// The part both commands share: the gate, the proposed name, the chooser, the suffix rule,
+// The part both commands share: the gates, the proposed name, the chooser, the suffix rule,
 // the refusal of the work's own files and the question before replacing a file. The
 // target's path, or none when the user stopped somewhere or the target was refused.
 StringHolder export_choose_target()
 {
-    if (!callbacks_picture_gate())
+    if (!export_target_gate())
         return StringHolder(nullptr);
     const StringHolder proposed =
         export_target_proposed_name(options_export_dir_string, prg_extension);

@@ -20,7 +20,7 @@ constexpr char png_extension[] = ".png";
 
 void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
 {
-    if (!callbacks_picture_gate())
+    if (!export_target_gate())
         return;
     const StringHolder proposed =
         export_target_proposed_name(options_export_png_dir_string, png_extension);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The export commands' proposed names and the check of their chosen targets.
+// The checks of the export commands before and after their choosers.
 #include "shell/export_target.h"
 
 #include <string>
@@ -7,6 +7,7 @@
 #include <glib/gi18n.h>
 
 #include "core/same_file.h"
+#include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
 #include "shell/state.h"
@@ -25,6 +26,18 @@ bool export_target_is_input(const char *path)
 }
 
 }  // namespace
+
+gboolean export_target_gate()
+{
+    if (!callbacks_picture_gate())
+        return FALSE;
+    // The picture's file may have gone since it was opened, and re-rendering it failed.
+    if (pixbuf_picture && picture_data.format != 0)
+        return TRUE;
+    controls_report_error(_("The picture is no longer in memory, so there is nothing to "
+                            "export; open the picture or the project again"));
+    return FALSE;
+}
 
 StringHolder export_target_proposed_name(const char *folder, const char *extension)
 {
