@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The executable export commands of the File menu: they write the program of the picture's
 // kind and crunch it, with the outside cruncher or with the built-in one.
-#include <glib/gi18n.h>
-
 #include <string>
+
+#include <glib/gi18n.h>
 
 #include "core/holders.h"
 #include "export/cruncher.h"

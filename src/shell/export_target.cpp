@@ -17,12 +17,10 @@ namespace {
 // Added to the proposed name's stem when the usual name is taken by one of the work's files.
 constexpr char other_name_mark[] = "-raster";
 
-// TRUE when `path` is the loaded picture or the project.
-bool export_target_is_input(const char *path)
+// The work's own files, which no export may replace.
+SameFileOthers export_target_inputs()
 {
-    return !same_file_check_target(
-        path, {utf8_path_and_filename_picture, utf8_path_and_filename_project, nullptr},
-        nullptr);
+    return {utf8_path_and_filename_picture, utf8_path_and_filename_project, nullptr};
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ StringHolder export_target_proposed_name(const char *folder, const char *extensi
     const StringHolder name(g_filename_from_utf8(proposed.get(), -1, nullptr, nullptr, nullptr));
     const StringHolder path(
         name ? g_build_filename(folder ? folder : current.get(), name.get(), nullptr) : nullptr);
-    if (!path || !export_target_is_input(path.get()))
+    if (!path || same_file_check_target(path.get(), export_target_inputs(), nullptr))
         return proposed;
     return filenames_proposed_export_name((std::string(other_name_mark) + extension).c_str());
 }
@@ -54,9 +52,7 @@ StringHolder export_target_proposed_name(const char *folder, const char *extensi
 gboolean export_target_accept(const char *target)
 {
     GError *error = nullptr;
-    if (same_file_check_target(
-            target, {utf8_path_and_filename_picture, utf8_path_and_filename_project, nullptr},
-            &error))
+    if (same_file_check_target(target, export_target_inputs(), &error))
         return TRUE;
     controls_report_error(error->message);
     g_error_free(error);
