@@ -530,20 +530,18 @@ TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
             set_text(&utf8_path_and_filename_project, project);
             const std::string input = c.project_named ? project : pictures_.file(c.picture);
             const std::string input_bytes = fixture_read_file(input);
-            const std::string folder = outputs_.subfolder(
-                std::string(c.name) + (through_link ? "-link" : "-same"));
             const std::string name = c.project_named ? c.project : c.picture;
-            std::string target = input;
+            std::string folder = pictures_.path();
             if (through_link) {
-                target = folder + "/" + name;
-                ASSERT_EQ(symlink(input.c_str(), target.c_str()), 0);
+                folder = outputs_.subfolder(std::string(c.name) + "-link");
+                ASSERT_EQ(symlink(input.c_str(), (folder + "/" + name).c_str()), 0);
             }
             controls_update_main_statusbar(untouched_status);
             // The chooser asks before it confirms a file that exists: Replace.
             test_when_window("", [](GtkWindow *window) {
                 gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
             });
-            export_as(through_link ? folder : pictures_.path(), name);
+            export_as(folder, name);
             const std::string message = take_error_dialog(0);
             EXPECT_EQ(test_statusbar_text(), " Error: " + message);
             EXPECT_NE(message.find(c.project_named ? "the project" : "the picture"),
