@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "core/keyfiles.h"
 
+#include <cerrno>
+#include <cstdarg>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include <glib/gstdio.h>
@@ -66,4 +70,37 @@ gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const cha
     if (!value || value.get()[keyfiles_length_before_lone_escape(value.get())] != '\0')
         return nullptr;
     return g_key_file_get_integer_list(key_file, group, key, length, nullptr);
+}
+
+char **keyfiles_get_string_list(GKeyFile *key_file, const char *group, const char *key,
+                                gsize *length)
+{
+    *length = 0;
+    const StringHolder value(g_key_file_get_value(key_file, group, key, nullptr));
+    if (!value || value.get()[keyfiles_length_before_lone_escape(value.get())] != '\0')
+        return nullptr;
+    return g_key_file_get_string_list(key_file, group, key, length, nullptr);
+}
+
+KeyfilesInteger keyfiles_parse_integer(const char *text, int &value)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    const bool range_error = errno == ERANGE;
+    if (*text == '\0' || (*end != '\0' && !g_ascii_isspace(*end)))
+        return KeyfilesInteger::not_a_number;
+    if (range_error || number < INT_MIN || number > INT_MAX)
+        return KeyfilesInteger::out_of_range;
+    value = static_cast<int>(number);
+    return KeyfilesInteger::valid;
+}
+
+std::string keyfiles_problem(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const StringHolder text(g_strdup_vprintf(format, arguments));
+    va_end(arguments);
+    return text.get();
 }

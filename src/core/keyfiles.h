@@ -5,6 +5,8 @@
 // about some malformed values.
 #pragma once
 
+#include <string>
+
 #include <glib.h>
 
 // TRUE when something other than a regular file (a FIFO, a device, a folder) is at `path`.
@@ -23,3 +25,14 @@ gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileF
 char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key);
 gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const char *key,
                                 gsize *length);
+// g_key_file_get_string_list on the same terms: such a value reads as no list.
+char **keyfiles_get_string_list(GKeyFile *key_file, const char *group, const char *key,
+                                gsize *length);
+
+// How a text reads as an integer value, by GLib's rules: a decimal number, optionally
+// followed by a blank and anything after it, within the range of an int.
+enum class KeyfilesInteger { valid, not_a_number, out_of_range };
+KeyfilesInteger keyfiles_parse_integer(const char *text, int &value);
+
+// A problem met in a hand-edited key file, told in the words of the printf `format`.
+std::string keyfiles_problem(const char *format, ...) G_GNUC_PRINTF(1, 2);

@@ -100,11 +100,11 @@ void test_answer_confirmation(TestAnswer answer, std::string *label_text)
     });
 }
 
-std::string take_error_dialog(int timeout_ms)
+std::string take_message_dialog(const char *title, int timeout_ms)
 {
-    GtkWindow *dialog = test_find_window("Error");
+    GtkWindow *dialog = test_find_window(title);
     if (!dialog && timeout_ms > 0)
-        run_until([&] { return (dialog = test_find_window("Error")) != nullptr; }, timeout_ms);
+        run_until([&] { return (dialog = test_find_window(title)) != nullptr; }, timeout_ms);
     if (!dialog)
         return "";
     char *text = nullptr;
@@ -113,6 +113,11 @@ std::string take_error_dialog(int timeout_ms)
     g_free(text);
     gtk_widget_destroy(GTK_WIDGET(dialog));
     return message;
+}
+
+std::string take_error_dialog(int timeout_ms)
+{
+    return take_message_dialog("Error", timeout_ms);
 }
 
 std::string test_statusbar_text()
