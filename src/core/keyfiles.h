@@ -18,6 +18,12 @@ gboolean keyfiles_is_special_file(const char *path);
 gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileFlags flags,
                                  GError **error);
 
+// Loads into `key_file` every line of `data` that GLib's parser takes where it stands: a
+// comment, a group header, or a key under a group header that was taken. The lines it
+// refuses are dropped, so a file it refuses as a whole still gives its valid values.
+void keyfiles_load_valid_lines(GKeyFile *key_file, const char *data, gsize length,
+                               GKeyFileFlags flags);
+
 // g_key_file_get_string and g_key_file_get_integer_list as GLib answers them. A value that
 // ends in a lone escape character is malformed; after another bad escape sequence GLib
 // also logs a warning of its own about it, which a hand-edited file must not cause. Such a
