@@ -257,6 +257,39 @@ TEST_F(CommandLineTest, PictureExportHasNoBarsAndTheGivenBaseColour)
     expect_settings_untouched();
 }
 
+// A damaged project is exported with what could be read of it, each problem a warning on
+// standard error: the base colour that is no number gives way to the picture's own, and
+// the group that is missing gives no bars.
+TEST_F(CommandLineTest, DamagedProjectIsExportedWithItsProblemsAsWarnings)
+{
+    const FixtureFormat &art = fixture_format(2);  // stores border colour 3
+    const std::string picture = folder_.write(art.file_name, fixture_picture_bytes(art, 3));
+    const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+    const std::string project = folder_.write_text(
+        "damaged.ini", "# Velmora 1.4.2 project file - do NOT edit\n\n[image]\nfile=" +
+                           std::string(uri.get()) +
+                           "\n\n[colors]\nbase=abc\n\n[left]\nstart=60;70;\nheight=5;\n"
+                           "color=2;7;\n");
+
+    const ProgramRun run =
+        velmora({"--export-prg", "out.prg", "--project", project, "--cruncher", "none"});
+
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string prefix = "velmora: " + project + ": ";
+    EXPECT_EQ(run.errors,
+              prefix + "The base colour \"abc\" is not a number\n" + prefix +
+                  "The lists of the group [left] differ in length: start 2, height 1, color 2\n" +
+                  prefix + "The group [right] is missing\n");
+    const std::string image = fixture_read_file(folder_.file("out.prg"));
+    ASSERT_EQ(image.size(), export_hires_image_size);
+    std::string left(200, 3);
+    left.replace(60 - 51, 5, 5, 2);
+    EXPECT_EQ(image.substr(770, 200), left);
+    EXPECT_EQ(image.substr(1026, 200), std::string(200, 3));
+    EXPECT_EQ(image[1281], 3);
+    expect_settings_untouched();
+}
+
 // With the cruncher in the program's folder the program is crunched by default, and the
 // file appears at OUT only once the cruncher is done with it. The built-in cruncher, asked
 // for, writes the self-extracting program of the plain one and starts no outside program.

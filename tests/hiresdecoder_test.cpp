@@ -234,6 +234,53 @@ TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
     }
 }
 
+// The record renders as its file decodes, in every palette, with no file read: PETSCII in
+// the glyph set its record selects, whatever set was selected before.
+TEST_F(HiresDecoderTest, RecordRendersAsItsFileDecodes)
+{
+    for (const FormatCase &format : format_cases) {
+        std::vector<guint8> bytes = picture_bytes(format.address, format.size);
+        for (const guint8 lowercase : {guint8(0), guint8(1)}) {
+            if (format.charset != absent)
+                bytes[format.charset] = lowercase;
+            else if (lowercase)
+                continue;
+            const std::string path = write_file("picture", bytes);
+            for (int palette = 0; palette < 4; palette++) {
+                SCOPED_TRACE(testing::Message() << format.name << " lower case " << int(lowercase)
+                                                << " palette " << palette);
+                PictureData record = sentinel_record();
+                GdkPixbuf *slot = nullptr;
+                ASSERT_TRUE(hiresdecoder_decode_hires_screen_file(path.c_str(), 0, palette, &slot,
+                                                                  &record, nullptr));
+                const PixbufHolder decoded(slot);
+                ASSERT_EQ(g_remove(path.c_str()), 0);
+                const bool uppercase = lowercase == 0;
+                c64pixbuf_set_case(uppercase ? 0 : 1);
+
+                GError *error = nullptr;
+                const PixbufHolder rendered(hiresdecoder_render_picture(record, palette, &error));
+
+                ASSERT_TRUE(rendered) << error->message;
+                EXPECT_TRUE(pixels_equal(rendered.get(), decoded.get()));
+                if (format.charset != absent) {
+                    EXPECT_EQ(uppercase_selected(), uppercase);
+                }
+                write_file("picture", bytes);
+            }
+        }
+    }
+    PictureData none = sentinel_record();
+    for (const gint32 number : {0, 11}) {
+        none.format = number;
+        GError *error = nullptr;
+        EXPECT_EQ(hiresdecoder_render_picture(none, pepto, &error), nullptr);
+        ASSERT_NE(error, nullptr);
+        EXPECT_STREQ(error->message, unknown_format);
+        g_error_free(error);
+    }
+}
+
 struct ErrorCase {
     const char *what;
     guint address;

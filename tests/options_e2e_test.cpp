@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file at the start of the real program, one run per case with its own
-// configuration folder: no file, a file that is applied, values out of range, a malformed
-// file, and a configuration folder that cannot be made.
+// configuration folder: no file, a file that is applied, values out of range, a damaged
+// file read for its valid values and kept, and a configuration folder that cannot be made.
 #include <string>
 #include <vector>
 
@@ -108,32 +108,68 @@ TEST_F(SettingsStartTest, ValuesOutOfRangeAreReplacedAndWrittenBack)
     EXPECT_NE(geometry.y, 20);
 }
 
-TEST_F(SettingsStartTest, MalformedFileIsReplacedWithoutHarm)
+// A file GLib refuses as a whole gives its valid lines and is kept as user.ini.bak before
+// the start writes the settings over it.
+TEST_F(SettingsStartTest, DamagedFileGivesItsValidValuesAndIsKeptBesideIt)
 {
-    const char garbage[] = "\x7f" "ELF\x00\x00 [interface\nexpansion=3";
-    write_settings(std::string(garbage, sizeof garbage - 1));
-    E2eProgram run(config_home(), folder_.path());
-    ASSERT_FALSE(run.window().empty());
+    const struct {
+        const char *name;
+        std::string text;
+        std::vector<std::string> lines;  // what the settings written at start hold
+    } cases[] = {
+        {"garbage", std::string("\x7f" "ELF\x00\x00 [interface\nexpansion=3", 29),
+         {"expansion=1", "palette=0"}},
+        {"cut and scribbled over",
+         "[interface]\ninput_mode=0\npalette=2\n\xc3\x28\nexpansion=2\n[misc\n"
+         "reencode_graphics=true\n",
+         {"input_mode=0", "palette=2", "expansion=2", "reencode_graphics=false"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_settings(c.text);
+        const std::string backup = settings_path() + ".bak";
+        g_remove(backup.c_str());
+        E2eProgram run(config_home(), folder_.path());
+        ASSERT_FALSE(run.window().empty());
 
-    std::string text;
-    EXPECT_TRUE(run_until([&] {
-        text = fixture_read_file(settings_path());
-        return text.rfind("# Velmora config file - do NOT edit\n", 0) == 0 &&
-               fixture_has_line(text, "expansion=1");
-    })) << text;
-    EXPECT_TRUE(run.running());
+        std::string text;
+        EXPECT_TRUE(run_until([&] {
+            text = fixture_read_file(settings_path());
+            if (text.rfind("# Velmora config file - do NOT edit\n", 0) != 0)
+                return false;
+            for (const std::string &line : c.lines)
+                if (!fixture_has_line(text, line))
+                    return false;
+            return true;
+        })) << text;
+        EXPECT_EQ(fixture_read_file(backup), c.text);
+        EXPECT_TRUE(run.running());
+    }
 }
 
-TEST_F(SettingsStartTest, WorkingFolderHoldsTheFileWhenTheConfigFolderIsMissing)
+// Without a settings folder the settings are kept in memory only: nothing is written into
+// the working folder, and standard error says once why they could not be saved.
+TEST_F(SettingsStartTest, NothingIsWrittenWhenTheConfigFolderIsMissing)
 {
     // The configuration folder itself is missing; only one level is ever created.
     const std::string work = folder_.subfolder("work");
-    E2eProgram run(config_home() + "/deeper", work);
-    ASSERT_FALSE(run.window().empty());
+    const std::string errors = folder_.file("errors.txt");
+    {
+        E2eProgram run(config_home() + "/deeper", work, {}, "", {}, errors);
+        const std::string window = run.window();
+        ASSERT_FALSE(window.empty());
+        // Quitting saves the settings once more, after the saves of the start.
+        ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(run, window));
+    }
 
-    EXPECT_TRUE(run_until([&] {
-        return fixture_has_line(fixture_read_file(work + "/user.ini"), "expansion=1");
-    }));
+    const std::string told = "velmora: The settings could not be saved: ";
+    std::size_t count = 0;
+    std::string said = fixture_read_file(errors);
+    for (std::size_t at = said.find(told); at != std::string::npos; at = said.find(told, at + 1))
+        count++;
+    EXPECT_EQ(count, 1u) << said;
+    EXPECT_NE(said.find("No such file or directory"), std::string::npos) << said;
+    EXPECT_FALSE(g_file_test((work + "/user.ini").c_str(), G_FILE_TEST_EXISTS));
     EXPECT_FALSE(g_file_test(config_home().c_str(), G_FILE_TEST_EXISTS));
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file: its exact text, the validation of every key read back, the file
-// written at start when there is none, malformed files, failed writes, the working-folder
-// fallback, and the settings applied to the real main window.
+// written at start when there is none, damaged files read line by line and kept, failed
+// writes, a settings folder that cannot be made, and the settings applied to the real main
+// window.
 #include <climits>
 #include <optional>
 #include <string>
@@ -372,31 +373,62 @@ TEST_F(SettingsTest, StartWithoutAFileWritesTheDefaultsIntoAPrivateFolder)
     g_key_file_free(key_file);
 }
 
-TEST_F(SettingsTest, MalformedFileIsIgnoredAndReplacedByTheNextWrite)
+// A file GLib refuses as a whole still gives every valid line of its groups, and is kept
+// beside it as user.ini.bak before the next write replaces it.
+TEST_F(SettingsTest, DamagedFileGivesItsValidValuesAndIsKeptBesideIt)
 {
-    const std::string malformed[] = {
-        std::string("\x00\x01\x02\xff\xfe binary", 13),
-        "expansion=3\n",            // a key before any group
-        "[interface\nexpansion=3\n",  // an unclosed group
-        "[interface]\nexpansion=3\n\xc3\x28\n",  // not UTF-8
+    struct Case {
+        std::string text;
+        int input_mode, palette, expansion, reencode;
+    };
+    const std::string hand_edited = "# hand-edited\n[interface]\ninput_mode=0\npalette=2\n"
+                                    "no key here\nexpansion=4\n[misc]\nreencode_graphics=true\n";
+    const Case cases[] = {
+        {"expansion=3\n", 1, 0, 1, 0},              // a key before any group
+        {"[interface\nexpansion=3\n", 1, 0, 1, 0},  // an unclosed group
+        {"[interface]\nexpansion=3\n\xc3\x28\n", 1, 0, 3, 0},  // a line not UTF-8
+        // The keys under an unclosed group belong to none, not to the group before it.
+        {"[interface]\nexpansion=3\n[misc\nreencode_graphics=true\n", 1, 0, 3, 0},
+        {hand_edited, 0, 2, 4, 1},
+        {hand_edited + std::string("x\0y\n", 4), 0, 2, 4, 1},
     };
     SettingsGuard guard;
-    for (const std::string &text : malformed) {
-        SCOPED_TRACE(testing::PrintToString(text));
-        options_expansion = 1;
-        g_file_set_contents(real_settings_path().c_str(), text.data(),
-                            static_cast<gssize>(text.size()), nullptr);
+    const std::string backup = real_settings_path() + ".bak";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        g_remove(backup.c_str());
+        set_values(0, 3, 3, 1);
+        g_file_set_contents(real_settings_path().c_str(), c.text.data(),
+                            static_cast<gssize>(c.text.size()), nullptr);
         options_module_init();
         EXPECT_STREQ(utf8_path_configfile, real_settings_path().c_str());
-        EXPECT_EQ(options_expansion, 1);
-        EXPECT_EQ(fixture_read_file(real_settings_path()), text) << "reading alone writes nothing";
+        EXPECT_EQ(options_input_mode, c.input_mode);
+        EXPECT_EQ(options_palette, c.palette);
+        EXPECT_EQ(options_expansion, c.expansion);
+        EXPECT_EQ(options_reencode_graphics, c.reencode);
+        EXPECT_EQ(fixture_read_file(backup), c.text);
+        EXPECT_EQ(fixture_read_file(real_settings_path()), c.text) << "reading writes no settings";
 
         ASSERT_EQ(options_save_to_file(), 1);
         GKeyFile *key_file = g_key_file_new();
         EXPECT_TRUE(g_key_file_load_from_file(key_file, real_settings_path().c_str(),
                                               G_KEY_FILE_NONE, nullptr));
-        EXPECT_EQ(g_key_file_get_integer(key_file, "interface", "expansion", nullptr), 1);
+        EXPECT_EQ(g_key_file_get_integer(key_file, "interface", "expansion", nullptr),
+                  c.expansion);
         g_key_file_free(key_file);
+        EXPECT_EQ(fixture_read_file(backup), c.text) << "the write keeps the damaged file";
+    }
+    // A file GLib reads is no damaged one, whatever it holds.
+    const std::string read_by_glib[] = {"[interface]\nexpansion=7\n",
+                                        std::string("\x00\x01\x02\xff\xfe binary", 13)};
+    for (const std::string &text : read_by_glib) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        g_remove(backup.c_str());
+        g_file_set_contents(real_settings_path().c_str(), text.data(), gssize(text.size()),
+                            nullptr);
+        options_module_init();
+        EXPECT_EQ(options_expansion, 1);
+        EXPECT_FALSE(g_file_test(backup.c_str(), G_FILE_TEST_EXISTS));
     }
 }
 
@@ -431,7 +463,9 @@ TEST_F(SettingsTest, FifoInPlaceOfTheFileIsLeftUnread)
     EXPECT_EQ(options_expansion, 3) << "nothing was read";
 }
 
-TEST_F(SettingsTest, FailedWriteIsSilentAndCreatesNothing)
+// The window shows nothing of a failed write (standard error tells it; see
+// options_e2e_test), and nothing is made on the way.
+TEST_F(SettingsTest, FailedWriteShowsNothingInTheWindowAndCreatesNothing)
 {
     SettingsGuard guard;
     const std::string regular = guard.folder().write_text("regular", "x");
@@ -450,7 +484,9 @@ TEST_F(SettingsTest, FailedWriteIsSilentAndCreatesNothing)
     EXPECT_EQ(test_statusbar_text().find("Error"), std::string::npos);
 }
 
-TEST_F(SettingsTest, WorkingFolderHoldsTheFileWhenTheFolderCannotBeMade)
+// The settings belong in their own folder: when it cannot be made, nothing is written
+// anywhere else, and the saves fail.
+TEST_F(SettingsTest, NothingIsWrittenIntoTheWorkingFolderWhenTheFolderCannotBeMade)
 {
     SettingsGuard guard;
     const std::string folder = test_config_home() + "/velmora";
@@ -461,20 +497,20 @@ TEST_F(SettingsTest, WorkingFolderHoldsTheFileWhenTheFolderCannotBeMade)
     const std::string work = guard.folder().subfolder("work");
     char *old_cwd = g_get_current_dir();
     ASSERT_EQ(chdir(work.c_str()), 0);
-    char *cwd = g_get_current_dir();
 
     options_module_init();
     const std::string config_path = utf8_path_configfile;
-    const bool written = g_file_test((std::string(cwd) + "/user.ini").c_str(),
-                                     G_FILE_TEST_IS_REGULAR);
+    const int saved = options_save_to_file();
+    const bool written = g_file_test((work + "/user.ini").c_str(), G_FILE_TEST_EXISTS);
 
     EXPECT_EQ(chdir(old_cwd), 0);
+    g_free(old_cwd);
     g_remove(folder.c_str());
     g_rename(moved.c_str(), folder.c_str());
-    EXPECT_EQ(config_path, std::string(cwd) + "/user.ini");
-    EXPECT_TRUE(written);
-    g_free(cwd);
-    g_free(old_cwd);
+    EXPECT_EQ(config_path, folder + "/user.ini");
+    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fixture_read_file(folder), "") << "the file in the way was left alone";
 }
 
 // The settings applied to the main window: the menu items are activated, their handlers

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Preferences menu on the real main window: the palette commands re-render the picture
-// and repaint every area in the new colours, the zoom commands size the areas, the input
+// from its record, even once its file is gone, and repaint every area in the new colours, the zoom commands size the areas, the input
 // modes convert the bars and move the focus, re-encoding is a flag; each saves the settings.
 #include <array>
 #include <string>
@@ -8,12 +8,16 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
+#include "picture/c64pixbufs.h"
+#include "picture/hiresdecoder.h"
 #include "picture/palette.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
 #include "shell/loading.h"
 #include "shell/options.h"
+#include "shell/project.h"
 #include "shell/state.h"
 #include "support/app.h"
 #include "support/driver.h"
@@ -196,28 +200,60 @@ TEST_F(PreferencesTest, PaletteWithoutAPictureDecodesNothing)
               packed(palette_ccs64_rgb[2]));
 }
 
-TEST_F(PreferencesTest, PaletteWithAnUnreadablePictureReportsIt)
+// TRUE when both buffers have the same size and pixels.
+bool same_pixels(GdkPixbuf *a, GdkPixbuf *b)
 {
-    load_two_colour_picture();
-    g_remove(picture_path_.c_str());
+    const int width = gdk_pixbuf_get_width(a);
+    const int height = gdk_pixbuf_get_height(a);
+    if (width != gdk_pixbuf_get_width(b) || height != gdk_pixbuf_get_height(b))
+        return false;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            if (test_pixel(a, x, y) != test_pixel(b, x, y))
+                return false;
+    return true;
+}
 
-    test_activate("menuitem_palette_high_contrast");
+// A project's picture moved away since it was opened still shows after a palette change:
+// rendered from the picture in memory, with the pixels its file gives when decoded anew,
+// PETSCII in its own glyph set whatever set a preview selected meanwhile.
+TEST_F(PreferencesTest, PaletteRendersThePictureWithoutItsFile)
+{
+    for (const int format : {1, 2, 7}) {
+        const FixtureFormat &fixture = fixture_format(format);
+        SCOPED_TRACE(fixture.name);
+        const std::string picture =
+            folder_.write(fixture.file_name, fixture_picture_bytes(fixture, 3));
+        const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+        const std::string project = folder_.write_text(
+            "work.ini", std::string("[image]\nfile=") + uri.get() +
+                            "\n[colors]\nbase=4\n[left]\nstart=\nheight=\ncolor=\n"
+                            "[right]\nstart=\nheight=\ncolor=\n");
+        ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+        const std::string moved = folder_.file("moved");
+        ASSERT_EQ(g_rename(picture.c_str(), moved.c_str()), 0);
+        const bool uppercase = picture_data.lowercase_charset == 0;
+        c64pixbuf_set_case(uppercase ? 0 : 1);
+        controls_update_main_statusbar("before");
+        const std::string title = gtk_window_get_title(GTK_WINDOW(window_main));
 
-    // The item switched off is activated too; the picture is decoded and reported once.
-    test_process_events();
-    int error_dialogs = 0;
-    GList *toplevels = gtk_window_list_toplevels();
-    for (GList *l = toplevels; l; l = l->next) {
-        const char *title = gtk_window_get_title(GTK_WINDOW(l->data));
-        error_dialogs += title && g_str_equal(title, "Error") &&
-                         gtk_widget_get_visible(GTK_WIDGET(l->data));
+        test_activate("menuitem_palette_pixcen");
+
+        GdkPixbuf *slot = nullptr;
+        ASSERT_TRUE(hiresdecoder_decode_hires_screen_file(moved.c_str(), 0, 2, &slot, nullptr,
+                                                          nullptr));
+        const PixbufHolder expected(slot);
+        EXPECT_EQ(take_error_dialog(0), "");
+        EXPECT_EQ(test_statusbar_text(), "before");
+        EXPECT_EQ(gtk_window_get_title(GTK_WINDOW(window_main)), title);
+        EXPECT_EQ(picture_loaded, 1);
+        ASSERT_NE(pixbuf_picture, nullptr);
+        EXPECT_TRUE(same_pixels(pixbuf_picture, expected.get()));
+        EXPECT_EQ(drawn_pixel(drawingarea_picture, 0, 0), test_pixel(expected.get(), 0, 0));
+        EXPECT_EQ(border_color_index, 4);
+        test_activate("menuitem_palette_peptos");
+        g_remove(moved.c_str());
     }
-    g_list_free(toplevels);
-    EXPECT_EQ(error_dialogs, 1);
-    EXPECT_EQ(test_statusbar_text().rfind(" Error: ", 0), 0u);
-    EXPECT_EQ(picture_loaded, 1);
-    EXPECT_EQ(pixbuf_picture, nullptr);
-    EXPECT_EQ(options_palette, 1);
 }
 
 TEST_F(PreferencesTest, ZoomSizesEveryAreaAndKeepsThePicture)

@@ -83,7 +83,7 @@ protected:
 
     void TearDown() override
     {
-        while (!take_error_dialog(0).empty()) {
+        while (!take_error_dialog(0).empty() || !take_message_dialog("Warning", 0).empty()) {
         }
         clear_work();
         set_string(&utf8_path_and_filename_picture, saved_picture_);
@@ -275,15 +275,16 @@ const ReadCase read_cases[] = {
      {{60, 5, 1}, {62, 1, 2}}, {}},
     {"missing_key", "[left]\nstart=60;\nheight=5;\n[right]\nstart=60;\ncolor=1;\n", {}, {}},
     {"missing_groups", "[colors]\nbase=3\n", {}, {}},
+    // An entry with an item that is no integer is left out; the others stay.
     {"list_that_does_not_parse",
      "[left]\nstart=60;x;\nheight=5;5;\ncolor=1;1;\n[right]\nstart=60;\nheight=5;\ncolor=1;\n",
-     {},
+     {{60, 5, 1}},
      {{60, 5, 1}}},
     {"numbers_beyond_the_int_range",
      "[left]\nstart=60;99999999999;\nheight=5;5;\ncolor=1;1;\n"
      "[right]\nstart=60;70;\nheight=5;5;\ncolor=1;-99999999999;\n",
-     {},
-     {}},
+     {{60, 5, 1}},
+     {{60, 5, 1}}},
     {"numbers_near_the_int_limits",
      "[left]\nstart=2147483647;60;2147483647;-2147483648;60;\n"
      "height=1;2147483647;-2147483600;300;-2147483648;\ncolor=1;2;3;4;5;\n",
@@ -305,8 +306,9 @@ TEST_F(ProjectTest, BaseColourCountsByItsLowFourBits)
         const char *line;
         int base;
     } cases[] = {{"base=14", 14}, {"base=17", 1}, {"base=-1", 15}, {"base=-16", 0},
-                 // Not an integer, or missing: the base colour stays.
-                 {"base=red", 6}, {"base=99999999999", 6}, {"", 6}};
+                 // Not an integer, or missing: without a picture, none.
+                 {"base=red", 0}, {"base=99999999999", 0}, {"", 0}};
+    picture_loaded = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         border_color_index = 6;
@@ -314,6 +316,83 @@ TEST_F(ProjectTest, BaseColourCountsByItsLowFourBits)
             folder_.write_text("base.ini", std::string(header) + "[colors]\n" + c.line + "\n");
         ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
         EXPECT_EQ(border_color_index, c.base);
+    }
+}
+
+// A damaged project opens with what could be read of it, and a warning that names the
+// rest; an intact one opens without.
+TEST_F(ProjectTest, DamagedProjectOpensWithAWarningThatNamesWhatCouldNotBeRead)
+{
+    const std::string picture = write_picture("tree.kla");
+    const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+    const std::string image = std::string("[image]\nfile=") + uri.get() + "\n";
+    const std::string damaged = folder_.write_text(
+        "damaged.ini", std::string(header) + image + "[colors]\nbase=abc\n" +
+                           "[left]\nstart=60;70;\nheight=5;\ncolor=2;3;\n");
+    const std::string intact = folder_.write_text(
+        "intact.ini", std::string(header) + image + "[colors]\nbase=4\n" +
+                          group_text("left", {{80, 2, 7}}) + group_text("right", {}));
+    raster_add_rows(model_rasters_right, {{100, 1, 3}});
+
+    open_through_menu(damaged);
+
+    EXPECT_EQ(take_message_dialog("Warning"),
+              "The project was opened, but not all of it could be read:\n"
+              "The base colour \"abc\" is not a number\n"
+              "The lists of the group [left] differ in length: start 2, height 1, color 2\n"
+              "The group [right] is missing");
+    EXPECT_EQ(take_error_dialog(0), "");
+    EXPECT_EQ(test_statusbar_text(), " Info: Project opened with problems");
+    EXPECT_EQ(text_of(utf8_path_and_filename_project), damaged);
+    EXPECT_EQ(window_title(), "Velmora - tree.kla");
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 5, 2}}));
+    EXPECT_TRUE(raster_bars_of(model_rasters_right).empty());
+
+    open_through_menu(intact);
+
+    EXPECT_EQ(take_message_dialog("Warning", 0), "");
+    EXPECT_EQ(test_statusbar_text(), " Info: Project opened");
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{80, 2, 7}}));
+}
+
+// Nothing of the project before is carried into one whose base colour cannot be read: the
+// base colour is the picture's own, else 0, and saving writes that.
+TEST_F(ProjectTest, UnreadableBaseColourIsThePicturesNeverThePreviousProjects)
+{
+    const struct {
+        const char *name;
+        int format;  // 7 stores no border colour, 2 stores 14
+        const char *colors;
+        int base;
+    } cases[] = {
+        {"no_border_colour_and_no_number", 7, "[colors]\nbase=abc\n", 0},
+        {"no_border_colour_and_no_key", 7, "[colors]\n", 0},
+        {"no_border_colour_and_no_group", 7, "", 0},
+        {"border_colour_and_no_number", 2, "[colors]\nbase=abc\n", 14},
+        {"border_colour_and_no_group", 2, "", 14},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string picture = write_picture("picture", c.format);
+        const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+        const std::string image = std::string("[image]\nfile=") + uri.get() + "\n";
+        const std::string bars = group_text("left", {}) + group_text("right", {});
+        const std::string previous = folder_.write_text(
+            "previous.ini", std::string(header) + image + "[colors]\nbase=9\n" + bars);
+        const std::string damaged =
+            folder_.write_text("damaged.ini", std::string(header) + image + c.colors + bars);
+        open_through_menu(previous);
+        ASSERT_EQ(border_color_index, 9);
+
+        open_through_menu(damaged);
+        EXPECT_FALSE(take_message_dialog("Warning").empty());
+        EXPECT_EQ(border_color_index, c.base);
+
+        test_activate("menuitem_save_project");
+        EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+        EXPECT_TRUE(fixture_has_line(fixture_read_file(damaged),
+                                     "base=" + std::to_string(c.base)));
     }
 }
 
@@ -361,8 +440,10 @@ TEST_F(ProjectTest, ValueEndingInALoneEscapeReadsWithoutAWarning)
     TestLogCatcher log;
     const StringHolder picture = project_picture_path(project.get(), "/work/scene.ini");
     EXPECT_STREQ(picture.get(), "/work/\\x");
-    EXPECT_TRUE(keyfile_bars_read(project.get(), keyfile_group_left).empty());
-    EXPECT_EQ(keyfile_bars_read(project.get(), keyfile_group_right), (BarList{{70, 2, 3}}));
+    std::vector<std::string> problems;
+    EXPECT_TRUE(keyfile_bars_read(project.get(), keyfile_group_left, problems).empty());
+    EXPECT_EQ(keyfile_bars_read(project.get(), keyfile_group_right, problems),
+              (BarList{{70, 2, 3}}));
     EXPECT_TRUE(log.messages().empty()) << testing::PrintToString(log.messages());
 }
 

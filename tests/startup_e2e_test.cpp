@@ -59,11 +59,12 @@ TEST_F(StartupEndToEnd, OpensTheFileItIsGiven)
     const FixtureFormat &koala = fixture_format(7);
     const std::string picture = folder.write(koala.file_name, fixture_picture_bytes(koala));
     const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
-    // Not in the form the editor writes, so a save shows in the file.
+    // Not in the form the editor writes, so a save shows in the file; complete, so it opens
+    // without a warning.
     const std::string project = folder.write_text(
         "work.ini", "# Velmora 1.4.2 project file - do NOT edit\n[image]\nfile=" +
                         std::string(uri.get()) + "\n[colors]\nbase=14\n[left]\nstart=60;\n"
-                        "height=10;\ncolor=2;\n");
+                        "height=10;\ncolor=2;\n[right]\nstart=\nheight=\ncolor=\n");
     const std::string not_a_picture = folder.write_text("notes.txt", "not a picture\n");
 
     ASSERT_NO_FATAL_FAILURE(start(project));

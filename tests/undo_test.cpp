@@ -826,6 +826,8 @@ TEST_F(UndoTest, ANewHistoryAfterOpeningAProject)
     EXPECT_EQ(undo_redo_steps(), 1);
 
     ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+    // The project names no picture, which its warning says.
+    EXPECT_FALSE(take_message_dialog("Warning").empty());
     const Work opened = current_work();
     EXPECT_EQ(undo_undo_steps(), 0);
     EXPECT_EQ(undo_redo_steps(), 0);

@@ -19,6 +19,9 @@ struct GObjectUnrefDeleter {
 struct KeyFileFreeDeleter {
     void operator()(GKeyFile *key_file) const { g_key_file_free(key_file); }
 };
+struct StrvFreeDeleter {
+    void operator()(char **strings) const { g_strfreev(strings); }
+};
 struct ErrorFreeDeleter {
     void operator()(GError *error) const { g_error_free(error); }
 };
@@ -32,6 +35,7 @@ struct CairoSurfaceDestroyDeleter {
 using StringHolder = std::unique_ptr<char, GFreeDeleter>;
 using PixbufHolder = std::unique_ptr<GdkPixbuf, GObjectUnrefDeleter>;
 using KeyFileHolder = std::unique_ptr<GKeyFile, KeyFileFreeDeleter>;
+using StrvHolder = std::unique_ptr<char *, StrvFreeDeleter>;
 using ErrorHolder = std::unique_ptr<GError, ErrorFreeDeleter>;
 using CairoHolder = std::unique_ptr<cairo_t, CairoDestroyDeleter>;
 using SurfaceHolder = std::unique_ptr<cairo_surface_t, CairoSurfaceDestroyDeleter>;

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "core/keyfiles.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <glib/gstdio.h>
 #include <sys/stat.h>
@@ -43,6 +49,34 @@ gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileF
     return g_key_file_load_from_file(key_file, path, flags, error);
 }
 
+void keyfiles_load_valid_lines(GKeyFile *key_file, const char *data, gsize length,
+                               GKeyFileFlags flags)
+{
+    const std::string_view text(data, length);
+    std::string kept;
+    std::string group;  // the last group header taken, which a key line is tried under
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line(text.substr(start, end - start));
+        start = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t\n\r\f\v");
+        const bool header = first != std::string::npos && line[first] == '[';
+        const std::string trial = header || group.empty() ? line : group + "\n" + line;
+        const KeyFileHolder probe(g_key_file_new());
+        // GLib would read a line with a zero byte only up to it.
+        const bool taken = line.find('\0') == std::string::npos &&
+                           g_key_file_load_from_data(probe.get(), trial.data(), trial.size(),
+                                                     G_KEY_FILE_NONE, nullptr);
+        // The keys under a header that is refused belong to no group that was taken.
+        if (header)
+            group = taken ? line : std::string();
+        if (taken)
+            kept += line + "\n";
+    }
+    g_key_file_load_from_data(key_file, kept.data(), kept.size(), flags, nullptr);
+}
+
 char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key)
 {
     const StringHolder value(g_key_file_get_value(key_file, group, key, nullptr));
@@ -66,4 +100,37 @@ gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const cha
     if (!value || value.get()[keyfiles_length_before_lone_escape(value.get())] != '\0')
         return nullptr;
     return g_key_file_get_integer_list(key_file, group, key, length, nullptr);
+}
+
+char **keyfiles_get_string_list(GKeyFile *key_file, const char *group, const char *key,
+                                gsize *length)
+{
+    *length = 0;
+    const StringHolder value(g_key_file_get_value(key_file, group, key, nullptr));
+    if (!value || value.get()[keyfiles_length_before_lone_escape(value.get())] != '\0')
+        return nullptr;
+    return g_key_file_get_string_list(key_file, group, key, length, nullptr);
+}
+
+KeyfilesInteger keyfiles_parse_integer(const char *text, int &value)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    const bool range_error = errno == ERANGE;
+    if (*text == '\0' || (*end != '\0' && !g_ascii_isspace(*end)))
+        return KeyfilesInteger::not_a_number;
+    if (range_error || number < INT_MIN || number > INT_MAX)
+        return KeyfilesInteger::out_of_range;
+    value = static_cast<int>(number);
+    return KeyfilesInteger::valid;
+}
+
+std::string keyfiles_problem(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const StringHolder text(g_strdup_vprintf(format, arguments));
+    va_end(arguments);
+    return text.get();
 }

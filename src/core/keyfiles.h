@@ -5,6 +5,8 @@
 // about some malformed values.
 #pragma once
 
+#include <string>
+
 #include <glib.h>
 
 // TRUE when something other than a regular file (a FIFO, a device, a folder) is at `path`.
@@ -16,6 +18,12 @@ gboolean keyfiles_is_special_file(const char *path);
 gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileFlags flags,
                                  GError **error);
 
+// Loads into `key_file` every line of `data` that GLib's parser takes where it stands: a
+// comment, a group header, or a key under a group header that was taken. The lines it
+// refuses are dropped, so a file it refuses as a whole still gives its valid values.
+void keyfiles_load_valid_lines(GKeyFile *key_file, const char *data, gsize length,
+                               GKeyFileFlags flags);
+
 // g_key_file_get_string and g_key_file_get_integer_list as GLib answers them. A value that
 // ends in a lone escape character is malformed; after another bad escape sequence GLib
 // also logs a warning of its own about it, which a hand-edited file must not cause. Such a
@@ -23,3 +31,14 @@ gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileF
 char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key);
 gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const char *key,
                                 gsize *length);
+// g_key_file_get_string_list on the same terms: such a value reads as no list.
+char **keyfiles_get_string_list(GKeyFile *key_file, const char *group, const char *key,
+                                gsize *length);
+
+// How a text reads as an integer value, by GLib's rules: a decimal number, optionally
+// followed by a blank and anything after it, within the range of an int.
+enum class KeyfilesInteger { valid, not_a_number, out_of_range };
+KeyfilesInteger keyfiles_parse_integer(const char *text, int &value);
+
+// A problem met in a hand-edited key file, told in the words of the printf `format`.
+std::string keyfiles_problem(const char *format, ...) G_GNUC_PRINTF(1, 2);

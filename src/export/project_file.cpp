@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include <glib/gi18n.h>
 #include <glib/gstdio.h>
 
 #include "core/keyfiles.h"
@@ -21,6 +22,43 @@ constexpr char group_image[] = "image";
 constexpr char key_picture_file[] = "file";
 constexpr char group_colors[] = "colors";
 constexpr char key_base[] = "base";
+
+// TRUE when the project has the entry `key` of `group`; otherwise names the group or the
+// key as missing.
+bool project_has_entry(GKeyFile *project, const char *group, const char *key,
+                       std::vector<std::string> &problems)
+{
+    if (!g_key_file_has_group(project, group))
+        problems.push_back(keyfiles_problem(_("The group [%s] is missing"), group));
+    else if (!g_key_file_has_key(project, group, key, nullptr))
+        problems.push_back(
+            keyfiles_problem(_("The key %s in the group [%s] is missing"), key, group));
+    else
+        return true;
+    return false;
+}
+
+// The base colour by its low four bits; none, and a problem, when there is no integer.
+std::optional<int> project_read_base_color(GKeyFile *project, std::vector<std::string> &problems)
+{
+    if (!project_has_entry(project, group_colors, key_base, problems))
+        return std::nullopt;
+    const StringHolder text(g_key_file_get_value(project, group_colors, key_base, nullptr));
+    int base = 0;
+    switch (keyfiles_parse_integer(text.get(), base)) {
+    case KeyfilesInteger::valid:
+        return base & 15;
+    case KeyfilesInteger::out_of_range:
+        problems.push_back(
+            keyfiles_problem(_("The base colour \"%s\" is out of range"), text.get()));
+        break;
+    case KeyfilesInteger::not_a_number:
+        problems.push_back(
+            keyfiles_problem(_("The base colour \"%s\" is not a number"), text.get()));
+        break;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -41,13 +79,8 @@ StringHolder project_picture_path(GKeyFile *project, const char *project_path)
 
 std::optional<int> project_base_color(GKeyFile *project)
 {
-    GError *error = nullptr;
-    const int base = g_key_file_get_integer(project, group_colors, key_base, &error);
-    if (error) {
-        g_error_free(error);
-        return std::nullopt;
-    }
-    return base & 15;
+    std::vector<std::string> problems;
+    return project_read_base_color(project, problems);
 }
 
 gboolean project_is_project_file(const char *path)
@@ -71,10 +104,14 @@ gboolean project_read(const char *path, BarForm form, ProjectContent &content, G
     const KeyFileHolder project(g_key_file_new());
     if (!keyfiles_load_from_file(project.get(), path, G_KEY_FILE_KEEP_COMMENTS, error))
         return FALSE;
-    content.picture = project_picture_path(project.get(), path);
-    content.base_color = project_base_color(project.get());
+    content.problems.clear();
+    if (project_has_entry(project.get(), group_image, key_picture_file, content.problems))
+        content.picture = project_picture_path(project.get(), path);
+    else
+        content.picture.reset();
+    content.base_color = project_read_base_color(project.get(), content.problems);
     content.bars = bars_new(form);
-    bars_read_groups(content.bars, project.get());
+    bars_read_groups(content.bars, project.get(), content.problems);
     return TRUE;
 }
 

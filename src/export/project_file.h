@@ -5,6 +5,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <glib.h>
 
@@ -28,12 +30,16 @@ std::optional<int> project_base_color(GKeyFile *project);
 // What a project file holds.
 struct ProjectContent {
     StringHolder picture;           // the picture's path as project_picture_path finds it
-    std::optional<int> base_color;  // none when the file has none
+    std::optional<int> base_color;  // none when the file has none that can be read
     Bars bars;                      // in the form asked for
+    // What could not be read, in translated words, in the order of the file's groups;
+    // empty for an intact project.
+    std::vector<std::string> problems;
 };
 
-// Reads the project at `path`, its bars into `form`. FALSE with `error` set when the file
-// cannot be read as a key file.
+// Reads the project at `path`, its bars into `form`, and hands back whatever could be read
+// of a damaged one, with its problems named. FALSE with `error` set when the file cannot be
+// read as a key file.
 gboolean project_read(const char *path, BarForm form, ProjectContent &content, GError **error);
 
 // Writes a project naming the picture at `picture_path` (absolute), with the base colour and

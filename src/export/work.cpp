@@ -23,12 +23,14 @@ gboolean work_read_picture(const char *path, BarForm form, int palette, Work &wo
 }
 
 gboolean work_read_project(const char *path, BarForm form, int palette, Work &work,
-                           std::string &failed_file, GError **error)
+                           std::vector<std::string> &problems, std::string &failed_file,
+                           GError **error)
 {
     failed_file = path;
     ProjectContent project;
     if (!project_read(path, form, project, error))
         return FALSE;
+    problems = std::move(project.problems);
     if (!project.picture) {
         g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_INVAL,
                             _("The project names no picture"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glib.h>
 
@@ -26,8 +27,10 @@ gboolean work_read_picture(const char *path, BarForm form, int palette, Work &wo
                            GError **error);
 
 // The project at `path` with its picture, in `palette`, the bars read into `form`: the
-// project's base colour wins over the picture's, as when the window opens it. FALSE with
-// `error` set when the project cannot be read, names no picture or its picture is none;
-// `failed_file` is then the project's path or the picture's.
+// project's base colour wins over the picture's, as when the window opens it. `problems`
+// is what could not be read of a damaged project (project_file.h). FALSE with `error` set
+// when the project cannot be read, names no picture or its picture is none; `failed_file`
+// is then the project's path or the picture's.
 gboolean work_read_project(const char *path, BarForm form, int palette, Work &work,
-                           std::string &failed_file, GError **error);
+                           std::vector<std::string> &problems, std::string &failed_file,
+                           GError **error);

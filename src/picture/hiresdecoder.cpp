@@ -273,6 +273,28 @@ gboolean hiresdecoder_read_picture_file(const char *filename, guint format, Pict
     return TRUE;
 }
 
+GdkPixbuf *hiresdecoder_render_picture(const PictureData &record, int palette, GError **error)
+{
+    if (record.format < 1 || record.format > gint32(formats.size())) {
+        hiresdecoder_set_unknown_format(error);
+        return nullptr;
+    }
+    const PictureFormat &format = formats[record.format - 1];
+    // The renderer draws PETSCII in the selected glyph set, so the record selects it.
+    if (format.charset != absent)
+        c64pixbuf_set_case(record.lowercase_charset == 0 ? 1 : 0);
+    const auto block = [](int offset, const auto &field) {
+        return offset == absent ? nullptr : field.data();
+    };
+    const guint8 background = format.background == absent ? 0 : record.background_color;
+    GdkPixbuf *pixbuf = pixbufs_new_from_hires_opaque(
+        block(format.bitmap, record.bitmap), block(format.screen, record.screen_ram),
+        block(format.color, record.color_ram), background, columns, rows, palette);
+    if (!pixbuf)
+        g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_FAILED, _("Could not create pixbuf"));
+    return pixbuf;
+}
+
 gboolean hiresdecoder_decode_hires_screen_file(const char *filename, guint format, int palette,
                                                GdkPixbuf **pixbuf, PictureData *record,
                                                GError **error)
@@ -282,26 +304,10 @@ gboolean hiresdecoder_decode_hires_screen_file(const char *filename, guint forma
     guint number = 0;
     if (!hiresdecoder_recognise(filename, format, file, number, error))
         return FALSE;
-
-    const PictureFormat &picture_format = formats[number - 1];
-    if (record)
-        hiresdecoder_fill_record(picture_format, number, file, *record);
-    // The renderer draws PETSCII in the selected glyph set, so the preview selects it too.
-    if (picture_format.charset != absent)
-        c64pixbuf_set_case(file.bytes[picture_format.charset] == 0 ? 1 : 0);
-
-    const auto block = [&](int offset) {
-        return offset == absent ? nullptr : file.bytes.data() + offset;
-    };
-    const guint8 background =
-        picture_format.background == absent ? 0 : file.bytes[picture_format.background];
-    *pixbuf = pixbufs_new_from_hires_opaque(block(picture_format.bitmap),
-                                            block(picture_format.screen),
-                                            block(picture_format.color), background, columns,
-                                            rows, palette);
-    if (!*pixbuf) {
-        g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_FAILED, _("Could not create pixbuf"));
-        return FALSE;
-    }
-    return TRUE;
+    // The preview asks for no record; the rendering needs one all the same.
+    PictureData own = {};
+    PictureData &filled = record ? *record : own;
+    hiresdecoder_fill_record(formats[number - 1], number, file, filled);
+    *pixbuf = hiresdecoder_render_picture(filled, palette, error);
+    return *pixbuf != nullptr;
 }

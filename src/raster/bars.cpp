@@ -193,10 +193,11 @@ void bars_write_groups(const Bars &bars, GKeyFile *key_file)
     }
 }
 
-void bars_read_groups(Bars &bars, GKeyFile *key_file)
+void bars_read_groups(Bars &bars, GKeyFile *key_file, std::vector<std::string> &problems)
 {
     for (int side : bars_sides) {
-        const std::vector<RasterBar> entries = keyfile_bars_read(key_file, bars_group_of(side));
+        const std::vector<RasterBar> entries =
+            keyfile_bars_read(key_file, bars_group_of(side), problems);
         if (bars.form == BarForm::lists)
             bars.sides[side].list = bars_list_of_entries(entries);
         else

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <cairo.h>
@@ -104,9 +105,9 @@ void bars_convert(Bars &bars, BarForm form, int base_color);
 // (the line arrays as their runs), and read back into the active form, replacing its bars of
 // both sides. Reading keeps the entries that lie on the picture's lines; where entries
 // overlap, the lists go by start line and the arrays by the file's order, as each form
-// paints.
+// paints. What could not be read is appended to `problems` (keyfile_bars.h).
 void bars_write_groups(const Bars &bars, GKeyFile *key_file);
-void bars_read_groups(Bars &bars, GKeyFile *key_file);
+void bars_read_groups(Bars &bars, GKeyFile *key_file, std::vector<std::string> &problems);
 
 // The picture rows that lie on editable raster lines: at most 200; none without a picture.
 int bars_edge_rows(const GdkPixbuf *picture);

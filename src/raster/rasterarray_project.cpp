@@ -11,7 +11,9 @@ void rasterarray_dump_models_to_key_file(GKeyFile *key_file)
 void rasterarray_fill_models_from_key_file(GKeyFile *key_file)
 {
     Bars bars = bars_new(BarForm::lines);
-    bars_read_groups(bars, key_file);
+    // What cannot be read is told by the project's reader, not here.
+    std::vector<std::string> problems;
+    bars_read_groups(bars, key_file, problems);
     colors_left = bars.sides[side_left].lines;
     colors_right = bars.sides[side_right].lines;
 }

@@ -11,7 +11,9 @@ void rastermodel_dump_models_to_key_file(GKeyFile *key_file)
 void rastermodel_fill_models_from_key_file(GKeyFile *key_file)
 {
     Bars bars = bars_new(BarForm::lists);
-    bars_read_groups(bars, key_file);
+    // What cannot be read is told by the project's reader, not here.
+    std::vector<std::string> problems;
+    bars_read_groups(bars, key_file, problems);
     rastermodel_clear_list(model_rasters_left);
     rastermodel_clear_list(model_rasters_right);
     for (GtkListStore *list : {model_rasters_left, model_rasters_right})

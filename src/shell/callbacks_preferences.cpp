@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Preferences menu: input mode, palette, zoom and re-encoding. Every command records
 // the new preference in the settings file.
-#include "core/holders.h"
 #include "raster/bars_window.h"
 #include "shell/callbacks.h"
 #include "shell/loading.h"
@@ -40,10 +39,10 @@ void select_palette(GtkMenuItem *menuitem, int palette)
     options_expansion = zoom;
     set_zoom_level();
 
-    // The picture buffer holds colours, not colour numbers, so it is rendered again. The
-    // base colour stays as the user set it.
+    // The picture buffer holds colours, not colour numbers, so it is rendered again from the
+    // record, whatever became of its file. The base colour stays as the user set it.
     if (picture_loaded == 1)
-        open_picture(StringHolder(g_strdup(utf8_path_and_filename_picture)).get(), 0);
+        loading_render_picture();
     options_save_to_file();
 }
 

@@ -68,11 +68,17 @@ int report_usage_error(const std::string &message)
     return status_bad_usage;
 }
 
-// "velmora: FILE: message" on standard error, the form of every failed export.
-int report_failure(const char *file, const char *message)
+// "velmora: FILE: message" on standard error, the form of every failed export and of
+// every warning.
+void report_about_file(const char *file, const char *message)
 {
     const StringHolder name(g_filename_display_name(file));
     g_printerr("%s: %s: %s\n", g_get_prgname(), name.get(), message);
+}
+
+int report_failure(const char *file, const char *message)
+{
+    report_about_file(file, message);
     return status_failed;
 }
 
@@ -152,12 +158,15 @@ bool load_work(const ExportRequest &request, Work &work)
         return true;
     }
     std::string failed_file;
-    if (!work_read_project(options.project, request.form, request.palette, work, failed_file,
-                           &error)) {
+    std::vector<std::string> problems;
+    const gboolean read = work_read_project(options.project, request.form, request.palette,
+                                            work, problems, failed_file, &error);
+    // A damaged project is exported with what could be read of it.
+    for (const std::string &problem : problems)
+        report_about_file(options.project, problem.c_str());
+    if (!read)
         report_failure(failed_file.c_str(), error);
-        return false;
-    }
-    return true;
+    return read;
 }
 
 // The cruncher when none is named: the one in the program's folder if it is there.

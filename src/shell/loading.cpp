@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Picture loading: the decoder's picture taken into the window's state, or its error shown.
+// Picture loading: the decoder's picture taken into the window's state, or its error shown,
+// and the record rendered anew.
 #include "shell/loading.h"
 
 #include "core/holders.h"
@@ -42,3 +43,16 @@ int open_picture(const char *path, int take_border)
     return 1;
 }
 
+
+void loading_render_picture()
+{
+    GError *error = nullptr;
+    GdkPixbuf *rendered = hiresdecoder_render_picture(picture_data, options_palette, &error);
+    if (!rendered) {
+        controls_report_error(error->message);
+        g_error_free(error);
+        return;
+    }
+    g_clear_object(&pixbuf_picture);
+    pixbuf_picture = rendered;
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Picture loading: the one way a picture file enters the editor, used by the picture
-// commands, the project flow and the palette commands.
+// commands and the project flow, and the loaded picture rendered anew for the palette
+// commands.
 #pragma once
 
 // Decodes the picture file at `path` into picture_data and pixbuf_picture, sets the title
@@ -8,3 +9,8 @@
 // the base colour. Returns 1 on success; on failure reports the error to the user and
 // leaves no picture buffer, returning 0.
 int open_picture(const char *path, int take_border);
+
+// Renders the loaded picture anew from picture_data into pixbuf_picture in the palette of
+// the settings, reading no file, so a picture whose file has gone since stays on screen.
+// On failure reports the error and keeps the rendering there was.
+void loading_render_picture();

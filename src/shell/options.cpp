@@ -3,6 +3,7 @@
 // folder: where it lives, its exact text, and the validation of every key read from it.
 #include "shell/options.h"
 
+#include <glib/gi18n.h>
 #include <sys/stat.h>
 
 #include "core/holders.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char config_folder_name[] = "velmora";
 constexpr const char config_file_name[] = "user.ini";
+// What a damaged settings file is kept as, beside it.
+constexpr const char backup_suffix[] = ".bak";
 // Part of the file format, not of the interface, so it is never translated.
 constexpr const char config_comment[] = " Velmora config file - do NOT edit";
 // Written for a folder that is not set; reading it back leaves the folder unset.
@@ -72,13 +75,37 @@ int read_integer(GKeyFile *key_file, const char *group, const char *key, int fal
     return g_key_file_get_integer(key_file, group, key, nullptr);
 }
 
+// Set once a failed save has been told, so that the saves of one run tell it only once.
+bool save_failure_told = false;
+
+// "velmora: message" on standard error, the message made of the printf `format`.
+void options_tell(const char *format, const char *detail)
+{
+    const StringHolder message(g_strdup_printf(format, detail));
+    g_printerr("%s: %s\n", g_get_prgname(), message.get());
+}
+
+// Copies the damaged settings file's bytes to user.ini.bak beside it.
+void options_keep_damaged_file(const char *text, gsize length)
+{
+    const StringHolder backup(g_strconcat(utf8_path_configfile, backup_suffix, nullptr));
+    GError *error = nullptr;
+    if (g_file_set_contents(backup.get(), text, gssize(length), &error))
+        return;
+    options_tell(_("The damaged settings could not be kept: %s"), error->message);
+    g_error_free(error);
+}
+
 }  // namespace
 
 void options_module_init()
 {
-    StringHolder folder(g_build_filename(g_get_user_config_dir(), config_folder_name, nullptr));
-    if (!g_file_test(folder.get(), G_FILE_TEST_IS_DIR) && mkdir(folder.get(), 0700) != 0)
-        folder.reset(g_get_current_dir());
+    // The settings belong in their own folder only: when it cannot be made, the saves fail
+    // and say so, and the values of this run stay in memory.
+    const StringHolder folder(
+        g_build_filename(g_get_user_config_dir(), config_folder_name, nullptr));
+    if (!g_file_test(folder.get(), G_FILE_TEST_IS_DIR))
+        mkdir(folder.get(), 0700);
     g_free(utf8_path_configfile);
     utf8_path_configfile = g_build_filename(folder.get(), config_file_name, nullptr);
 
@@ -86,11 +113,23 @@ void options_module_init()
         options_save_to_file();
         return;
     }
-    // A file that is no key file is left alone here; the next save replaces it.
+    // A FIFO or device is left unread; the next save replaces it.
+    if (keyfiles_is_special_file(utf8_path_configfile))
+        return;
+    char *contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(utf8_path_configfile, &contents, &length, nullptr))
+        return;
+    const StringHolder text(contents);
     const KeyFileHolder key_file(g_key_file_new());
-    if (keyfiles_load_from_file(key_file.get(), utf8_path_configfile, G_KEY_FILE_KEEP_COMMENTS,
-                                nullptr))
-        set_options_from_config(key_file.get());
+    if (!g_key_file_load_from_data(key_file.get(), text.get(), length, G_KEY_FILE_KEEP_COMMENTS,
+                                   nullptr)) {
+        // A damaged file gives what it still holds, and is kept for its owner before the
+        // first save replaces it.
+        options_keep_damaged_file(text.get(), length);
+        keyfiles_load_valid_lines(key_file.get(), text.get(), length, G_KEY_FILE_KEEP_COMMENTS);
+    }
+    set_options_from_config(key_file.get());
 }
 
 int options_save_to_file()
@@ -115,8 +154,17 @@ int options_save_to_file()
         g_key_file_set_integer_list(key_file, group_application, key_position, position, 2);
     }
     // The key-file writer replaces the file atomically, so a failed write never leaves a
-    // half-written settings file behind. Failures are not the user's concern.
-    return g_key_file_save_to_file(key_file, utf8_path_configfile, nullptr) ? 1 : 0;
+    // half-written settings file behind. The window goes on without them, so a failure is
+    // told once, on standard error.
+    GError *error = nullptr;
+    if (g_key_file_save_to_file(key_file, utf8_path_configfile, &error))
+        return 1;
+    if (!save_failure_told) {
+        save_failure_told = true;
+        options_tell(_("The settings could not be saved: %s"), error->message);
+    }
+    g_error_free(error);
+    return 0;
 }
 
 void set_options_from_config(GKeyFile *key_file)

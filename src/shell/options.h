@@ -16,12 +16,13 @@ extern int *options_window_position;  // two ints (x, y) or none; read only at s
 extern char *utf8_path_configfile;
 
 // Finds (or makes) the settings folder, then reads the file, or writes one with the
-// defaults when there is none. The working directory stands in for a folder that cannot
-// be made.
+// defaults when there is none. A damaged file gives every valid value it holds and is kept
+// as user.ini.bak beside it. Nothing is written anywhere else when the folder cannot be
+// made.
 void options_module_init();
 
 // Writes every setting and the main window's current position; 1 when the file was
-// written. A failed write is silent.
+// written. The first failed write of a run says so on standard error, with the reason.
 int options_save_to_file();
 
 // Takes over the settings of a loaded file, replacing every value that is out of range.

@@ -3,6 +3,9 @@
 // the save flows.
 #include "shell/project.h"
 
+#include <string>
+#include <vector>
+
 #include <glib/gi18n.h>
 
 #include "core/holders.h"
@@ -36,6 +39,15 @@ void project_queue_redraws()
     screen_queue_redraw(drawingarea_border_color);
 }
 
+// A warning that names what of a damaged project could not be read, one line each.
+void project_show_problems(const std::vector<std::string> &problems)
+{
+    std::string text = _("The project was opened, but not all of it could be read:");
+    for (const std::string &problem : problems)
+        text += "\n" + problem;
+    controls_show_message_dialog(text.c_str(), GTK_MESSAGE_WARNING);
+}
+
 }  // namespace
 
 gboolean project_write_file(const char *path, GError **error)
@@ -61,8 +73,13 @@ gboolean project_open_file(const char *path, GError **error)
     if (content.picture)
         picture_loaded = open_picture(content.picture.get(), 1);
     // After the picture, so the project's base colour wins over one stored in the picture.
+    // Without one the picture's counts, else none: never the colour of the work before.
     if (content.base_color)
         border_color_index = *content.base_color;
+    else if (picture_loaded == 1 && picture_data.border_color != -1)
+        border_color_index = picture_data.border_color & 15;
+    else
+        border_color_index = 0;
     // Only the bars of the active form come from the file; the other form keeps its own.
     Bars bars = bars_window_get(state_bars_form());
     bars_take_active_form(bars, content.bars);
@@ -72,7 +89,12 @@ gboolean project_open_file(const char *path, GError **error)
 
     project_queue_redraws();
     // Replaces an error text of the picture; its error dialog stays open.
-    controls_report_info(_("Project opened"));
+    if (content.problems.empty()) {
+        controls_report_info(_("Project opened"));
+    } else {
+        controls_report_info(_("Project opened with problems"));
+        project_show_problems(content.problems);
+    }
     options_save_to_file();
     g_free(utf8_path_and_filename_project);
     utf8_path_and_filename_project = project_path.release();

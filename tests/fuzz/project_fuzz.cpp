@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (BarForm form : {BarForm::lists, BarForm::lines}) {
         Bars read = bars_new(form);
-        bars_read_groups(read, input.get());
+        std::vector<std::string> problems;
+        bars_read_groups(read, input.get(), problems);
         check_on_picture(read);
 
         GError *error = nullptr;
@@ -107,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ProjectContent written;
         fuzz_check(project_read(written_path.c_str(), form, written, nullptr),
                    "the written project loads");
+        fuzz_check(written.problems.empty(), "the written project reads without a problem");
         fuzz_check(written.base_color == base.value_or(0), "the written base colour reads back");
         fuzz_check(written.picture &&
                        written.picture.get() == expected_picture_path(picture, written_path),

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The settings reader on any text: every value it takes over is in range, a remembered
-// folder is a folder, and what the writer then saves reads back as the same settings.
+// The settings reader on any text, a damaged one read line by line: every value it takes
+// over is in range, a remembered folder is a folder, and what the writer then saves reads
+// back as the same settings.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/holders.h"
+#include "core/keyfiles.h"
 #include "fuzz_support.h"
 #include "shell/options.h"
 
@@ -70,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     reset_settings();
     const KeyFileHolder input(g_key_file_new());
-    if (!g_key_file_load_from_data(input.get(), reinterpret_cast<const char *>(data), size,
-                                   G_KEY_FILE_KEEP_COMMENTS, nullptr))
-        return 0;
+    const char *text = reinterpret_cast<const char *>(data);
+    // A text GLib refuses gives its valid lines, as the start reads a damaged file.
+    if (!g_key_file_load_from_data(input.get(), text, size, G_KEY_FILE_KEEP_COMMENTS, nullptr))
+        keyfiles_load_valid_lines(input.get(), text, size, G_KEY_FILE_KEEP_COMMENTS);
     set_options_from_config(input.get());
     const Settings read = current_settings();
     check_in_range(read);

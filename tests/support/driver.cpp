@@ -100,13 +100,13 @@ void test_answer_confirmation(TestAnswer answer, std::string *label_text)
     });
 }
 
-std::string take_error_dialog(int timeout_ms, std::string *details)
+std::string take_message_dialog(const char *title, int timeout_ms, std::string *details)
 {
     if (details)
         details->clear();
-    GtkWindow *dialog = test_find_window("Error");
+    GtkWindow *dialog = test_find_window(title);
     if (!dialog && timeout_ms > 0)
-        run_until([&] { return (dialog = test_find_window("Error")) != nullptr; }, timeout_ms);
+        run_until([&] { return (dialog = test_find_window(title)) != nullptr; }, timeout_ms);
     if (!dialog)
         return "";
     char *text = nullptr;
@@ -121,6 +121,11 @@ std::string take_error_dialog(int timeout_ms, std::string *details)
     }
     gtk_widget_destroy(GTK_WIDGET(dialog));
     return message;
+}
+
+std::string take_error_dialog(int timeout_ms, std::string *details)
+{
+    return take_message_dialog("Error", timeout_ms, details);
 }
 
 std::string test_statusbar_text()

@@ -35,10 +35,13 @@ enum class TestAnswer { yes, no, escape, close };
 // the question as the dialog shows it.
 void test_answer_confirmation(TestAnswer answer, std::string *label_text = nullptr);
 
-// The text of the error dialog on screen, which is then closed; "" when none appears
-// within `timeout_ms` (0 looks once: a report shows its dialog before the command
-// returns, so none there now means none came). `details`, when given, receives the
-// dialog's secondary text ("" when it has none).
+// The text of the message dialog titled `title` ("Error", "Warning") on screen, which is
+// then closed; "" when none appears within `timeout_ms` (0 looks once: a report shows its
+// dialog before the command returns, so none there now means none came). `details`, when
+// given, receives the dialog's secondary text ("" when it has none).
+std::string take_message_dialog(const char *title, int timeout_ms = 2000,
+                                std::string *details = nullptr);
+// The same for the error dialog.
 std::string take_error_dialog(int timeout_ms = 2000, std::string *details = nullptr);
 
 // The message the status bar shows now ("" when none).

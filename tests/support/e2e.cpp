@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,17 @@ std::vector<char *> argv_of(const std::vector<std::string> &command)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
     return argv;
+}
+
+// Runs in the started child before its program: sends its standard error into the file
+// named by `path`, when it can be made.
+void send_errors_to(gpointer path)
+{
+    const int file = open(static_cast<const char *>(path), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file >= 0) {
+        dup2(file, STDERR_FILENO);
+        close(file);
+    }
 }
 
 }  // namespace
@@ -91,7 +104,7 @@ E2eEnvironment e2e_german_environment()
 
 E2eProgram::E2eProgram(const std::string &config_home, const std::string &cwd,
                        const std::vector<std::string> &args, const std::string &binary,
-                       const E2eEnvironment &env)
+                       const E2eEnvironment &env, const std::string &errors_path)
 {
     std::vector<std::string> command{binary.empty() ? e2e_binary() : binary};
     if (command[0].empty())
@@ -105,7 +118,8 @@ E2eProgram::E2eProgram(const std::string &config_home, const std::string &cwd,
     char **environment = environment_with(full_env);
     GError *error = nullptr;
     if (!g_spawn_async(cwd.empty() ? nullptr : cwd.c_str(), argv.data(), environment,
-                       G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &error)) {
+                       G_SPAWN_DO_NOT_REAP_CHILD, errors_path.empty() ? nullptr : send_errors_to,
+                       const_cast<char *>(errors_path.c_str()), &pid_, &error)) {
         ADD_FAILURE() << command[0] << ": " << error->message;
         g_error_free(error);
         pid_ = 0;

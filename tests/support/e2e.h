@@ -43,13 +43,14 @@ E2eEnvironment e2e_german_environment();
 
 // One run of `binary` (the program under test when empty), with XDG_CONFIG_HOME at
 // `config_home`, in the working folder `cwd` (the test's own when empty), with the
-// command-line arguments `args` and `env` set in its environment; ended by TERM when the
-// object goes, unless it ended before.
+// command-line arguments `args` and `env` set in its environment, its standard error
+// written into the file `errors_path` when one is named; ended by TERM when the object
+// goes, unless it ended before.
 class E2eProgram {
 public:
     E2eProgram(const std::string &config_home, const std::string &cwd = "",
                const std::vector<std::string> &args = {}, const std::string &binary = "",
-               const E2eEnvironment &env = {});
+               const E2eEnvironment &env = {}, const std::string &errors_path = "");
     ~E2eProgram();
     E2eProgram(const E2eProgram &) = delete;
     E2eProgram &operator=(const E2eProgram &) = delete;
