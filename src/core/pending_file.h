@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Writing a file so that its target is never left half written: the bytes go into a new
-// file in the target's folder, which replaces the target in one rename once it is complete.
+// file in the folder of the file the target names, which replaces that file in one rename
+// once it is complete. Offers the stamp that tells one state of a file from another, and the
+// check that refuses a folder in place of a file.
 #pragma once
 
 #include <string>
@@ -8,19 +10,41 @@
 
 #include <glib.h>
 
-// A file made beside `target`; it is removed again unless it was committed.
+// What tells one state of a file from another without reading it.
+struct FileStamp {
+    bool exists = false;
+    gint64 modified_ns = 0;  // the modification time, in nanoseconds since the epoch
+    gint64 size = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the file at `path`, symbolic links followed; one that does not exist when
+// there is no file.
+FileStamp pending_file_stamp(const char *path);
+
+// FALSE with `error` set (G_FILE_ERROR_ISDIR, saying “NAME” is a folder) when `target`,
+// symbolic links followed, is a folder, which no file may replace; TRUE otherwise.
+gboolean pending_file_check_target(const char *target, GError **error);
+
+// A file made beside the file `target` names; it is removed again unless it was committed.
+// Every message names `target`.
 struct PendingFile {
     std::string target;
+    // The file replaced: the target, or the file its chain of symbolic links ends in, which
+    // keeps its links. Empty before the first write.
+    std::string destination;
     std::string path;  // the new file's path, empty before the first write and after commit
+    FileStamp committed;  // the destination's stamp once committed
 
     explicit PendingFile(const char *target_path) : target(target_path) {}
     ~PendingFile();
     PendingFile(const PendingFile &) = delete;
     PendingFile &operator=(const PendingFile &) = delete;
 
-    // Makes the new file, if there is none yet, and writes `bytes` into it whole. FALSE
-    // with `error` set when it could not.
+    // Makes the new file, if there is none yet, and writes `bytes` into it whole, in place
+    // of what an earlier write put there. FALSE with `error` set when it could not.
     gboolean write(std::string_view bytes, GError **error);
-    // Renames the new file over the target.
+    // Gives the new file the permissions of the file it replaces and renames it over that.
     gboolean commit(GError **error);
 };

@@ -79,8 +79,8 @@ public:
     }
 
     // The last run crunched a file of its own beside `target`, which took its place: the
-    // arguments are those for a new file in the target's folder, named after the target,
-    // and no such file is left there.
+    // arguments are those for a new file of the editor's in the target's folder, and no
+    // such file is left there.
     testing::AssertionResult crunched_beside(const std::string &target) const
     {
         const std::vector<std::string> actual = arguments();
@@ -90,8 +90,7 @@ public:
         if (actual != expected_arguments(file))
             return testing::AssertionFailure() << "the arguments name two files";
         const std::string folder = target.substr(0, target.rfind('/') + 1);
-        const std::string name = target.substr(folder.size());
-        if (file.rfind(folder + "." + name + ".", 0) != 0)
+        if (file.rfind(folder + ".velmora-", 0) != 0)
             return testing::AssertionFailure() << file << " is no new file beside " << target;
         if (g_file_test(file.c_str(), G_FILE_TEST_EXISTS))
             return testing::AssertionFailure() << file << " was left behind";

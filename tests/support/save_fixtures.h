@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Answering the save choosers of the project and screenshot commands as a user would, and
-// making file writes fail.
+// making file writes fail (support/file_size_limit.h).
 #pragma once
 
-#include <csignal>
 #include <string>
-
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -14,6 +11,7 @@
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/driver.h"
+#include "support/file_size_limit.h"
 
 // The first shown text entry inside `widget`, internal children included: in a save
 // chooser, the field of the file name.
@@ -58,28 +56,3 @@ inline void answer_save_chooser(const char *title, const std::string &folder,
         gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
     });
 }
-
-// While alive, no file can grow beyond `bytes`: a write past that fails (with the signal
-// the kernel sends for it ignored), as on a full disk. Tests run as root, so permissions
-// cannot make a write fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
