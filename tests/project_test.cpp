@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
@@ -736,8 +738,9 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
 
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(fixture_read_file(project), before);
+    // The message names the project, never the file that was to take its place.
     const std::string message = take_error_dialog();
-    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message, "Failed to write file \u201c" + project + "\u201d: File too large");
     EXPECT_EQ(test_statusbar_text(), " Error: " + message);
     EXPECT_EQ(window_title(), title);
     // No temporary file is left beside it.
@@ -747,6 +750,30 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
         files++;
     g_dir_close(dir);
     EXPECT_EQ(files, 2);  // the picture and the project
+}
+
+// A link stays a link and the file it names is written; a name as long as the folder can
+// hold is written as it is.
+TEST_F(ProjectTest, SaveWritesThroughALinkAndUnderTheLongestName)
+{
+    load_picture(write_picture("tree.kla"));
+    border_color_index = 7;
+    const std::string real = folder_.subfolder("real") + "/work.ini";
+    folder_.write_text("real/work.ini", "old");
+    const std::string link = folder_.file("link.ini");
+    ASSERT_EQ(symlink("real/work.ini", link.c_str()), 0);
+    const std::string longest = folder_.file(std::string(251, 'n') + ".ini");
+    const struct {
+        const char *name;
+        std::string path, written;
+    } cases[] = {{"link", link, real}, {"longest name", longest, longest}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(save_project_to_file(c.path.c_str()), 1);
+        EXPECT_EQ(take_error_dialog(0), "");
+        EXPECT_TRUE(fixture_has_line(fixture_read_file(c.written), "base=7"));
+    }
+    EXPECT_TRUE(g_file_test(link.c_str(), G_FILE_TEST_IS_SYMLINK));
 }
 
 TEST_F(ProjectTest, FailedSaveAsKeepsTheNameTried)

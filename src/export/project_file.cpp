@@ -60,6 +60,21 @@ std::optional<int> project_read_base_color(GKeyFile *project, std::vector<std::s
     return std::nullopt;
 }
 
+// The key file's text written to `path` as a pending file, which replaces the file there
+// (or the file its links end in) once it is complete.
+gboolean project_write_text(GKeyFile *project, const char *path, FileStamp *written,
+                            GError **error)
+{
+    gsize length = 0;
+    const StringHolder text(g_key_file_to_data(project, &length, nullptr));
+    PendingFile file(path);
+    if (!file.write({text.get(), length}, error) || !file.commit(error))
+        return FALSE;
+    if (written)
+        *written = file.committed;
+    return TRUE;
+}
+
 }  // namespace
 
 StringHolder project_picture_path(GKeyFile *project, const char *project_path)
@@ -116,7 +131,7 @@ gboolean project_read(const char *path, BarForm form, ProjectContent &content, G
 }
 
 gboolean project_write(const char *path, const char *picture_path, int base_color,
-                       const Bars &bars, GError **error)
+                       const Bars &bars, GError **error, FileStamp *written)
 {
     const StringHolder uri(g_filename_to_uri(picture_path, nullptr, error));
     if (!uri)
@@ -127,6 +142,5 @@ gboolean project_write(const char *path, const char *picture_path, int base_colo
     g_key_file_set_string(project, group_image, key_picture_file, uri.get());
     g_key_file_set_integer(project, group_colors, key_base, base_color);
     bars_write_groups(bars, project);
-    // GLib writes a temporary file beside the target and renames it over the target.
-    return g_key_file_save_to_file(project, path, error);
+    return project_write_text(project, path, written, error);
 }

@@ -11,6 +11,7 @@
 #include <glib.h>
 
 #include "core/holders.h"
+#include "core/pending_file.h"
 #include "raster/bars.h"
 
 // TRUE when the file at `path` begins with the header line this editor writes into its
@@ -43,7 +44,8 @@ struct ProjectContent {
 gboolean project_read(const char *path, BarForm form, ProjectContent &content, GError **error);
 
 // Writes a project naming the picture at `picture_path` (absolute), with the base colour and
-// the bars of the active form of `bars`, to `path`. The file is replaced atomically, so a
-// write that fails leaves any earlier file as it was; FALSE with `error` set then.
+// the bars of the active form of `bars`, to `path`, through a PendingFile: the file is
+// replaced atomically, so a write that fails leaves any earlier file as it was; FALSE with
+// `error` set then. `written`, when given, receives the stamp of the file written.
 gboolean project_write(const char *path, const char *picture_path, int base_color,
-                       const Bars &bars, GError **error);
+                       const Bars &bars, GError **error, FileStamp *written = nullptr);
