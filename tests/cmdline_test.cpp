@@ -3,11 +3,13 @@
 // and a settings folder of its own, compared byte for byte with what the editor's own
 // export commands write for the same project, and every way they can fail.
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/holders.h"
@@ -70,16 +72,31 @@ protected:
         g_clear_pointer(&utf8_path_and_filename_project, g_free);
     }
 
-    // Runs the program (the built one unless `binary` names a copy) with `arguments`.
-    ProgramRun velmora(const std::vector<std::string> &arguments, const std::string &binary = "")
+    // The argument vector of the program (the built one unless `binary` names a copy) with
+    // `arguments`, pointing into them.
+    std::vector<char *> argument_vector(const std::vector<std::string> &arguments,
+                                        const std::string &binary)
     {
         std::vector<char *> argv{const_cast<char *>(binary.empty() ? binary_.c_str()
                                                                    : binary.c_str())};
         for (const std::string &argument : arguments)
             argv.push_back(const_cast<char *>(argument.c_str()));
         argv.push_back(nullptr);
+        return argv;
+    }
+
+    // The environment of a build: no display, and the settings folder of the test.
+    char **environment() const
+    {
         char **env = g_environ_unsetenv(g_get_environ(), "DISPLAY");
-        env = g_environ_setenv(env, "XDG_CONFIG_HOME", config_.c_str(), TRUE);
+        return g_environ_setenv(env, "XDG_CONFIG_HOME", config_.c_str(), TRUE);
+    }
+
+    // Runs the program (the built one unless `binary` names a copy) with `arguments`.
+    ProgramRun velmora(const std::vector<std::string> &arguments, const std::string &binary = "")
+    {
+        std::vector<char *> argv = argument_vector(arguments, binary);
+        char **env = environment();
         ProgramRun run;
         char *errors = nullptr;
         int wait_status = 0;
@@ -145,6 +162,35 @@ protected:
         EXPECT_EQ(fixture_read_file(folder_.file("out.prg")), program);
         EXPECT_EQ(fixture_read_file(folder_.file("out.png")), fixture_read_file(menu_png));
         return program;
+    }
+
+    // Starts the program as velmora() does, without waiting for it; the three signals that
+    // end a session act as they do in a terminal, whatever the test was started with (a
+    // shell starts background programs with SIGINT ignored).
+    GPid start_velmora(const std::vector<std::string> &arguments, const std::string &binary)
+    {
+        std::vector<char *> argv = argument_vector(arguments, binary);
+        char **env = environment();
+        GPid pid = 0;
+        GError *error = nullptr;
+        const auto restore_signals = [](gpointer) {
+            for (int signal_number : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(signal_number, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+        };
+        const gboolean started = g_spawn_async(
+            folder_.path().c_str(), argv.data(), env,
+            GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
+                        G_SPAWN_STDERR_TO_DEV_NULL),
+            restore_signals, nullptr, &pid, &error);
+        g_strfreev(env);
+        if (!started) {
+            ADD_FAILURE() << error->message;
+            g_error_free(error);
+        }
+        return pid;
     }
 
     // A copy of the program in `folder`, which is then its program folder: the kernel names
@@ -494,6 +540,82 @@ TEST_F(CommandLineTest, ATargetThatIsAnInputOrTheOtherTargetIsRefused)
         EXPECT_EQ(run.errors.rfind("velmora: " + c.target + ": ", 0), 0u) << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_TRUE(folder_files(folder_.path()) == before) << "a file was written or changed";
+    }
+}
+
+// An export ended by SIGTERM, SIGINT or SIGHUP while the cruncher works on the file beside
+// the target leaves nothing there; the target keeps what it held, and the program ends by
+// the signal, as it would without an export.
+TEST_F(CommandLineTest, SignalDuringAnExportLeavesNothingBesideTheTarget)
+{
+    const std::string project = write_project(1);
+    const CruncherFolder cruncher;
+    cruncher.install_stand_in();
+    const std::string copy = copy_program_into(cruncher.path());
+    const FixtureFolder outputs;
+    const std::string out = outputs.write_text("out.prg", "precious");
+    const std::string arguments_file = cruncher.path() + "/" + stand_in_arguments_file;
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(g_strsignal(signal_number));
+        g_remove(arguments_file.c_str());
+        cruncher.hold();
+        const GPid pid = start_velmora({"--export-prg", out, "--project", project}, copy);
+        ASSERT_GT(pid, 0);
+        // The stand-in has rewritten the file beside the target and holds.
+        EXPECT_TRUE(run_until(
+            [&] {
+                const std::vector<std::string> arguments = cruncher.arguments();
+                return arguments.size() == 7 &&
+                       fixture_read_file(arguments[3]).ends_with(stand_in_marker);
+            },
+            "the cruncher holding"));
+        EXPECT_EQ(kill(pid, signal_number), 0);
+        int wait_status = 0;
+        EXPECT_TRUE(run_until([&] { return waitpid(pid, &wait_status, WNOHANG) == pid; },
+                              "the program ending"));
+        cruncher.release();
+
+        EXPECT_TRUE(WIFSIGNALED(wait_status)) << wait_status;
+        EXPECT_EQ(WTERMSIG(wait_status), signal_number);
+        EXPECT_EQ(fixture_read_file(out), "precious");
+        GDir *dir = g_dir_open(outputs.path().c_str(), 0, nullptr);
+        ASSERT_NE(dir, nullptr);
+        while (const char *name = g_dir_read_name(dir))
+            EXPECT_STREQ(name, "out.prg");
+        g_dir_close(dir);
+    }
+}
+
+// Both exports through a chain of links write the file it ends in, which keeps its
+// permissions; the links stay links.
+TEST_F(CommandLineTest, ExportThroughALinkWritesTheFileItNames)
+{
+    const std::string project = write_project(7);
+    const std::string real = folder_.subfolder("real");
+    const struct {
+        const char *option;
+        const char *real_name;
+        const char *starts;  // what the written file begins with
+    } cases[] = {{"--export-prg", "work.prg", "\x01\x08"}, {"--export-png", "work.png", "\x89PNG"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string target = folder_.write_text(std::string("real/") + c.real_name, "old");
+        ASSERT_EQ(g_chmod(target.c_str(), 0640), 0);
+        const std::string hop = folder_.file(std::string("hop-") + c.real_name);
+        const std::string link = folder_.file(std::string("link-") + c.real_name);
+        ASSERT_EQ(symlink((std::string("real/") + c.real_name).c_str(), hop.c_str()), 0);
+        ASSERT_EQ(symlink(hop.c_str(), link.c_str()), 0);
+
+        const ProgramRun run =
+            velmora({c.option, link, "--project", project, "--cruncher", "none"});
+
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE(fixture_read_file(target).starts_with(c.starts));
+        GStatBuf status;
+        ASSERT_EQ(g_stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u);
+        for (const std::string &kept : {hop, link})
+            EXPECT_TRUE(g_file_test(kept.c_str(), G_FILE_TEST_IS_SYMLINK)) << kept;
     }
 }
 

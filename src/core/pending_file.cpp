@@ -2,14 +2,19 @@
 // The pending file's name is taken with mkstemp, so that no other file of that name is
 // followed or replaced. Its name is short and fixed in length, so that any name the folder
 // can hold can be written; it is written through its own descriptor, as the file the user
-// named, so that no message speaks of a file the user never saw.
+// named, so that no message speaks of a file the user never saw. While it exists its path
+// is known to a handler of the signals that end a session, which removes it.
 #include "core/pending_file.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <mutex>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +80,92 @@ bool pending_file_follow_links(const std::string &target, std::string &destinati
     return false;
 }
 
+// The pending files that exist now, for the signal handler to remove: a slot's path is
+// written only while the slot is unused, and the handler reads only used slots, so it never
+// sees a path half written. More files than slots are rare (the command line makes two);
+// those beyond are still removed by their owners, only not after a signal.
+constexpr std::size_t pending_file_slots = 8;
+struct PendingFileSlot {
+    std::atomic<bool> used{false};
+    std::array<char, PATH_MAX> path{};
+};
+std::array<PendingFileSlot, pending_file_slots> pending_files;
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads the slots");
+
+// The signals that end a session: the terminal closed, Ctrl+C, and a polite kill.
+constexpr int pending_file_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Removes every pending file, then ends the program by the signal as if there were no
+// handler. Only async-signal-safe calls.
+void pending_file_on_signal(int signal_number)
+{
+    for (PendingFileSlot &slot : pending_files)
+        if (slot.used.load())
+            unlink(slot.path.data());
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+// Installs the handler for each of the signals that still has its default action; one the
+// program was started with ignoring (nohup) stays ignored, since it ends nothing.
+void pending_file_install_handler()
+{
+    struct sigaction action = {};
+    action.sa_handler = pending_file_on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : pending_file_signals)
+        sigaddset(&action.sa_mask, signal_number);
+    for (int signal_number : pending_file_signals) {
+        struct sigaction previous = {};
+        if (sigaction(signal_number, nullptr, &previous) == 0 &&
+            !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_DFL)
+            sigaction(signal_number, &action, nullptr);
+    }
+}
+
+// Holds off the signals in this thread while alive, so that a pending file never exists
+// without being known to the handler, nor is known after it was renamed or removed.
+class PendingFileSignalsHeld {
+public:
+    PendingFileSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal_number : pending_file_signals)
+            sigaddset(&held, signal_number);
+        pthread_sigmask(SIG_BLOCK, &held, &saved_);
+    }
+    ~PendingFileSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    PendingFileSignalsHeld(const PendingFileSignalsHeld &) = delete;
+    PendingFileSignalsHeld &operator=(const PendingFileSignalsHeld &) = delete;
+
+private:
+    sigset_t saved_;
+};
+
+void pending_file_register(const std::string &path)
+{
+    static std::once_flag installed;
+    std::call_once(installed, pending_file_install_handler);
+    for (PendingFileSlot &slot : pending_files) {
+        if (slot.used.load() || path.size() >= slot.path.size())
+            continue;
+        path.copy(slot.path.data(), path.size());
+        slot.path[path.size()] = '\0';
+        slot.used.store(true);
+        return;
+    }
+}
+
+void pending_file_unregister(const std::string &path)
+{
+    for (PendingFileSlot &slot : pending_files)
+        if (slot.used.load() && path == slot.path.data()) {
+            slot.used.store(false);
+            return;
+        }
+}
+
 // Writes all of `bytes` to `fd` and closes it; FALSE with errno set when any of it failed.
 bool pending_file_write_all(int fd, std::string_view bytes)
 {
@@ -132,8 +223,11 @@ gboolean pending_file_check_target(const char *target, GError **error)
 
 PendingFile::~PendingFile()
 {
-    if (!path.empty())
-        g_unlink(path.c_str());
+    if (path.empty())
+        return;
+    const PendingFileSignalsHeld held;
+    g_unlink(path.c_str());
+    pending_file_unregister(path);
 }
 
 gboolean PendingFile::write(std::string_view bytes, GError **error)
@@ -148,12 +242,14 @@ gboolean PendingFile::write(std::string_view bytes, GError **error)
         }
         const StringHolder folder(g_path_get_dirname(destination.c_str()));
         StringHolder temporary(g_build_filename(folder.get(), pending_name_template, nullptr));
+        const PendingFileSignalsHeld held;
         fd = g_mkstemp_full(temporary.get(), O_RDWR | O_CLOEXEC, pending_file_new_mode);
         if (fd < 0) {
             pending_file_set_error(error, target, errno);
             return FALSE;
         }
         path = temporary.get();
+        pending_file_register(path);
     } else {
         fd = g_open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC, 0);
         if (fd < 0) {
@@ -178,11 +274,16 @@ gboolean PendingFile::commit(GError **error)
         pending_file_set_error(error, target, errno);
         return FALSE;
     }
-    if (!pending_file_sync(path) || g_stat(path.c_str(), &status) != 0 ||
-        g_rename(path.c_str(), destination.c_str()) != 0) {
+    if (!pending_file_sync(path) || g_stat(path.c_str(), &status) != 0) {
         pending_file_set_error(error, target, errno);
         return FALSE;
     }
+    const PendingFileSignalsHeld held;
+    if (g_rename(path.c_str(), destination.c_str()) != 0) {
+        pending_file_set_error(error, target, errno);
+        return FALSE;
+    }
+    pending_file_unregister(path);
     committed = pending_file_stamp_of(status);
     path.clear();
     return TRUE;

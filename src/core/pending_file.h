@@ -27,8 +27,8 @@ FileStamp pending_file_stamp(const char *path);
 // symbolic links followed, is a folder, which no file may replace; TRUE otherwise.
 gboolean pending_file_check_target(const char *target, GError **error);
 
-// A file made beside the file `target` names; it is removed again unless it was committed.
-// Every message names `target`.
+// A file made beside the file `target` names; it is removed again unless it was committed,
+// also when a SIGTERM, SIGINT or SIGHUP ends the program. Every message names `target`.
 struct PendingFile {
     std::string target;
     // The file replaced: the target, or the file its chain of symbolic links ends in, which
