@@ -71,6 +71,36 @@ TEST_F(ControlsTest, MessageDialogShowsItsTextLiterallyUnderTheTitleOfItsKind)
     }
 }
 
+// A long file name has nowhere a line may break between words; the message wraps within
+// it all the same, so the dialog keeps a readable width and its Close button is on the
+// screen.
+TEST_F(ControlsTest, MessageDialogWrapsALongName)
+{
+    const std::string path = "/home/artist/" + std::string(248, 'n') + ".ini";
+    const std::string text = "Failed to write file \u201c" + path + "\u201d: No space left";
+    controls_show_message_dialog(text.c_str(), GTK_MESSAGE_ERROR);
+    GtkWindow *dialog = test_find_window("Error");
+    ASSERT_NE(dialog, nullptr);
+    WindowWatch watch(dialog);
+    GtkWidget *close = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CLOSE);
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(close); }, "the dialog shown"));
+    test_process_events();
+
+    const int screen_width = gdk_screen_get_width(gtk_window_get_screen(dialog));
+    GtkAllocation window_area, button_area;
+    gtk_widget_get_allocation(GTK_WIDGET(dialog), &window_area);
+    gtk_widget_get_allocation(close, &button_area);
+    EXPECT_LE(window_area.width, screen_width / 2);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(close), &x, &y);
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x + button_area.width, screen_width);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(GTK_MESSAGE_DIALOG(dialog)->label)), text.c_str());
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CLOSE);
+    EXPECT_EQ(watch.window, nullptr);
+}
+
 TEST_F(ControlsTest, MessageDialogGoesAwayWhenClosedByTheWindow)
 {
     controls_show_message_dialog("Gone", GTK_MESSAGE_ERROR);

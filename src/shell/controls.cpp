@@ -31,6 +31,19 @@ const char *message_dialog_title(int kind)
     }
 }
 
+// The message dialog's texts wrap at the toolkit's width for labels, between words where
+// they can and anywhere else where they must: a long path or file name has no blank to
+// break at, and would make the dialog wider than the screen.
+void message_dialog_wrap_anywhere(GtkMessageDialog *dialog)
+{
+    GtkWidget *area = gtk_message_dialog_get_message_area(dialog);
+    GList *children = gtk_container_get_children(GTK_CONTAINER(area));
+    for (GList *child = children; child; child = child->next)
+        if (GTK_IS_LABEL(child->data))
+            gtk_label_set_line_wrap_mode(GTK_LABEL(child->data), PANGO_WRAP_WORD_CHAR);
+    g_list_free(children);
+}
+
 }  // namespace
 
 void controls_update_main_statusbar(const char *text)
@@ -67,6 +80,7 @@ GtkWidget *controls_show_message_dialog(const char *text, int kind)
                                                GTK_DIALOG_DESTROY_WITH_PARENT, type,
                                                GTK_BUTTONS_CLOSE, "%s", text);
     gtk_window_set_title(GTK_WINDOW(dialog), message_dialog_title(kind));
+    message_dialog_wrap_anywhere(GTK_MESSAGE_DIALOG(dialog));
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     g_signal_connect(dialog, "response", G_CALLBACK(destroy_on_response), nullptr);
