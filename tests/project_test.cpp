@@ -23,6 +23,7 @@
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/state.h"
+#include "shell/support.h"
 #include "support/driver.h"
 #include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
@@ -718,6 +719,65 @@ TEST_F(ProjectTest, AppendedExtensionAsksBeforeReplacingAFile)
     EXPECT_TRUE(filenames_may_replace(existing.c_str(), existing.c_str()));
     EXPECT_TRUE(filenames_may_replace(folder_.file("free.ini").c_str(), typed.c_str()));
     EXPECT_EQ(test_find_window("Confirmation request"), nullptr);
+}
+
+// Answers No to every confirmation dialog while alive, keeping their questions, so that a
+// question where none belongs fails the test instead of waiting for an answer.
+class UnexpectedQuestions {
+public:
+    UnexpectedQuestions() : source_(g_timeout_add(20, answer, &questions_)) {}
+    ~UnexpectedQuestions() { g_source_remove(source_); }
+    UnexpectedQuestions(const UnexpectedQuestions &) = delete;
+    UnexpectedQuestions &operator=(const UnexpectedQuestions &) = delete;
+
+    const std::vector<std::string> &questions() const { return questions_; }
+
+private:
+    static gboolean answer(gpointer questions)
+    {
+        if (GtkWindow *dialog = test_find_window("Confirmation request")) {
+            GtkWidget *widget = GTK_WIDGET(dialog);
+            static_cast<std::vector<std::string> *>(questions)->push_back(
+                gtk_label_get_text(GTK_LABEL(lookup_widget(widget, "label_yes_no_confirmation"))));
+            gtk_button_clicked(GTK_BUTTON(lookup_widget(widget, "button_yes_no_confirmation_no")));
+        }
+        return TRUE;
+    }
+    std::vector<std::string> questions_;
+    guint source_;
+};
+
+// A folder where the file would go is refused with a message, before any question: under
+// the name with the appended extension, under the name the chooser confirmed, through a
+// link, and as the known project of Save.
+TEST_F(ProjectTest, FolderInPlaceOfTheFileIsRefusedBeforeAnyQuestion)
+{
+    const std::string folder = folder_.subfolder("dirproj.ini");
+    const std::string link = folder_.file("link.ini");
+    ASSERT_EQ(symlink(folder.c_str(), link.c_str()), 0);
+    const UnexpectedQuestions questions;
+    const struct {
+        std::string target, chosen;
+        const char *name;
+    } cases[] = {{folder, folder_.file("dirproj"), "dirproj.ini"},
+                 {folder, folder, "dirproj.ini"},
+                 {link, link, "link.ini"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        controls_update_main_statusbar("before");
+        EXPECT_FALSE(filenames_may_replace(c.target.c_str(), c.chosen.c_str()));
+        const std::string message = std::string("\u201c") + c.name + "\u201d is a folder";
+        EXPECT_EQ(take_error_dialog(0), message);
+        EXPECT_EQ(test_statusbar_text(), " Error: " + message);
+    }
+
+    load_picture(write_picture("tree.kla"));
+    set_string(&utf8_path_and_filename_project, folder);
+    test_activate("menuitem_save_project");
+    EXPECT_EQ(take_error_dialog(0), "\u201cdirproj.ini\u201d is a folder");
+    EXPECT_TRUE(g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR));
+    test_process_events();
+    EXPECT_TRUE(questions.questions().empty()) << testing::PrintToString(questions.questions());
 }
 
 TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)

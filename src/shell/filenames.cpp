@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Proposed names, suffix rules and the replace question of the save commands.
+// Proposed names, suffix rules, the refusal of a folder and the replace question of the
+// save commands.
 #include "shell/filenames.h"
 
 #include <cstring>
 
 #include <glib/gi18n.h>
 
+#include "core/pending_file.h"
 #include "shell/controls.h"
 #include "shell/state.h"
 
@@ -33,8 +35,20 @@ StringHolder filenames_with_suffix(const char *chosen, std::initializer_list<con
     return StringHolder(g_strconcat(chosen, appended, nullptr));
 }
 
+gboolean filenames_refuse_folder(const char *target)
+{
+    GError *error = nullptr;
+    if (pending_file_check_target(target, &error))
+        return FALSE;
+    controls_report_error(error->message);
+    g_error_free(error);
+    return TRUE;
+}
+
 gboolean filenames_may_replace(const char *target, const char *chosen)
 {
+    if (filenames_refuse_folder(target))
+        return FALSE;
     if (g_str_equal(target, chosen) || !g_file_test(target, G_FILE_TEST_EXISTS))
         return TRUE;
     const StringHolder name(g_filename_display_basename(target));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The file names the save commands work with: the name a save chooser proposes, the
-// extension a chosen name is given, and the question before an existing file is replaced
-// under a name the chooser never showed.
+// extension a chosen name is given, the refusal of a folder in place of the file, and the
+// question before an existing file is replaced under a name the chooser never showed.
 #pragma once
 
 #include <initializer_list>
@@ -23,6 +23,11 @@ StringHolder filenames_proposed_export_name(const char *extension);
 StringHolder filenames_with_suffix(const char *chosen, std::initializer_list<const char *> accepted,
                                    const char *appended);
 
-// TRUE when `target` may be written. The chooser has asked already when `target` is the
-// name confirmed there (`chosen`); a suffixed name that exists is asked about here.
+// TRUE when `target`, symbolic links followed, is a folder, which no file may replace; the
+// window has then reported it.
+gboolean filenames_refuse_folder(const char *target);
+
+// TRUE when `target` may be written. A folder there is refused before anything is asked
+// (filenames_refuse_folder). The chooser has asked already when `target` is the name
+// confirmed there (`chosen`); a suffixed name that exists is asked about here.
 gboolean filenames_may_replace(const char *target, const char *chosen);
