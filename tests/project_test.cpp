@@ -836,17 +836,35 @@ TEST_F(ProjectTest, SaveWritesThroughALinkAndUnderTheLongestName)
     EXPECT_TRUE(g_file_test(link.c_str(), G_FILE_TEST_IS_SYMLINK));
 }
 
-TEST_F(ProjectTest, FailedSaveAsKeepsTheNameTried)
+// A Save as that fails leaves the project where it was, as the title says, and the next
+// Save writes there, not to the name that failed.
+TEST_F(ProjectTest, FailedSaveAsKeepsThePreviousProject)
 {
     load_picture(write_picture("tree.kla"));
-    // A folder cannot be made under a regular file, so nothing can be written there.
-    const std::string file = folder_.write_text("plain", "x");
-    const std::string target = file + "/work.ini";
-    set_string(&utf8_path_and_filename_project, "");
+    const std::string previous = folder_.file("previous.ini");
+    ASSERT_EQ(save_project_to_file(previous.c_str()), 1);
+    set_string(&utf8_path_and_filename_project, previous);
+    raster_add_rows(model_rasters_left, {{51, 200, 1}});
+    const std::string failed = folder_.file("elsewhere.ini");
 
-    EXPECT_EQ(save_project_to_file(target.c_str()), 0);
-    EXPECT_FALSE(take_error_dialog().empty());
-    EXPECT_FALSE(g_file_test(target.c_str(), G_FILE_TEST_EXISTS));
+    answer_save_chooser("Save project file", folder_.path(), "elsewhere");
+    {
+        const FileSizeLimit limit(16);
+        test_activate("menuitem_save_project_as");
+    }
+
+    const std::string message = take_error_dialog();
+    EXPECT_NE(message.find(failed), std::string::npos) << message;
+    EXPECT_EQ(test_statusbar_text(), " Error: " + message);
+    EXPECT_EQ(text_of(utf8_path_and_filename_project), previous);
+    EXPECT_EQ(window_title(), "Velmora - previous.ini");
+    EXPECT_FALSE(g_file_test(failed.c_str(), G_FILE_TEST_EXISTS));
+
+    test_activate("menuitem_save_project");
+    EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+    EXPECT_NE(fixture_read_file(previous).find(group_text("left", {{51, 200, 1}})),
+              std::string::npos);
+    EXPECT_FALSE(g_file_test(failed.c_str(), G_FILE_TEST_EXISTS));
 }
 
 }  // namespace

@@ -128,8 +128,10 @@ void choose_name_and_save_project_to_file()
     StringHolder target = filenames_with_suffix(chosen, {".INI", ".ini"}, project_extension);
     if (!filenames_may_replace(target.get(), chosen))
         return;
-    // The name is kept even when the write failed, so the next save tries it again.
-    save_project_to_file(target.get());
+    // A write that failed leaves the project where it was, which the title still names, so
+    // that the next save goes there.
+    if (!save_project_to_file(target.get()))
+        return;
     g_free(utf8_path_and_filename_project);
     utf8_path_and_filename_project = target.release();
 }

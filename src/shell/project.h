@@ -25,5 +25,5 @@ gboolean project_open_file(const char *path, GError **error);
 int save_project_to_file(const char *path);
 
 // Asks for a file name (proposing the project's or the picture's), gives it the ".ini"
-// extension unless it has one, saves there and keeps it as the project path.
+// extension unless it has one, saves there and, once written, keeps it as the project path.
 void choose_name_and_save_project_to_file();
