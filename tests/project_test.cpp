@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The project file in both input modes: the exact text written, the readers with every
 // kind of bad entry, round trips of random projects, the open flow with its picture found
-// or missing, the save commands with their names, and a failed save that keeps the old file.
+// or missing, the save commands with their names, what they refuse or ask before replacing
+// a file, and a failed save that keeps the old file and the project path.
 #include <algorithm>
 #include <climits>
+#include <ctime>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <gdk/gdkkeysyms.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
@@ -70,6 +76,32 @@ std::string group_text(const char *group, const BarList &bars)
     return std::string("[") + group + "]\nstart=" + start + "\nheight=" + height +
            "\ncolor=" + color + "\n";
 }
+
+// Answers No to every confirmation dialog while alive, keeping their questions, so that a
+// question where none belongs fails the test instead of waiting for an answer.
+class UnexpectedQuestions {
+public:
+    UnexpectedQuestions() : source_(g_timeout_add(20, answer, &questions_)) {}
+    ~UnexpectedQuestions() { g_source_remove(source_); }
+    UnexpectedQuestions(const UnexpectedQuestions &) = delete;
+    UnexpectedQuestions &operator=(const UnexpectedQuestions &) = delete;
+
+    const std::vector<std::string> &questions() const { return questions_; }
+
+private:
+    static gboolean answer(gpointer questions)
+    {
+        if (GtkWindow *dialog = test_find_window("Confirmation request")) {
+            GtkWidget *widget = GTK_WIDGET(dialog);
+            static_cast<std::vector<std::string> *>(questions)->push_back(
+                gtk_label_get_text(GTK_LABEL(lookup_widget(widget, "label_yes_no_confirmation"))));
+            gtk_button_clicked(GTK_BUTTON(lookup_widget(widget, "button_yes_no_confirmation_no")));
+        }
+        return TRUE;
+    }
+    std::vector<std::string> questions_;
+    guint source_;
+};
 
 class ProjectTest : public testing::Test {
 protected:
@@ -701,6 +733,94 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
     EXPECT_EQ(text_of(utf8_path_and_filename_project), folder_.file("asked.ini"));
 }
 
+// Another program that changed the project file since this editor opened or saved it is
+// asked about before Save replaces its work: its change may be in the size, or only in the
+// time. No writes nothing and says nothing more. A file that is gone is written again.
+TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
+{
+    enum class Change { none, longer, same_size_later, removed };
+    const struct {
+        const char *name;
+        bool saved_first;  // this editor saved the file after opening it
+        Change change;     // what the other program did then
+        TestAnswer answer;
+        bool asked, written;
+    } cases[] = {
+        {"unchanged_since_opened", false, Change::none, TestAnswer::no, false, true},
+        {"unchanged_since_saved", true, Change::none, TestAnswer::no, false, true},
+        {"changed_since_opened_no", false, Change::longer, TestAnswer::no, true, false},
+        {"changed_since_saved_no", true, Change::longer, TestAnswer::no, true, false},
+        {"changed_in_time_only_no", true, Change::same_size_later, TestAnswer::no, true, false},
+        {"changed_closed_unanswered", false, Change::longer, TestAnswer::close, true, false},
+        {"changed_yes", false, Change::longer, TestAnswer::yes, true, true},
+        {"removed", true, Change::removed, TestAnswer::no, false, true},
+    };
+    load_picture(write_picture("tree.kla"));
+    const std::string project = folder_.file("shared.ini");
+    const std::string ours = group_text("left", {{60, 2, 5}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_work();
+        ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+        ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+        if (c.saved_first) {
+            test_send_key(window_main, GDK_F2);
+            EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+        }
+        const std::string before = fixture_read_file(project);
+        std::string theirs = before + "\n[other]\nkey=1\n";
+        if (c.change == Change::same_size_later) {
+            theirs = before;
+            theirs.back() = ' ';
+        }
+        if (c.change == Change::removed) {
+            g_remove(project.c_str());
+        } else if (c.change != Change::none) {
+            ASSERT_TRUE(g_file_set_contents(project.c_str(), theirs.c_str(), -1, nullptr));
+        }
+        if (c.change == Change::same_size_later) {
+            const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, project.c_str(), later, 0), 0);
+        }
+        raster_add_rows(model_rasters_left, {{60, 2, 5}});
+        controls_update_main_statusbar("before");
+
+        std::string question;
+        std::optional<UnexpectedQuestions> unexpected;
+        if (c.asked)
+            test_answer_confirmation(c.answer, &question);
+        else
+            unexpected.emplace();
+        test_send_key(window_main, GDK_F2);
+        if (c.asked) {
+            EXPECT_TRUE(run_until([&] { return !question.empty(); }, "the question"));
+        }
+
+        EXPECT_EQ(question, c.asked ? "The project file was changed by another program since it "
+                                      "was opened. Replace it?"
+                                    : "");
+        if (unexpected) {
+            test_process_events();
+            EXPECT_TRUE(unexpected->questions().empty());
+        }
+        EXPECT_EQ(take_error_dialog(0), "");
+        if (c.written) {
+            EXPECT_NE(fixture_read_file(project).find(ours), std::string::npos);
+            EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+            // What it wrote is known: the next Save asks nothing.
+            const UnexpectedQuestions none;
+            controls_update_main_statusbar("before");
+            test_send_key(window_main, GDK_F2);
+            EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+            test_process_events();
+            EXPECT_TRUE(none.questions().empty());
+        } else {
+            EXPECT_EQ(fixture_read_file(project), theirs);
+            EXPECT_EQ(test_statusbar_text(), "before");
+        }
+    }
+}
+
 // The chooser asks only about the name as typed; a file the appended extension names is
 // asked about before it is replaced. (Asked directly: typing a prefix of an existing name
 // into the chooser would let its completion change the name.)
@@ -720,32 +840,6 @@ TEST_F(ProjectTest, AppendedExtensionAsksBeforeReplacingAFile)
     EXPECT_TRUE(filenames_may_replace(folder_.file("free.ini").c_str(), typed.c_str()));
     EXPECT_EQ(test_find_window("Confirmation request"), nullptr);
 }
-
-// Answers No to every confirmation dialog while alive, keeping their questions, so that a
-// question where none belongs fails the test instead of waiting for an answer.
-class UnexpectedQuestions {
-public:
-    UnexpectedQuestions() : source_(g_timeout_add(20, answer, &questions_)) {}
-    ~UnexpectedQuestions() { g_source_remove(source_); }
-    UnexpectedQuestions(const UnexpectedQuestions &) = delete;
-    UnexpectedQuestions &operator=(const UnexpectedQuestions &) = delete;
-
-    const std::vector<std::string> &questions() const { return questions_; }
-
-private:
-    static gboolean answer(gpointer questions)
-    {
-        if (GtkWindow *dialog = test_find_window("Confirmation request")) {
-            GtkWidget *widget = GTK_WIDGET(dialog);
-            static_cast<std::vector<std::string> *>(questions)->push_back(
-                gtk_label_get_text(GTK_LABEL(lookup_widget(widget, "label_yes_no_confirmation"))));
-            gtk_button_clicked(GTK_BUTTON(lookup_widget(widget, "button_yes_no_confirmation_no")));
-        }
-        return TRUE;
-    }
-    std::vector<std::string> questions_;
-    guint source_;
-};
 
 // A folder where the file would go is refused with a message, before any question: under
 // the name with the appended extension, under the name the chooser confirmed, through a

@@ -24,13 +24,13 @@ void on_menuitem_open_project_activate(GtkMenuItem *, gpointer)
         callbacks_open_project_file(StringHolder(chosen).get());
 }
 
-// A project that has a file is written there again without asking.
+// A project that has a file is written there again without a chooser.
 void on_menuitem_save_project_activate(GtkMenuItem *, gpointer)
 {
     if (!callbacks_picture_gate())
         return;
     if (utf8_path_and_filename_project)
-        save_project_to_file(StringHolder(g_strdup(utf8_path_and_filename_project)).get());
+        save_project_to_known_file();
     else
         choose_name_and_save_project_to_file();
 }

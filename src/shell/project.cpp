@@ -9,6 +9,7 @@
 #include <glib/gi18n.h>
 
 #include "core/holders.h"
+#include "core/pending_file.h"
 #include "raster/bars_window.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
@@ -22,6 +23,14 @@
 namespace {
 
 constexpr char project_extension[] = ".ini";
+
+// The project file as this editor last read or wrote it, which tells a change that another
+// program made since.
+struct KnownProjectFile {
+    std::string path;
+    FileStamp stamp;
+};
+KnownProjectFile known_project_file;
 
 StringHolder display_basename(const char *path)
 {
@@ -48,9 +57,8 @@ void project_show_problems(const std::vector<std::string> &problems)
     controls_show_message_dialog(text.c_str(), GTK_MESSAGE_WARNING);
 }
 
-}  // namespace
-
-gboolean project_write_file(const char *path, GError **error)
+// The work written to `path`; `written`, when given, receives the stamp of the file.
+gboolean project_write_stamped(const char *path, FileStamp *written, GError **error)
 {
     if (!utf8_path_and_filename_picture) {
         g_set_error_literal(error, G_FILE_ERROR, G_FILE_ERROR_INVAL,
@@ -58,14 +66,37 @@ gboolean project_write_file(const char *path, GError **error)
         return FALSE;
     }
     return project_write(path, utf8_path_and_filename_picture, border_color_index,
-                         bars_window_get(state_bars_form()), error);
+                         bars_window_get(state_bars_form()), error, written);
+}
+
+// TRUE when Save may write the project at `path` again: no folder is there, and the file
+// is as this editor last read or wrote it, gone, or the user lets it be replaced.
+gboolean project_may_replace_known_file(const char *path)
+{
+    if (filenames_refuse_folder(path))
+        return FALSE;
+    const FileStamp now = pending_file_stamp(path);
+    if (!now.exists || (known_project_file.path == path && known_project_file.stamp == now))
+        return TRUE;
+    return controls_get_user_confirmation(
+        _("The project file was changed by another program since it was opened. Replace it?"));
+}
+
+}  // namespace
+
+gboolean project_write_file(const char *path, GError **error)
+{
+    return project_write_stamped(path, nullptr, error);
 }
 
 gboolean project_open_file(const char *path, GError **error)
 {
+    // Taken before the file is read: a change while it is read is a change since.
+    const FileStamp stamp = pending_file_stamp(path);
     ProjectContent content;
     if (!project_read(path, state_bars_form(), content, error))
         return FALSE;
+    known_project_file = {path, stamp};
     // `path` may be the very project path it replaces.
     StringHolder project_path(g_strdup(path));
 
@@ -104,15 +135,24 @@ gboolean project_open_file(const char *path, GError **error)
 int save_project_to_file(const char *path)
 {
     GError *error = nullptr;
-    if (!project_write_file(path, &error)) {
+    FileStamp written;
+    if (!project_write_stamped(path, &written, &error)) {
         controls_report_error(error->message);
         g_error_free(error);
         return 0;
     }
+    known_project_file = {path, written};
     controls_report_info(_("Project saved"));
     options_save_to_file();
     controls_update_main_window_title(display_basename(path).get());
     return 1;
+}
+
+int save_project_to_known_file()
+{
+    // The path is the one it replaces when the save succeeds.
+    const StringHolder path(g_strdup(utf8_path_and_filename_project));
+    return project_may_replace_known_file(path.get()) ? save_project_to_file(path.get()) : 0;
 }
 
 void choose_name_and_save_project_to_file()

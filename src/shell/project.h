@@ -24,6 +24,11 @@ gboolean project_open_file(const char *path, GError **error);
 // the window is titled after the file. 1 when the file was written.
 int save_project_to_file(const char *path);
 
+// Writes the project to its known path again, as Save does: a folder there is refused, and
+// a file that another program changed since this editor last read or wrote it is replaced
+// only when the user says so. 1 when the file was written.
+int save_project_to_known_file();
+
 // Asks for a file name (proposing the project's or the picture's), gives it the ".ini"
 // extension unless it has one, saves there and, once written, keeps it as the project path.
 void choose_name_and_save_project_to_file();
