@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,17 @@ private:
     std::vector<std::string> questions_;
     guint source_;
 };
+
+std::set<std::string> names_in(const std::string &folder)
+{
+    std::set<std::string> names;
+    if (GDir *dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+        while (const char *name = g_dir_read_name(dir))
+            names.insert(name);
+        g_dir_close(dir);
+    }
+    return names;
+}
 
 class ProjectTest : public testing::Test {
 protected:
@@ -819,6 +831,53 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
             EXPECT_EQ(test_statusbar_text(), "before");
         }
     }
+}
+
+// A name whose bytes are no UTF-8 is shown as well as the chooser can show it, and the
+// file saved under the proposed name has the very bytes: a new project named after the
+// picture, the known project saved as itself again (asked about, since the chooser knew
+// only the name it showed), and the screenshot named after the project.
+TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
+{
+    load_picture(write_picture("b\xe9r.kla"));
+    set_string(&utf8_path_and_filename_project, "");
+    const std::string saved_png_folder = text_of(options_export_png_dir_string);
+    set_string(&options_export_png_dir_string, folder_.path());
+    const std::string project = folder_.file("b\xe9r.ini");
+    const std::string shown_project = "b\uFFFDr.ini";
+    const std::set<std::string> picture_and_project = {"b\xe9r.kla", "b\xe9r.ini"};
+
+    border_color_index = 3;
+    std::string shown;
+    confirm_proposed_name("Save project file", folder_.path(), &shown);
+    test_activate("menuitem_save_project_as");
+    EXPECT_EQ(shown, shown_project);
+    EXPECT_TRUE(fixture_has_line(fixture_read_file(project), "base=3"));
+    EXPECT_EQ(text_of(utf8_path_and_filename_project), project);
+    EXPECT_EQ(window_title(), "Velmora - " + shown_project);
+    EXPECT_EQ(names_in(folder_.path()), picture_and_project);
+
+    for (const TestAnswer answer : {TestAnswer::no, TestAnswer::yes}) {
+        SCOPED_TRACE(answer == TestAnswer::yes ? "yes" : "no");
+        border_color_index = 4;
+        std::string question;
+        confirm_proposed_name("Save project file", folder_.path(), &shown);
+        test_answer_confirmation(answer, &question);
+        test_activate("menuitem_save_project_as");
+        EXPECT_EQ(shown, shown_project);
+        EXPECT_EQ(question, "A file named \"" + shown_project +
+                                "\" already exists.\n\nDo you want to replace it?");
+        EXPECT_TRUE(fixture_has_line(fixture_read_file(project),
+                                     answer == TestAnswer::yes ? "base=4" : "base=3"));
+        EXPECT_EQ(names_in(folder_.path()), picture_and_project);
+    }
+
+    confirm_proposed_name("Save screenshot file", folder_.path(), &shown);
+    test_activate("menuitem_export_to_png");
+    EXPECT_EQ(shown, "b\uFFFDr.png");
+    EXPECT_EQ(fixture_read_file(folder_.file("b\xe9r.png")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(names_in(folder_.path()).size(), 3u);
+    set_string(&options_export_png_dir_string, saved_png_folder);
 }
 
 // The chooser asks only about the name as typed; a file the appended extension names is

@@ -13,7 +13,7 @@
 
 StringHolder filenames_proposed_name(const char *path, const char *extension)
 {
-    StringHolder name(g_filename_display_basename(path));
+    StringHolder name(g_path_get_basename(path));
     if (char *dot = std::strrchr(name.get(), '.'))
         *dot = '\0';
     return StringHolder(g_strconcat(name.get(), extension, nullptr));

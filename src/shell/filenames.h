@@ -10,9 +10,9 @@
 
 #include "core/holders.h"
 
-// The base name of `path` in UTF-8 with everything from its last "." on replaced by
-// `extension` (a name without "." keeps all of it): "shot.final.kla" and ".png" give
-// "shot.final.png".
+// The base name of `path`, in the file-name encoding, with everything from its last "." on
+// replaced by `extension` (a name without "." keeps all of it): "shot.final.kla" and ".png"
+// give "shot.final.png". Its bytes are kept as they are, UTF-8 or not.
 StringHolder filenames_proposed_name(const char *path, const char *extension);
 
 // The name an export proposes: after the project when there is one, else after the picture.

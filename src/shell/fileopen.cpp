@@ -11,6 +11,7 @@
 
 #include "core/holders.h"
 #include "picture/hiresdecoder.h"
+#include "shell/filenames.h"
 #include "shell/options.h"
 
 namespace {
@@ -81,6 +82,43 @@ const Chooser executable_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save execu
                                     executable_filters, &options_export_dir_string, nullptr,
                                     false};
 
+// A name as the chooser's name field takes it.
+struct ChooserName {
+    StringHolder shown;  // UTF-8
+    bool exact;          // the chooser turns `shown` back into the very bytes of the name
+};
+
+ChooserName chooser_name_of(const char *name)
+{
+    StringHolder utf8(g_filename_to_utf8(name, -1, nullptr, nullptr, nullptr));
+    if (utf8) {
+        const StringHolder back(g_filename_from_utf8(utf8.get(), -1, nullptr, nullptr, nullptr));
+        if (back && g_str_equal(back.get(), name))
+            return {std::move(utf8), true};
+    }
+    return {StringHolder(g_filename_display_name(name)), false};
+}
+
+// The path the user meant by `chosen`: the proposed name's own bytes when the chooser was
+// confirmed with the name it showed for it, which stands in for bytes it cannot show.
+// Empty when that name's file exists and the user keeps it; the chooser asked only about
+// the name it showed.
+StringHolder chooser_meant_path(StringHolder chosen, const char *proposed, const ChooserName &name)
+{
+    if (!proposed || name.exact)
+        return chosen;
+    const StringHolder shown_file(
+        g_filename_from_utf8(name.shown.get(), -1, nullptr, nullptr, nullptr));
+    const StringHolder base(g_path_get_basename(chosen.get()));
+    if (!shown_file || !g_str_equal(base.get(), shown_file.get()))
+        return chosen;
+    const StringHolder folder(g_path_get_dirname(chosen.get()));
+    StringHolder meant(g_build_filename(folder.get(), proposed, nullptr));
+    if (!filenames_may_replace(meant.get(), chosen.get()))
+        return {};
+    return meant;
+}
+
 // The common shell of both chooser kinds: no parent, modal, centred, the buttons at the
 // end of the action area with the affirmative one as default.
 GtkWidget *new_chooser_shell(const char *title, GtkFileChooserAction action,
@@ -136,9 +174,11 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
     }
     if (*chooser.folder)
         gtk_file_chooser_set_current_folder(file_chooser, *chooser.folder);
+    const ChooserName name =
+        proposed_name ? chooser_name_of(proposed_name) : ChooserName{nullptr, true};
     if (chooser.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
         if (proposed_name)
-            gtk_file_chooser_set_current_name(file_chooser, proposed_name);
+            gtk_file_chooser_set_current_name(file_chooser, name.shown.get());
         gtk_file_chooser_set_do_overwrite_confirmation(file_chooser, TRUE);
     }
 
@@ -150,7 +190,6 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
         gtk_widget_destroy(dialog);
         return 0;
     }
-    *path = chosen;
 
     // The folder shown at confirmation; a view without one (recently used files) leaves
     // the folder of the chosen file.
@@ -165,6 +204,10 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
                                                     : filter_all;
     }
     gtk_widget_destroy(dialog);
+    StringHolder meant = chooser_meant_path(StringHolder(chosen), proposed_name, name);
+    if (!meant)
+        return 0;
+    *path = meant.release();
     return 1;
 }
 

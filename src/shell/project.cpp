@@ -159,7 +159,7 @@ void choose_name_and_save_project_to_file()
 {
     const StringHolder proposed =
         utf8_path_and_filename_project
-            ? display_basename(utf8_path_and_filename_project)
+            ? StringHolder(g_path_get_basename(utf8_path_and_filename_project))
             : filenames_proposed_name(utf8_path_and_filename_picture, project_extension);
     char *chosen = nullptr;
     if (!fileopen_save_project_file(proposed.get(), &chosen))

@@ -32,6 +32,26 @@ inline GtkEntry *save_chooser_name_entry(GtkWidget *widget)
     return found;
 }
 
+// Schedules confirming the save chooser titled `title` with the name it proposes, as it
+// stands: once the chooser shows that name in `folder`, stores it in *shown (as the
+// chooser's entry shows it, in UTF-8) and confirms.
+inline void confirm_proposed_name(const char *title, const std::string &folder,
+                                  std::string *shown)
+{
+    test_when_window(title, [=](GtkWindow *window) {
+        GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+        GtkEntry *entry = nullptr;
+        EXPECT_TRUE(run_until([&] {
+            entry = save_chooser_name_entry(GTK_WIDGET(window));
+            return entry && *gtk_entry_get_text(entry);
+        })) << "the chooser proposed no name";
+        *shown = entry ? gtk_entry_get_text(entry) : "";
+        const std::string target = folder + "/" + *shown;
+        EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == target; })) << target;
+        gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+    });
+}
+
 // Schedules the answer to the save chooser titled `title`: once the chooser shows its
 // proposed name, stores that name in *proposed (when given), then types `name` into
 // `folder` and confirms. The chooser should start in `folder`, or the toolkit may still be
