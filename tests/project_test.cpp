@@ -857,18 +857,34 @@ TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
     EXPECT_EQ(window_title(), "Velmora - " + shown_project);
     EXPECT_EQ(names_in(folder_.path()), picture_and_project);
 
-    for (const TestAnswer answer : {TestAnswer::no, TestAnswer::yes}) {
-        SCOPED_TRACE(answer == TestAnswer::yes ? "yes" : "no");
-        border_color_index = 4;
+    // The name the chooser lists for the file, which its completion may put in the field.
+    GFile *file = g_file_new_for_path(project.c_str());
+    GFileInfo *info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,
+                                        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    ASSERT_NE(info, nullptr);
+    const std::string listed = g_file_info_get_display_name(info);
+    g_object_unref(info);
+    g_object_unref(file);
+    const struct {
+        const char *name;
+        std::string confirmed;  // what the field holds when the chooser is confirmed
+        TestAnswer answer;
+        int base;  // the base colour the file has then
+    } cases[] = {{"proposed_no", "", TestAnswer::no, 3},
+                 {"proposed_yes", "", TestAnswer::yes, 4},
+                 {"listed_yes", listed, TestAnswer::yes, 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        border_color_index = c.base == 3 ? 4 : c.base;
         std::string question;
-        confirm_proposed_name("Save project file", folder_.path(), &shown);
-        test_answer_confirmation(answer, &question);
+        confirm_proposed_name("Save project file", folder_.path(), &shown, c.confirmed);
+        test_answer_confirmation(c.answer, &question);
         test_activate("menuitem_save_project_as");
         EXPECT_EQ(shown, shown_project);
         EXPECT_EQ(question, "A file named \"" + shown_project +
                                 "\" already exists.\n\nDo you want to replace it?");
         EXPECT_TRUE(fixture_has_line(fixture_read_file(project),
-                                     answer == TestAnswer::yes ? "base=4" : "base=3"));
+                                     "base=" + std::to_string(c.base)));
         EXPECT_EQ(names_in(folder_.path()), picture_and_project);
     }
 

@@ -5,6 +5,7 @@
 #include "shell/fileopen.h"
 
 #include <array>
+#include <memory>
 #include <span>
 
 #include <glib/gi18n.h>
@@ -99,21 +100,41 @@ ChooserName chooser_name_of(const char *name)
     return {StringHolder(g_filename_display_name(name)), false};
 }
 
+// The name the chooser lists for the file at `path` (as its completion puts it in the name
+// field), in the file-name encoding as the chooser turns it into a path; none when there is
+// no such file.
+StringHolder chooser_listed_name(const char *path)
+{
+    const std::unique_ptr<GFile, GObjectUnrefDeleter> file(g_file_new_for_path(path));
+    const std::unique_ptr<GFileInfo, GObjectUnrefDeleter> info(
+        g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,
+                          G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+    if (!info)
+        return {};
+    return StringHolder(
+        g_filename_from_utf8(g_file_info_get_display_name(info.get()), -1, nullptr, nullptr,
+                             nullptr));
+}
+
 // The path the user meant by `chosen`: the proposed name's own bytes when the chooser was
-// confirmed with the name it showed for it, which stands in for bytes it cannot show.
-// Empty when that name's file exists and the user keeps it; the chooser asked only about
-// the name it showed.
+// confirmed with the name it showed for it, or with the name it lists for that file, both
+// of which stand in for bytes it cannot show. Empty when that name's file exists and the
+// user keeps it; the chooser asked only about the name it showed.
 StringHolder chooser_meant_path(StringHolder chosen, const char *proposed, const ChooserName &name)
 {
     if (!proposed || name.exact)
         return chosen;
-    const StringHolder shown_file(
-        g_filename_from_utf8(name.shown.get(), -1, nullptr, nullptr, nullptr));
-    const StringHolder base(g_path_get_basename(chosen.get()));
-    if (!shown_file || !g_str_equal(base.get(), shown_file.get()))
-        return chosen;
     const StringHolder folder(g_path_get_dirname(chosen.get()));
     StringHolder meant(g_build_filename(folder.get(), proposed, nullptr));
+    const StringHolder base(g_path_get_basename(chosen.get()));
+    const StringHolder shown(
+        g_filename_from_utf8(name.shown.get(), -1, nullptr, nullptr, nullptr));
+    const StringHolder listed = chooser_listed_name(meant.get());
+    const auto is_base = [&](const StringHolder &candidate) {
+        return candidate && g_str_equal(base.get(), candidate.get());
+    };
+    if (!is_base(shown) && !is_base(listed))
+        return chosen;
     if (!filenames_may_replace(meant.get(), chosen.get()))
         return {};
     return meant;

@@ -9,8 +9,9 @@
 // user confirmed a file; 0 and *path untouched when the chooser was cancelled or closed.
 // The save choosers put `proposed_name` (or nothing), a name in the file-name encoding,
 // into the name field. A proposed name the field cannot show exactly (its bytes are no
-// UTF-8) is shown as well as it can be; confirmed as shown, it stands for the proposed
-// name's own bytes, and an existing file of that name is asked about before it is taken.
+// UTF-8) is shown as well as it can be; confirmed as shown, or as the chooser lists the
+// file of that name, it stands for the proposed name's own bytes, and an existing file of
+// that name is asked about before it is taken.
 int fileopen_open_picture_file(char **path);
 int fileopen_open_project_file(char **path);
 int fileopen_save_project_file(const char *proposed_name, char **path);

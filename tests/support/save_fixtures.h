@@ -32,11 +32,13 @@ inline GtkEntry *save_chooser_name_entry(GtkWidget *widget)
     return found;
 }
 
-// Schedules confirming the save chooser titled `title` with the name it proposes, as it
-// stands: once the chooser shows that name in `folder`, stores it in *shown (as the
-// chooser's entry shows it, in UTF-8) and confirms.
+// Schedules confirming the save chooser titled `title` with the name it proposes: once the
+// chooser shows that name in `folder`, stores it in *shown (as the chooser's name field
+// shows it, in UTF-8), puts `listed` in its place when given, as a click on the file of that
+// name in the chooser's list does, and confirms. Untouched, the proposed name may have been
+// completed by the chooser to the name of a file it lists.
 inline void confirm_proposed_name(const char *title, const std::string &folder,
-                                  std::string *shown)
+                                  std::string *shown, const std::string &listed = "")
 {
     test_when_window(title, [=](GtkWindow *window) {
         GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
@@ -46,8 +48,11 @@ inline void confirm_proposed_name(const char *title, const std::string &folder,
             return entry && *gtk_entry_get_text(entry);
         })) << "the chooser proposed no name";
         *shown = entry ? gtk_entry_get_text(entry) : "";
-        const std::string target = folder + "/" + *shown;
-        EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == target; })) << target;
+        if (!listed.empty())
+            gtk_file_chooser_set_current_name(chooser, listed.c_str());
+        const std::string start = folder + "/" + (listed.empty() ? *shown : listed);
+        EXPECT_TRUE(run_until([&] { return chooser_filename(chooser).starts_with(start); }))
+            << start;
         gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
     });
 }
