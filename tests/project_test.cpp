@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -858,24 +859,24 @@ TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
     EXPECT_EQ(names_in(folder_.path()), picture_and_project);
 
     // The name the chooser lists for the file, which its completion may put in the field.
-    GFile *file = g_file_new_for_path(project.c_str());
-    GFileInfo *info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,
-                                        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    const std::unique_ptr<GFile, GObjectUnrefDeleter> file(g_file_new_for_path(project.c_str()));
+    const std::unique_ptr<GFileInfo, GObjectUnrefDeleter> info(
+        g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,
+                          G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
     ASSERT_NE(info, nullptr);
-    const std::string listed = g_file_info_get_display_name(info);
-    g_object_unref(info);
-    g_object_unref(file);
+    const std::string listed = g_file_info_get_display_name(info.get());
     const struct {
         const char *name;
         std::string confirmed;  // what the field holds when the chooser is confirmed
         TestAnswer answer;
-        int base;  // the base colour the file has then
-    } cases[] = {{"proposed_no", "", TestAnswer::no, 3},
-                 {"proposed_yes", "", TestAnswer::yes, 4},
-                 {"listed_yes", listed, TestAnswer::yes, 5}};
+        int colour;  // the base colour of the work saved
+        int base;    // the base colour the file has then
+    } cases[] = {{"proposed_no", "", TestAnswer::no, 4, 3},
+                 {"proposed_yes", "", TestAnswer::yes, 4, 4},
+                 {"listed_yes", listed, TestAnswer::yes, 5, 5}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        border_color_index = c.base == 3 ? 4 : c.base;
+        border_color_index = c.colour;
         std::string question;
         confirm_proposed_name("Save project file", folder_.path(), &shown, c.confirmed);
         test_answer_confirmation(c.answer, &question);
