@@ -2,7 +2,7 @@
 // The history of the work on the real main window: every kind of step done, undone and
 // redone through the Edit menu, a long random run against a model of the history, the
 // menu's sensitivity, tooltips and keys, keys the menu must leave to the borders, the
-// history across an input-mode switch and a new history on opening a picture or project.
+// history across an input-mode switch and picture loads, and a new one on opening a project.
 #include <deque>
 #include <functional>
 #include <random>
@@ -776,7 +776,7 @@ TEST_F(UndoTest, UndoRedrawsTheBorderItChanged)
     g_object_unref(undone);
 }
 
-TEST_F(UndoTest, OpeningAPictureStartsANewHistoryAndAPaletteChangeDoesNot)
+TEST_F(UndoTest, PictureCommandsKeepTheHistory)
 {
     FixtureFolder folder;
     const FixtureFormat &format = fixture_format(7);
@@ -797,13 +797,15 @@ TEST_F(UndoTest, OpeningAPictureStartsANewHistoryAndAPaletteChangeDoesNot)
     EXPECT_EQ(undo_undo_steps(), 1);
     EXPECT_EQ(undo_redo_steps(), 1);
 
+    // A picture without a border colour changes nothing of the work: no step, and what
+    // could be redone still can.
     const Work work = current_work();
     test_activate("menuitem_reload_picture");
     ASSERT_EQ(picture_loaded, 1);
-    EXPECT_EQ(undo_undo_steps(), 0);
-    EXPECT_EQ(undo_redo_steps(), 0);
-    EXPECT_FALSE(sensitive("menuitem_undo"));
-    EXPECT_FALSE(sensitive("menuitem_redo"));
+    EXPECT_EQ(undo_undo_steps(), 1);
+    EXPECT_EQ(undo_redo_steps(), 1);
+    EXPECT_TRUE(sensitive("menuitem_undo"));
+    EXPECT_TRUE(sensitive("menuitem_redo"));
     EXPECT_EQ(current_work(), work);
     test_activate(palette_item(palette));
 }

@@ -14,14 +14,15 @@
 
 namespace {
 
-// Sets picture_loaded from loading `path` afresh; a picture opened starts a new history. The
-// areas are redrawn whatever the result: after a failure the old picture is gone and must
-// not stay on screen.
-bool load_picture_into_window(const char *path)
+// Sets picture_loaded from loading `path` afresh. The base colour the picture brings is a
+// step named `action`, so Undo gives back one chosen by hand; the bars stay and so does the
+// history. The areas are redrawn whatever the result: after a failure the old picture is
+// gone and must not stay on screen.
+bool load_picture_into_window(const char *path, UndoAction action)
 {
+    undo_begin();
     picture_loaded = open_picture(path, 1);
-    if (picture_loaded == 1)
-        undo_clear();
+    undo_commit(action);
     screen_queue_redraw_all();
     return picture_loaded == 1;
 }
@@ -30,7 +31,7 @@ bool load_picture_into_window(const char *path)
 
 void callbacks_open_picture_file(const char *path)
 {
-    if (load_picture_into_window(path)) {
+    if (load_picture_into_window(path, UndoAction::load_picture)) {
         controls_report_info(_("Picture opened"));
         options_save_to_file();
     }
@@ -48,7 +49,7 @@ void on_menuitem_reload_picture_activate(GtkMenuItem *, gpointer)
     if (picture_loaded != 1)
         return;
     const StringHolder path(g_strdup(utf8_path_and_filename_picture));
-    if (load_picture_into_window(path.get())) {
+    if (load_picture_into_window(path.get(), UndoAction::reload_picture)) {
         controls_report_info(_("Picture reloaded"));
         options_save_to_file();
     }

@@ -17,6 +17,8 @@ enum class UndoAction {
     edit_bar,       // one cell of a bar list
     extend_picture,
     base_color,
+    load_picture,    // the base colour a picture brought
+    reload_picture,
 };
 
 // A step as its name tells it: what it did and, for a paint or erase, how many lines.
@@ -45,8 +47,8 @@ void undo_commit(UndoAction action, int count = 1);
 int undo_undo();
 int undo_redo();
 
-// Starts a new, empty history from the work as it is now: opening a picture or a project
-// calls it. Saving keeps the history.
+// Starts a new, empty history from the work as it is now: opening a project and starting a
+// new one call it. Saving and loading a picture keep the history.
 void undo_clear();
 
 // The steps that can be undone and redone now.

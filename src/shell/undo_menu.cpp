@@ -38,6 +38,8 @@ std::string undo_describe(const UndoStepName &step)
     case UndoAction::edit_bar: return _("editing a bar");
     case UndoAction::extend_picture: return _("extending the picture");
     case UndoAction::base_color: return _("changing the base color");
+    case UndoAction::load_picture: return _("loading a picture");
+    case UndoAction::reload_picture: return _("reloading the picture");
     }
     return {};
 }
