@@ -3,7 +3,7 @@
 // program, driven only through the X server's keyboard and mouse: the picture loaded with
 // F3, bars added with the toolbar and coloured with the colour keys, lines painted in the
 // compact mode, zoom and palette changed, the project saved, reopened after a restart, and
-// exported as a screenshot and as a program, and the editor quit through its question.
+// exported as a screenshot and as a program, and the editor quit through its questions.
 // Each step is judged by what a person sees or gets: the window's pixels, its title and
 // status bar, and the files written.
 //
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <glib/gstdio.h>
@@ -181,8 +182,9 @@ protected:
         const std::string chooser = dialog("Select a picture file");
         ASSERT_FALSE(chooser.empty());
         e2e_enter_path(chooser, picture_, true);
-        EXPECT_FALSE(program_->window("^Velmora - sunset.kla$").empty())
-            << "the title does not name the picture";
+        // A new picture is a change that no project holds yet.
+        EXPECT_FALSE(program_->window("^\\*Velmora - sunset.kla$").empty())
+            << "the title does not name the changed picture";
         expect_status(" Info: Picture opened");
     }
 
@@ -484,13 +486,13 @@ TEST_F(EditorEndToEnd, SavedProjectOpensAgainAfterARestart)
     const std::string opener = dialog("Open a project file");
     ASSERT_FALSE(opener.empty());
     e2e_enter_path(opener, project, true);
-    EXPECT_FALSE(program_->window("^Velmora - sunset.kla$").empty());
+    EXPECT_FALSE(program_->window("^Velmora - story.ini$").empty());
     expect_status(" Info: Project opened");
     wait_for([&](GdkPixbuf *p) { return shows_red_bar_work(p, 1, false); },
              "the project's picture, base colour and red bar");
 }
 
-TEST_F(EditorEndToEnd, ExportsTheScreenshotAndTheProgramAndQuitsWhenConfirmed)
+TEST_F(EditorEndToEnd, ExportsTheScreenshotAndTheProgramAndQuitsWithoutSavingWhenTold)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(load_picture());
@@ -550,15 +552,23 @@ TEST_F(EditorEndToEnd, ExportsTheScreenshotAndTheProgramAndQuitsWhenConfirmed)
         EXPECT_EQ(byte_at(0x0C01 + line), base) << "right line " << line;
     EXPECT_EQ(byte_at(0x0D00), base);
 
-    // No keeps the editor; Yes ends it, with the settings file written.
+    // The work was never saved, so Ctrl+Q asks whether to save it. Escape keeps the editor;
+    // Close without Saving ends it, with the settings file written.
     press({"ctrl+q"});
-    const std::string question = dialog("Confirmation request");
+    const std::string question = dialog("Unsaved changes");
     ASSERT_FALSE(question.empty());
     e2e_keys(question, {"Escape"});
-    EXPECT_TRUE(run_until([&] { return !program_->shows("^Confirmation request$"); }));
+    EXPECT_TRUE(run_until([&] { return !program_->shows("^Unsaved changes$"); }));
     EXPECT_TRUE(program_->running());
     g_remove((config_home_ + "/velmora/user.ini").c_str());
-    ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(*program_, window_));
+    press({"ctrl+q"});
+    const std::string again = dialog("Unsaved changes");
+    ASSERT_FALSE(again.empty());
+    e2e_keys(again, {"alt+w"});
+    int status = 0;
+    ASSERT_TRUE(program_->wait_for_exit(&status)) << "the program is still running";
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fixture_has_line(settings(), "input_mode=1")) << settings();
 }
 

@@ -89,7 +89,8 @@ TEST_P(EachFormat, OpensThroughOpenPicture)
     ASSERT_NE(pixbuf_picture, nullptr);
     EXPECT_EQ(gdk_pixbuf_get_width(pixbuf_picture), 320);
     EXPECT_EQ(gdk_pixbuf_get_height(pixbuf_picture), 200);
-    EXPECT_EQ(window_title(), std::string("Velmora - ") + format.file_name);
+    // A new picture is a change that no project holds yet.
+    EXPECT_EQ(window_title(), std::string("*Velmora - ") + format.file_name);
     EXPECT_STREQ(utf8_path_and_filename_picture, path.c_str());
     // Only a format that stores a border colour changes the base colour.
     EXPECT_EQ(border_color_index, format.border_offset >= 0 ? stored_border % 16 : base_before);
@@ -113,7 +114,8 @@ TEST_P(EachFormat, OpensThroughTheMenuWithTheChooser)
 
     EXPECT_EQ(picture_loaded, 1);
     EXPECT_EQ(picture_data.format, format.number);
-    EXPECT_EQ(window_title(), std::string("Velmora - ") + format.file_name);
+    // The project keeps its path, and the title names the picture beside it.
+    EXPECT_EQ(window_title(), std::string("*Velmora - project.ini (") + format.file_name + ")");
     for (GtkWidget *area : {drawingarea_upper_border, drawingarea_lower_border,
                             drawingarea_left_border, drawingarea_right_border,
                             drawingarea_picture, drawingarea_border_color})
@@ -163,7 +165,7 @@ TEST_F(LoadingTest, RelativePathIsRememberedAsAnAbsoluteOne)
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(std::string(utf8_path_and_filename_picture),
               std::string(cwd) + "/" + fixture_format(7).file_name);
-    EXPECT_EQ(window_title(), std::string("Velmora - ") + fixture_format(7).file_name);
+    EXPECT_EQ(window_title(), std::string("*Velmora - ") + fixture_format(7).file_name);
     g_free(cwd);
     g_free(old_cwd);
 }
@@ -175,7 +177,7 @@ TEST_F(LoadingTest, TitleIsUtf8WhateverTheFileNameEncoding)
     ASSERT_EQ(open_picture(path.c_str(), 1), 1);
     const std::string title = window_title();
     EXPECT_TRUE(g_utf8_validate(title.c_str(), -1, nullptr)) << title;
-    EXPECT_EQ(title.rfind("Velmora - b", 0), 0u);
+    EXPECT_EQ(title.rfind("*Velmora - b", 0), 0u);
 }
 
 TEST_F(LoadingTest, FailedOpenLeavesNoPictureAndTheOldTitleAndPath)

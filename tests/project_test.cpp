@@ -32,6 +32,7 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/support.h"
+#include "shell/unsaved.h"
 #include "support/driver.h"
 #include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
@@ -158,9 +159,12 @@ protected:
         ASSERT_EQ(picture_loaded, 1);
     }
 
-    // Runs "Open project..." with the chooser answered by confirming `path`.
+    // Runs "Open project..." with the chooser answered by confirming `path`; the work of the
+    // test before is dropped unsaved when the editor asks.
     void open_through_menu(const std::string &path)
     {
+        if (unsaved_changes())
+            test_answer_save_question(TestSaveAnswer::drop);
         test_when_window("Open a project file",
                          [path](GtkWindow *window) { confirm_file(window, path); });
         test_activate("menuitem_open_project");
@@ -392,7 +396,7 @@ TEST_F(ProjectTest, DamagedProjectOpensWithAWarningThatNamesWhatCouldNotBeRead)
     EXPECT_EQ(take_error_dialog(0), "");
     EXPECT_EQ(test_statusbar_text(), " Info: Project opened with problems");
     EXPECT_EQ(text_of(utf8_path_and_filename_project), damaged);
-    EXPECT_EQ(window_title(), "Velmora - tree.kla");
+    EXPECT_EQ(window_title(), "Velmora - damaged.ini");
     EXPECT_EQ(picture_loaded, 1);
     EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 5, 2}}));
     EXPECT_TRUE(raster_bars_of(model_rasters_right).empty());
@@ -608,13 +612,13 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
 
         const bool found = !c.remove;
         EXPECT_EQ(picture_loaded, found ? 1 : 0);
+        // The title names the project, the file that Save writes, in every case.
+        EXPECT_EQ(window_title(), "Velmora - work.ini");
         if (found) {
             EXPECT_EQ(text_of(utf8_path_and_filename_picture), c.move_beside ? beside : stored);
-            EXPECT_EQ(window_title(), "Velmora - tree.art");
             EXPECT_EQ(take_error_dialog(0), "");
             EXPECT_TRUE(test_redraw_pending(drawingarea_picture));
         } else {
-            EXPECT_EQ(window_title(), "Velmora - work.ini");
             EXPECT_NE(take_error_dialog().find("tree.art"), std::string::npos);
         }
         // The project's base colour wins over the picture's own (14) in every case.

@@ -68,8 +68,9 @@ TEST_F(StartupEndToEnd, OpensTheFileItIsGiven)
     const std::string not_a_picture = folder.write_text("notes.txt", "not a picture\n");
 
     ASSERT_NO_FATAL_FAILURE(start(project));
-    const std::string window = program_->window("^Velmora - multi.kla$");
-    ASSERT_FALSE(window.empty()) << "the project's picture was not opened";
+    const std::string window = program_->window("^Velmora - work.ini$");
+    ASSERT_FALSE(window.empty()) << "the project was not opened";
+    // Saving needs a picture: the save shows that the project's picture was opened.
     e2e_keys(window, {"F2"});
     EXPECT_TRUE(run_until([&] {
         return fixture_read_file(project).find("\n\n[colors]\nbase=14\n\n[left]\nstart=60;\n") !=
@@ -77,8 +78,10 @@ TEST_F(StartupEndToEnd, OpensTheFileItIsGiven)
     })) << "F2 did not save the project it was given";
     stop();
 
+    // A picture is a change of the work that no project holds yet.
     ASSERT_NO_FATAL_FAILURE(start(picture));
-    EXPECT_FALSE(program_->window("^Velmora - multi.kla$").empty()) << "the picture was not opened";
+    EXPECT_FALSE(program_->window("^\\*Velmora - multi.kla$").empty())
+        << "the picture was not opened";
     stop();
 
     ASSERT_NO_FATAL_FAILURE(start(not_a_picture));

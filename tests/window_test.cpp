@@ -147,6 +147,8 @@ struct MenuEntry {
 
 const MenuEntry menu_items[] = {
     {"menuitem_file", "menubar_main", "_File", 0, 0, nullptr},
+    {"menuitem_new_project", "menuitem_file_menu", "_New project", GDK_n, GDK_CONTROL_MASK,
+     "Start a new project without a picture or bars"},
     {"menuitem_open_project", "menuitem_file_menu", "_Open project...", GDK_F1, 0,
      "Open a saved project"},
     {"menuitem_save_project", "menuitem_file_menu", "_Save project", GDK_F2, 0,

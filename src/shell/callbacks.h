@@ -17,6 +17,11 @@ gboolean callbacks_picture_gate();
 void callbacks_open_picture_file(const char *path);
 void callbacks_open_project_file(const char *path);
 
+// Before the work is dropped (quitting, opening or starting a project): with unsaved changes
+// asks whether to save them. TRUE when the caller may go on: there were none, the user chose
+// to close without saving, or saved them.
+gboolean callbacks_may_drop_changes();
+
 gboolean on_window_main_delete_event(GtkWidget *widget, GdkEvent *event, gpointer user_data);
 // Lets the menus' accelerators act before a menu bar mnemonic of the same key.
 gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event,
@@ -61,6 +66,7 @@ gboolean on_drawingarea_right_border_key_press_event(GtkWidget *widget, GdkEvent
 gboolean on_drawingarea_right_border_motion_notify_event(GtkWidget *widget, GdkEventMotion *event,
                                                          gpointer user_data);
 
+void on_menuitem_new_project_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_open_project_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_save_project_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_save_project_as_activate(GtkMenuItem *menuitem, gpointer user_data);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The main window as a whole: the order in which it offers keys to its menus, and leaving
-// the editor by the Quit command or by closing the window, both confirmed, both writing the
-// settings once more.
+// the editor by the Quit command or by closing the window, both confirmed (or, with unsaved
+// changes, asked whether to save them), both writing the settings once more.
 #include <glib/gi18n.h>
 
 #include "shell/callbacks.h"
@@ -9,11 +9,15 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "shell/unsaved.h"
 
 namespace {
 
+// With unsaved changes the question about them takes the place of the confirmation.
 gboolean confirm_quit()
 {
+    if (unsaved_changes())
+        return callbacks_may_drop_changes();
     return controls_get_user_confirmation(_("Are you sure you want to quit?"));
 }
 

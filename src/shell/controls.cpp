@@ -155,16 +155,53 @@ ControlsBusyCursor::~ControlsBusyCursor()
         gdk_window_set_cursor(window, nullptr);
 }
 
-void controls_set_start_window_title(GtkWidget *window)
+namespace {
+
+// Leads the title of unsaved work, as GTK programs mark it.
+constexpr char modified_title_mark[] = "*";
+
+void set_window_title(GtkWidget *window, const char *title, bool modified)
 {
-    const StringHolder title(g_strdup_printf("%s (%s)", controls_product_name, _(controls_rights_notice)));
-    gtk_window_set_title(GTK_WINDOW(window), title.get());
+    const StringHolder shown(g_strconcat(modified ? modified_title_mark : "", title, nullptr));
+    gtk_window_set_title(GTK_WINDOW(window), shown.get());
 }
 
-void controls_update_main_window_title(const char *basename)
+}  // namespace
+
+void controls_set_start_window_title(GtkWidget *window, bool modified)
+{
+    const StringHolder title(g_strdup_printf("%s (%s)", controls_product_name, _(controls_rights_notice)));
+    set_window_title(window, title.get(), modified);
+}
+
+void controls_update_main_window_title(const char *basename, bool modified)
 {
     const StringHolder title(g_strdup_printf(_("Velmora - %s"), basename));
-    gtk_window_set_title(GTK_WINDOW(window_main), title.get());
+    set_window_title(window_main, title.get(), modified);
+}
+
+ControlsSaveAnswer controls_ask_save_changes()
+{
+    GtkWidget *dialog = gtk_message_dialog_new(
+        GTK_WINDOW(window_main), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
+        _("Save changes to the project before closing?"));
+    gtk_window_set_title(GTK_WINDOW(dialog), _("Unsaved changes"));
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), _("Close _without Saving"), GTK_RESPONSE_NO,
+                           GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_SAVE,
+                           GTK_RESPONSE_YES, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+    const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    switch (response) {
+    case GTK_RESPONSE_NO:
+        return ControlsSaveAnswer::drop;
+    case GTK_RESPONSE_YES:
+        return ControlsSaveAnswer::save;
+    default:
+        return ControlsSaveAnswer::cancel;
+    }
 }
 
 void controls_attach_icon_to_window(GtkWidget *window)

@@ -29,10 +29,17 @@ GtkWidget *controls_show_message_dialog(const char *text, int kind);
 // Asks a yes/no question given in markup; TRUE only for Yes.
 gboolean controls_get_user_confirmation(const char *markup);
 // Gives `window` the start title, the product name with the maker's notice, which the main
-// window shows until a file is opened.
-void controls_set_start_window_title(GtkWidget *window);
-// Titles the main window "Velmora - <basename>" for the file just opened.
-void controls_update_main_window_title(const char *basename);
+// window shows until a file is opened; with `modified` led by "*", as for unsaved changes.
+void controls_set_start_window_title(GtkWidget *window, bool modified = false);
+// Titles the main window "Velmora - <basename>" for the file just opened; with `modified`
+// led by "*".
+void controls_update_main_window_title(const char *basename, bool modified = false);
+
+// The answers to the question before unsaved changes are dropped.
+enum class ControlsSaveAnswer { drop, cancel, save };
+// Asks "Save changes to the project before closing?" with "Close without Saving", Cancel
+// and Save, the default; Escape and closing the dialog answer Cancel.
+ControlsSaveAnswer controls_ask_save_changes();
 void controls_attach_icon_to_window(GtkWidget *window);
 // The 64 x 64 icon of horizontal raster bars, new and owned by the caller; none on failure.
 GdkPixbuf *controls_new_icon_pixbuf();

@@ -40,6 +40,8 @@ constexpr auto control = GDK_CONTROL_MASK;
 
 const MenuEntry menu_entries[] = {
     {MenuKind::submenu, "menuitem_file", N_("_File"), "gtk-floppy", 0, none, nullptr, nullptr},
+    {MenuKind::item, "menuitem_new_project", N_("_New project"), "gtk-new", GDK_n, control,
+     N_("Start a new project without a picture or bars"), HANDLER(menuitem_new_project)},
     {MenuKind::item, "menuitem_open_project", N_("_Open project..."), "gtk-open", GDK_F1, none,
      N_("Open a saved project"), HANDLER(menuitem_open_project)},
     {MenuKind::item, "menuitem_save_project", N_("_Save project"), "gtk-save", GDK_F2, none,

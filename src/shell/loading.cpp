@@ -8,6 +8,7 @@
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
+#include "shell/unsaved.h"
 
 namespace {
 
@@ -29,14 +30,12 @@ int open_picture(const char *path, int take_border)
         return 0;
     }
 
-    // The title is UTF-8 whatever the file system's encoding of the name.
-    controls_update_main_window_title(StringHolder(g_filename_display_basename(path)).get());
-
     // The path is kept absolute, because the project file stores it as a file URI. The
     // copy is made first: `path` may be the very string it replaces.
     char *kept = g_path_is_absolute(path) ? g_strdup(path) : g_canonicalize_filename(path, nullptr);
     g_free(utf8_path_and_filename_picture);
     utf8_path_and_filename_picture = kept;
+    unsaved_update_title();
 
     if (take_border == 1 && picture_data.border_color != -1)
         border_color_index = picture_data.border_color % c64_color_count;

@@ -4,10 +4,10 @@
 // commands.
 #pragma once
 
-// Decodes the picture file at `path` into picture_data and pixbuf_picture, sets the title
-// and remembers the path; with `take_border` 1 a border colour stored in the file becomes
-// the base colour. Returns 1 on success; on failure reports the error to the user and
-// leaves no picture buffer, returning 0.
+// Decodes the picture file at `path` into picture_data and pixbuf_picture, remembers the
+// path and titles the window after it; with `take_border` 1 a border colour stored in the
+// file becomes the base colour. Returns 1 on success; on failure reports the error to the
+// user and leaves no picture buffer, returning 0.
 int open_picture(const char *path, int take_border);
 
 // Renders the loaded picture anew from picture_data into pixbuf_picture in the palette of

@@ -19,6 +19,7 @@
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/undo.h"
+#include "shell/unsaved.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ struct KnownProjectFile {
     FileStamp stamp;
 };
 KnownProjectFile known_project_file;
-
-StringHolder display_basename(const char *path)
-{
-    return StringHolder(g_filename_display_basename(path));
-}
 
 // Everything that shows the base colour or the bars, and the picture when there is one.
 void project_queue_redraws()
@@ -100,7 +96,6 @@ gboolean project_open_file(const char *path, GError **error)
     // `path` may be the very project path it replaces.
     StringHolder project_path(g_strdup(path));
 
-    controls_update_main_window_title(display_basename(path).get());
     if (content.picture)
         picture_loaded = open_picture(content.picture.get(), 1);
     // After the picture, so the project's base colour wins over one stored in the picture.
@@ -117,6 +112,7 @@ gboolean project_open_file(const char *path, GError **error)
     bars_window_set(bars);
     // The project is a new piece of work: nothing before it can be undone into it.
     undo_clear();
+    unsaved_mark_saved(project_path.get());
 
     project_queue_redraws();
     // Replaces an error text of the picture; its error dialog stays open.
@@ -144,7 +140,7 @@ int save_project_to_file(const char *path)
     known_project_file = {path, written};
     controls_report_info(_("Project saved"));
     options_save_to_file();
-    controls_update_main_window_title(display_basename(path).get());
+    unsaved_mark_saved(path);
     return 1;
 }
 

@@ -15,13 +15,13 @@ gboolean project_write_file(const char *path, GError **error);
 
 // Opens the project at `path` as the work: its picture (at its stored path, else beside the
 // project), then its base colour and its bars replace the current ones, the screen is
-// redrawn and `path` becomes the project path. A picture that fails to open is reported by
-// the picture loading and leaves the rest applied. FALSE with `error` set, and nothing
+// redrawn, `path` becomes the project path and the work counts as saved. A picture that
+// fails to open is reported by the picture loading and leaves the rest applied. FALSE with `error` set, and nothing
 // changed, when the file is no readable key file (a FIFO or device is refused unopened).
 gboolean project_open_file(const char *path, GError **error);
 
-// Writes the project to `path` and tells the user; on success the settings are saved and
-// the window is titled after the file. 1 when the file was written.
+// Writes the project to `path` and tells the user; on success the settings are saved, the
+// work counts as saved and the window is titled after the file. 1 when the file was written.
 int save_project_to_file(const char *path);
 
 // Writes the project to its known path again, as Save does: a folder there is refused, and

@@ -19,6 +19,7 @@
 #include "shell/state.h"
 #include "shell/support.h"
 #include "shell/undo.h"
+#include "shell/unsaved.h"
 
 char *startup_find_app_folder(const char *argv0)
 {
@@ -71,6 +72,8 @@ void startup_run(int *argc, char ***argv)
                             GTK_TREE_VIEW(lookup_widget(window_main, "treeview_rasters_right")),
                             screen_queue_redraw_side_borders);
     undo_module_init();
+    // A fresh editor has nothing to save.
+    unsaved_mark_saved(nullptr);
     options_module_init();
     controls_adjust_from_options();
 }

@@ -19,6 +19,7 @@
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/undo_menu.h"
+#include "shell/unsaved.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ struct UndoStep {
     UndoState state;  // what undoing (or redoing) the step brings back
     UndoAction action;
     int count;
+    unsigned revision;  // of `state`
 };
 
 using UndoSteps = std::deque<UndoStep>;
@@ -75,6 +77,16 @@ UndoSteps undo_history;  // oldest first
 UndoSteps redo_history;  // the next one to redo last
 // The work as of the last step, undo, redo or undo_begin: the state a step made now undoes to.
 UndoState undo_present;
+// Every state the work reaches by a step or a new history gets a number of its own, which
+// goes with the state onto either stack, so the unsaved changes can tell the saved one.
+unsigned undo_present_revision = 0;
+unsigned undo_revisions_made = 0;
+
+void undo_enter_revision(unsigned revision)
+{
+    undo_present_revision = revision;
+    unsaved_note_revision(revision);
+}
 
 constexpr std::array<int, 2> undo_sides = {side_left, side_right};
 
@@ -290,8 +302,9 @@ int undo_take_step(UndoSteps &from, UndoSteps &to)
         return 0;
     UndoStep step = std::move(from.back());
     from.pop_back();
-    to.push_back({undo_capture(), step.action, step.count});
+    to.push_back({undo_capture(), step.action, step.count, undo_present_revision});
     undo_restore(step.state, to.back().state);
+    undo_enter_revision(step.revision);
     undo_update_menu();
     return 1;
 }
@@ -316,10 +329,11 @@ void undo_commit(UndoAction action, int count)
 {
     UndoState now = undo_capture();
     if (!now.same_work(undo_present)) {
-        undo_history.push_back({std::move(undo_present), action, count});
+        undo_history.push_back({std::move(undo_present), action, count, undo_present_revision});
         if (undo_history.size() > static_cast<size_t>(undo_max_steps))
             undo_history.pop_front();
         redo_history.clear();
+        undo_enter_revision(++undo_revisions_made);
         undo_update_menu();
     }
     undo_present = std::move(now);
@@ -340,6 +354,7 @@ void undo_clear()
     undo_history.clear();
     redo_history.clear();
     undo_present = undo_capture();
+    undo_enter_revision(++undo_revisions_made);
     undo_update_menu();
 }
 

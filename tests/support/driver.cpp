@@ -2,7 +2,10 @@
 // Real events through gtk_main_do_event, and the editor state put back after a test.
 #include "support/driver.h"
 
+#include <algorithm>
+
 #include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
 
 #include "shell/callbacks.h"
 #include "shell/options.h"
@@ -97,6 +100,59 @@ void test_answer_confirmation(TestAnswer answer, std::string *label_text)
             test_close_window(dialog);
             break;
         }
+    });
+}
+
+namespace {
+
+GtkWidget *dialog_button_labelled(GtkWindow *dialog, const char *label)
+{
+    GtkWidget *found = nullptr;
+    GList *buttons = gtk_container_get_children(
+        GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
+    for (GList *l = buttons; l && !found; l = l->next)
+        if (g_strcmp0(gtk_button_get_label(GTK_BUTTON(l->data)), label) == 0)
+            found = GTK_WIDGET(l->data);
+    g_list_free(buttons);
+    return found;
+}
+
+void note_save_question(GtkWindow *dialog, TestSaveQuestion &shown)
+{
+    char *text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    shown.text = text ? text : "";
+    g_free(text);
+    GList *buttons = gtk_container_get_children(
+        GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
+    for (GList *l = buttons; l; l = l->next)
+        shown.buttons.push_back(gtk_button_get_label(GTK_BUTTON(l->data)));
+    g_list_free(buttons);
+    std::sort(shown.buttons.begin(), shown.buttons.end());
+    if (GtkWidget *button = gtk_window_get_default_widget(dialog))
+        shown.default_button = gtk_button_get_label(GTK_BUTTON(button));
+    shown.asked++;
+}
+
+}  // namespace
+
+void test_answer_save_question(TestSaveAnswer answer, TestSaveQuestion *shown)
+{
+    test_when_window("Unsaved changes", [answer, shown](GtkWindow *dialog) {
+        if (shown)
+            note_save_question(dialog, *shown);
+        const char *label = nullptr;
+        switch (answer) {
+        case TestSaveAnswer::drop: label = "Close _without Saving"; break;
+        case TestSaveAnswer::cancel: label = GTK_STOCK_CANCEL; break;
+        case TestSaveAnswer::save: label = GTK_STOCK_SAVE; break;
+        case TestSaveAnswer::escape: test_send_key(GTK_WIDGET(dialog), GDK_Escape); return;
+        case TestSaveAnswer::close: test_close_window(dialog); return;
+        }
+        GtkWidget *button = dialog_button_labelled(dialog, label);
+        EXPECT_NE(button, nullptr) << "the save question has no button " << label;
+        if (button)
+            gtk_button_clicked(GTK_BUTTON(button));
     });
 }
 

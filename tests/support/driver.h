@@ -35,6 +35,22 @@ enum class TestAnswer { yes, no, escape, close };
 // the question as the dialog shows it.
 void test_answer_confirmation(TestAnswer answer, std::string *label_text = nullptr);
 
+// How a test answers the question before unsaved changes are dropped: one of its three
+// buttons, Escape or the dialog's close button.
+enum class TestSaveAnswer { drop, cancel, save, escape, close };
+
+// What the save question showed: its text, its buttons' labels (sorted) and the default one's.
+struct TestSaveQuestion {
+    std::string text;
+    std::vector<std::string> buttons;
+    std::string default_button;
+    int asked = 0;
+};
+
+// Schedules the answer to the next save question ("Unsaved changes"); `shown`, when given,
+// receives what it showed.
+void test_answer_save_question(TestSaveAnswer answer, TestSaveQuestion *shown = nullptr);
+
 // The text of the message dialog titled `title` ("Error", "Warning") on screen, which is
 // then closed; "" when none appears within `timeout_ms` (0 looks once: a report shows its
 // dialog before the command returns, so none there now means none came). `details`, when

@@ -251,10 +251,11 @@ void e2e_run_german_session(const std::string &binary, std::source_location wher
     ASSERT_TRUE(run_until([&] { return program.shows_other_than(window); },
                           "the menu opened by Alt+T", test_wait_ms, where))
         << "Alt+T opened no menu";
-    // The opened menu holds the keyboard: the key goes to it without a focus of its own.
-    e2e_xdotool({"key", "Return"}, where);
+    // The opened menu holds the keyboard: the keys go to it without a focus of its own.
+    // Down moves from its first item, New project, to Open project.
+    e2e_xdotool({"key", "Down", "Return"}, where);
     const std::string chooser = program.window("^Projektdatei öffnen$", where);
-    ASSERT_FALSE(chooser.empty()) << "Alt+T and Return opened no German project chooser";
+    ASSERT_FALSE(chooser.empty()) << "Alt+T, Down and Return opened no German project chooser";
     e2e_keys(chooser, {"Escape"}, where);
     ASSERT_TRUE(run_until([&] { return !program.shows("^Projektdatei öffnen$"); },
                           "the German project chooser to close", test_wait_ms, where))

@@ -89,7 +89,7 @@ void e2e_quit_by_control_q(E2eProgram &program, const std::string &window,
 
 // Starts `binary` in German, with a settings folder of its own, and uses it as a German
 // user would: the start title carries the German notice; the File menu opens on its German
-// mnemonic, Alt+T, which no English menu has first in its menu bar, and Return on its first
+// mnemonic, Alt+T, which no English menu has first in its menu bar, and Return on its second
 // item shows the German project chooser; Escape closes it, and Ctrl+Q quits once the German
 // question is answered with Return, with status 0.
 void e2e_run_german_session(const std::string &binary,

@@ -1,0 +1,470 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Unsaved changes on the real main window: the "*" of the title after a change, gone after
+// a save and after undoing back to the saved work; the question before quitting, opening
+// another project and starting a new one, with each of its answers; the new project's
+// empty work; and picture loads whose base colour comes back with Undo.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include "raster/rasterarray.h"
+#include "raster/rastermodel.h"
+#include "shell/callbacks.h"
+#include "shell/controls.h"
+#include "shell/loading.h"
+#include "shell/options.h"
+#include "shell/project.h"
+#include "shell/state.h"
+#include "shell/undo.h"
+#include "support/app.h"
+#include "support/chooser_fixtures.h"
+#include "support/driver.h"
+#include "support/picture_fixtures.h"
+#include "support/raster_fixtures.h"
+
+namespace {
+
+constexpr char question_title[] = "Unsaved changes";
+constexpr char question_text[] = "Save changes to the project before closing?";
+constexpr char project_chooser_title[] = "Open a project file";
+constexpr int picture_border = 14;  // stored in the Art Studio pictures of the fixture
+constexpr int project_base = 9;
+
+std::string window_title() { return gtk_window_get_title(GTK_WINDOW(window_main)); }
+
+std::string start_title()
+{
+    return std::string("Velmora (") + _(controls_rights_notice) + ")";
+}
+
+// While alive, closes every window titled `title` that appears and counts them, so that a
+// dialog which must not come fails the test instead of blocking it.
+class DialogWatch {
+public:
+    explicit DialogWatch(const char *title) : title_(title)
+    {
+        source_ = g_timeout_add(20, close_if_shown, this);
+    }
+    ~DialogWatch() { g_source_remove(source_); }
+    DialogWatch(const DialogWatch &) = delete;
+    DialogWatch &operator=(const DialogWatch &) = delete;
+
+    int seen() const { return seen_; }
+
+private:
+    static gboolean close_if_shown(gpointer data)
+    {
+        auto *self = static_cast<DialogWatch *>(data);
+        if (GtkWindow *window = test_find_window(self->title_)) {
+            self->seen_++;
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+        }
+        return TRUE;
+    }
+    const char *title_;
+    guint source_ = 0;
+    int seen_ = 0;
+};
+
+void set_path(char **slot, const std::string &value)
+{
+    g_free(*slot);
+    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
+}
+
+std::string text_of(const char *value) { return value ? value : ""; }
+
+class UnsavedTest : public testing::Test {
+protected:
+    // A saved project, scene.ini, of the Art Studio picture tree.art with base colour 9 and
+    // no bars, opened as the user opens one.
+    void SetUp() override
+    {
+        raster_app_start();
+        raster_activate_menu_item("menuitem_interface_extended");
+        clear_bars();
+        picture_ = folder_.write("tree.art",
+                                 fixture_picture_bytes(fixture_format(2), picture_border));
+        project_ = folder_.file("scene.ini");
+        ASSERT_EQ(open_picture(picture_.c_str(), 1), 1);
+        border_color_index = project_base;
+        ASSERT_TRUE(project_write_file(project_.c_str(), nullptr));
+        callbacks_open_project_file(project_.c_str());
+        ASSERT_EQ(picture_loaded, 1);
+        ASSERT_EQ(border_color_index, project_base);
+        raster_flush_events();
+    }
+
+    void TearDown() override
+    {
+        while (!take_error_dialog(0).empty()) {
+        }
+        raster_activate_menu_item("menuitem_interface_extended");
+        clear_bars();
+        set_path(&utf8_path_and_filename_project, "");
+        set_path(&utf8_path_and_filename_picture, "");
+        undo_clear();
+    }
+
+    static void clear_bars()
+    {
+        rastermodel_delete_all_bars();
+        rasterarray_delete_all_bars();
+        raster_flush_events();
+    }
+
+    // Paints lines 60..69 of the left border in colour 2 with the key 3, in compact mode.
+    static void paint_lines()
+    {
+        raster_activate_menu_item("menuitem_interface_compact");
+        raster_set_selection(side_left, {60, 69, 1});
+        gtk_widget_grab_focus(drawingarea_left_border);
+        test_send_key(window_main, GDK_3);
+        raster_flush_events();
+    }
+
+    static void click_base_color(int color)
+    {
+        test_send_button(drawingarea_border_color, GDK_BUTTON_PRESS, 1,
+                         16.0 * options_expansion * color + 3, 5);
+        raster_flush_events();
+    }
+
+    std::string saved_text() const { return fixture_read_file(project_); }
+
+    FixtureFolder folder_;
+    std::string picture_, project_;
+    TestStateGuard state_;
+};
+
+// --- The title ---------------------------------------------------------------------------
+
+TEST_F(UnsavedTest, TitleMarksChangesUntilTheyAreSavedOrUndone)
+{
+    const std::string saved = "Velmora - scene.ini";
+    const std::string changed = "*" + saved;
+    EXPECT_EQ(window_title(), saved);
+
+    paint_lines();
+    EXPECT_EQ(colors_left[60], 2);
+    EXPECT_EQ(window_title(), changed);
+    test_activate("menuitem_undo");
+    EXPECT_EQ(window_title(), saved) << "undone back to the saved work";
+    test_activate("menuitem_redo");
+    EXPECT_EQ(window_title(), changed);
+
+    click_base_color(5);
+    EXPECT_EQ(border_color_index, 5);
+    EXPECT_EQ(window_title(), changed);
+    test_send_key(window_main, GDK_F2);
+    EXPECT_EQ(window_title(), saved) << "saved";
+    EXPECT_TRUE(fixture_has_line(saved_text(), "base=5")) << saved_text();
+
+    // The saved work is the one with the painted lines and base colour 5: undoing either
+    // leaves it, redoing comes back to it.
+    test_activate("menuitem_undo");
+    EXPECT_EQ(window_title(), changed);
+    test_activate("menuitem_undo");
+    EXPECT_EQ(window_title(), changed);
+    test_activate("menuitem_redo");
+    test_activate("menuitem_redo");
+    EXPECT_EQ(window_title(), saved);
+}
+
+TEST_F(UnsavedTest, PictureLoadedIntoAProjectIsNamedBesideIt)
+{
+    const std::string other =
+        folder_.write("other.art", fixture_picture_bytes(fixture_format(2), 3));
+    callbacks_open_picture_file(other.c_str());
+    EXPECT_EQ(text_of(utf8_path_and_filename_project), project_);
+    EXPECT_EQ(window_title(), "*Velmora - scene.ini (other.art)");
+
+    test_send_key(window_main, GDK_F2);
+    EXPECT_EQ(window_title(), "Velmora - scene.ini");
+}
+
+// --- The question ------------------------------------------------------------------------
+
+struct StayCase {
+    const char *name;
+    TestSaveAnswer answer;
+    bool project_file;  // Save writes the known file; without one it asks for a name first
+};
+
+// Cancel, Escape, the dialog's close button, and Save whose chooser is cancelled: the editor
+// stays with its changes, and no file is written.
+const StayCase stay_cases[] = {
+    {"cancel", TestSaveAnswer::cancel, true},
+    {"escape", TestSaveAnswer::escape, true},
+    {"close", TestSaveAnswer::close, true},
+    {"save_then_chooser_cancelled", TestSaveAnswer::save, false},
+};
+
+TEST_F(UnsavedTest, QuitWithChangesAsksWhetherToSaveAndStaysUnlessAnswered)
+{
+    for (const bool by_close_button : {false, true}) {
+        for (const StayCase &c : stay_cases) {
+            SCOPED_TRACE(std::string(c.name) + (by_close_button ? " close button" : " Ctrl+Q"));
+            if (!c.project_file)
+                set_path(&utf8_path_and_filename_project, "");
+            paint_lines();
+            const std::string before = saved_text();
+            const std::string title = window_title();
+            ASSERT_EQ(title[0], '*');
+            TestSaveQuestion shown;
+            test_answer_save_question(c.answer, &shown);
+            if (!c.project_file)
+                test_when_window("Save project file", cancel_chooser);
+            const DialogWatch confirmation("Confirmation request");
+            if (by_close_button) {
+                EXPECT_TRUE(on_window_main_delete_event(window_main, nullptr, nullptr));
+            } else {
+                test_send_key(window_main, GDK_q, GDK_CONTROL_MASK);
+            }
+            EXPECT_EQ(shown.asked, 1);
+            EXPECT_EQ(shown.text, question_text);
+            EXPECT_EQ(shown.buttons,
+                      (std::vector<std::string>{"Close _without Saving", GTK_STOCK_CANCEL,
+                                                GTK_STOCK_SAVE}));
+            EXPECT_EQ(shown.default_button, GTK_STOCK_SAVE);
+            EXPECT_EQ(confirmation.seen(), 0);
+            EXPECT_TRUE(gtk_widget_get_visible(window_main));
+            EXPECT_NE(pixbuf_picture, nullptr);
+            EXPECT_EQ(colors_left[60], 2);
+            EXPECT_EQ(window_title(), title);
+            EXPECT_EQ(saved_text(), before);
+            set_path(&utf8_path_and_filename_project, project_);
+            test_activate("menuitem_undo");
+        }
+    }
+}
+
+TEST_F(UnsavedTest, QuitWithoutChangesAsksWhetherToQuitAsBefore)
+{
+    paint_lines();
+    test_activate("menuitem_undo");
+    std::string question;
+    test_answer_confirmation(TestAnswer::no, &question);
+    const DialogWatch save_question(question_title);
+    test_send_key(window_main, GDK_q, GDK_CONTROL_MASK);
+    EXPECT_EQ(question, "Are you sure you want to quit?");
+    EXPECT_EQ(save_question.seen(), 0);
+    EXPECT_TRUE(gtk_widget_get_visible(window_main));
+}
+
+struct OpenCase {
+    const char *name;
+    TestSaveAnswer answer;
+    bool opens;  // the chooser comes and the other project replaces the work
+};
+
+TEST_F(UnsavedTest, OpeningAProjectWithChangesAsksFirst)
+{
+    char *uri = g_filename_to_uri(picture_.c_str(), nullptr, nullptr);
+    const std::string other = folder_.write_text(
+        "other.ini", std::string("[image]\nfile=") + uri +
+                         "\n[colors]\nbase=4\n[left]\nstart=100;\nheight=2;\ncolor=7;\n"
+                         "[right]\nstart=\nheight=\ncolor=\n");
+    g_free(uri);
+    const OpenCase cases[] = {
+        {"cancel", TestSaveAnswer::cancel, false},
+        {"drop", TestSaveAnswer::drop, true},
+    };
+    for (const OpenCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        raster_activate_menu_item("menuitem_interface_extended");
+        g_signal_emit_by_name(test_widget("toolbutton_add_bar_left"), "clicked");
+        raster_flush_events();
+        const std::vector<RasterBar> painted = raster_bars_of(model_rasters_left);
+        ASSERT_FALSE(painted.empty());
+        const std::string before = saved_text();
+        TestSaveQuestion shown;
+        test_answer_save_question(c.answer, &shown);
+        bool chooser_shown = false;
+        std::optional<DialogWatch> unwanted;
+        if (c.opens) {
+            test_when_window(project_chooser_title, [&](GtkWindow *window) {
+                chooser_shown = true;
+                confirm_file(window, other);
+            });
+        } else {
+            unwanted.emplace(project_chooser_title);
+        }
+
+        test_send_key(window_main, GDK_F1);
+
+        EXPECT_EQ(shown.asked, 1);
+        if (c.opens) {
+            EXPECT_TRUE(chooser_shown);
+            EXPECT_EQ(raster_bars_of(model_rasters_left), (std::vector<RasterBar>{{100, 2, 7}}));
+            EXPECT_EQ(border_color_index, 4);
+            EXPECT_EQ(window_title(), "Velmora - other.ini");
+        } else {
+            EXPECT_EQ(unwanted->seen(), 0) << "the chooser came after Cancel";
+            EXPECT_EQ(raster_bars_of(model_rasters_left), painted);
+            EXPECT_EQ(window_title(), "*Velmora - scene.ini");
+            EXPECT_EQ(saved_text(), before);
+        }
+    }
+}
+
+// --- New project -------------------------------------------------------------------------
+
+TEST_F(UnsavedTest, NewProjectIsTheFileMenusFirstItem)
+{
+    GList *items = gtk_container_get_children(GTK_CONTAINER(test_widget("menuitem_file_menu")));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->data, test_widget("menuitem_new_project"));
+    g_list_free(items);
+    gchar *stock = nullptr;
+    gtk_image_get_stock(GTK_IMAGE(gtk_image_menu_item_get_image(
+                            GTK_IMAGE_MENU_ITEM(test_widget("menuitem_new_project")))),
+                        &stock, nullptr);
+    EXPECT_STREQ(stock, GTK_STOCK_NEW);
+}
+
+TEST_F(UnsavedTest, NewProjectAsksThenStartsAnEmptyWork)
+{
+    // Bars in both forms, a base colour and a step to undo.
+    raster_add_rows(model_rasters_right, {{80, 4, 3}});
+    paint_lines();
+    click_base_color(6);
+    controls_report_info("before");
+
+    TestSaveQuestion cancelled;
+    test_answer_save_question(TestSaveAnswer::cancel, &cancelled);
+    test_send_key(window_main, GDK_n, GDK_CONTROL_MASK);
+    EXPECT_EQ(cancelled.asked, 1);
+    EXPECT_EQ(border_color_index, 6);
+    EXPECT_EQ(colors_left[60], 2);
+    EXPECT_EQ(picture_loaded, 1);
+
+    TestSaveQuestion dropped;
+    test_answer_save_question(TestSaveAnswer::drop, &dropped);
+    test_send_key(window_main, GDK_n, GDK_CONTROL_MASK);
+    EXPECT_EQ(dropped.asked, 1);
+
+    EXPECT_EQ(colors_left, bars_empty_lines());
+    EXPECT_EQ(colors_right, bars_empty_lines());
+    EXPECT_TRUE(raster_bars_of(model_rasters_left).empty());
+    EXPECT_TRUE(raster_bars_of(model_rasters_right).empty());
+    for (int side : {side_left, side_right})
+        EXPECT_EQ(raster_selection_of(side), (RasterSelectionState{51, 51, 0}));
+    EXPECT_EQ(border_color_index, 0);
+    EXPECT_EQ(picture_loaded, 0);
+    EXPECT_EQ(pixbuf_picture, nullptr);
+    EXPECT_EQ(picture_data.format, 0);
+    EXPECT_EQ(picture_data.border_color, 0);
+    EXPECT_EQ(picture_data.bitmap, PictureData{}.bitmap);
+    EXPECT_EQ(utf8_path_and_filename_project, nullptr);
+    EXPECT_EQ(utf8_path_and_filename_picture, nullptr);
+    EXPECT_EQ(window_title(), start_title());
+    EXPECT_EQ(test_statusbar_text(), "");
+    EXPECT_EQ(undo_undo_steps(), 0);
+    EXPECT_EQ(undo_redo_steps(), 0);
+    EXPECT_FALSE(gtk_widget_get_sensitive(test_widget("menuitem_undo")));
+    for (GtkWidget *area : {drawingarea_upper_border, drawingarea_left_border,
+                            drawingarea_right_border, drawingarea_lower_border,
+                            drawingarea_picture, drawingarea_border_color})
+        EXPECT_TRUE(test_redraw_pending(area)) << gtk_widget_get_name(area);
+
+    // The new work has nothing to save: a second New asks nothing.
+    const DialogWatch save_question(question_title);
+    test_activate("menuitem_new_project");
+    EXPECT_EQ(save_question.seen(), 0);
+    EXPECT_EQ(window_title(), start_title());
+}
+
+// --- Picture loads -----------------------------------------------------------------------
+
+TEST_F(UnsavedTest, UndoBringsBackTheBaseColourAPictureLoadTook)
+{
+    const std::string other =
+        folder_.write("other.art", fixture_picture_bytes(fixture_format(2), picture_border));
+    const struct {
+        const char *name;
+        void (*load)(const std::string &other);
+        const char *tooltip;
+    } cases[] = {
+        {"reload", [](const std::string &) { test_send_key(window_main, GDK_F4); },
+         "Undo reloading the picture"},
+        {"load", [](const std::string &path) { callbacks_open_picture_file(path.c_str()); },
+         "Undo loading a picture"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        paint_lines();
+        click_base_color(5);
+        const int steps = undo_undo_steps();
+
+        c.load(other);
+        EXPECT_EQ(picture_loaded, 1);
+        EXPECT_EQ(border_color_index, picture_border);
+        EXPECT_EQ(colors_left[60], 2) << "the bars stay";
+        EXPECT_EQ(undo_undo_steps(), steps + 1);
+        GtkTooltipsData *tip = gtk_tooltips_data_get(test_widget("menuitem_undo"));
+        EXPECT_STREQ(tip ? tip->tip_text : nullptr, c.tooltip);
+
+        test_activate("menuitem_undo");
+        EXPECT_EQ(border_color_index, 5);
+        test_activate("menuitem_redo");
+        EXPECT_EQ(border_color_index, picture_border);
+        test_activate("menuitem_undo");
+        test_activate("menuitem_undo");
+        EXPECT_EQ(border_color_index, project_base);
+        test_activate("menuitem_undo");
+        EXPECT_EQ(colors_left[60], raster_no_bar);
+    }
+}
+
+// --- Quitting, last: a quit lets the picture and the picker's surface go for good ---------
+
+TEST_F(UnsavedTest, QuitAnsweredSaveOrCloseWithoutSavingEndsTheEditor)
+{
+    const struct {
+        const char *name;
+        TestSaveAnswer answer;
+        bool by_close_button;
+        int base_color;  // chosen before quitting, a different one each time
+    } cases[] = {
+        {"save, Ctrl+Q", TestSaveAnswer::save, false, 3},
+        {"without saving, Ctrl+Q", TestSaveAnswer::drop, false, 11},
+        {"save, close button", TestSaveAnswer::save, true, 4},
+        {"without saving, close button", TestSaveAnswer::drop, true, 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!pixbuf_picture) {
+            ASSERT_EQ(open_picture(picture_.c_str(), 0), 1);
+        }
+        picture_loaded = 1;
+        click_base_color(c.base_color);
+        const std::string before = saved_text();
+        TestSaveQuestion shown;
+        test_answer_save_question(c.answer, &shown);
+        if (c.by_close_button) {
+            EXPECT_FALSE(on_window_main_delete_event(window_main, nullptr, nullptr));
+        } else {
+            g_idle_add(
+                [](gpointer) -> gboolean {
+                    test_send_key(window_main, GDK_q, GDK_CONTROL_MASK);
+                    return FALSE;
+                },
+                nullptr);
+            gtk_main();  // returns only when the quit command leaves the loop
+        }
+        EXPECT_EQ(shown.asked, 1);
+        EXPECT_EQ(pixbuf_picture, nullptr) << "the session was finished";
+        if (c.answer == TestSaveAnswer::save) {
+            EXPECT_TRUE(fixture_has_line(saved_text(), "base=" + std::to_string(c.base_color)))
+                << saved_text();
+        } else {
+            EXPECT_EQ(saved_text(), before);
+        }
+    }
+}
+
+}  // namespace
