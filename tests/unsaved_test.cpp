@@ -371,7 +371,11 @@ TEST_F(UnsavedTest, NewProjectAsksThenStartsAnEmptyWork)
                             drawingarea_picture, drawingarea_border_color})
         EXPECT_TRUE(test_redraw_pending(area)) << gtk_widget_get_name(area);
 
-    // The new work has nothing to save: a second New asks nothing.
+    // The new work has nothing to save, and without a picture it cannot have anything: a
+    // base colour chosen now marks nothing, and a second New asks nothing.
+    click_base_color(3);
+    EXPECT_EQ(border_color_index, 3);
+    EXPECT_EQ(window_title(), start_title());
     const DialogWatch save_question(question_title);
     test_activate("menuitem_new_project");
     EXPECT_EQ(save_question.seen(), 0);

@@ -67,8 +67,11 @@ void unsaved_mark_saved(const char *project_path)
     unsaved_show_title(project_path);
 }
 
+// A work without a picture cannot be saved as a project, so it has nothing to lose.
 bool unsaved_changes()
 {
+    if (!utf8_path_and_filename_picture)
+        return false;
     return unsaved_present_revision != unsaved_saved_revision || unsaved_picture_changed();
 }
 
