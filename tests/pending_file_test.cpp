@@ -22,17 +22,6 @@ namespace {
 // The length of the new file's name beside its target: ".velmora-" and six characters.
 constexpr std::size_t pending_name_length = 15;
 
-std::set<std::string> names_in(const std::string &folder)
-{
-    std::set<std::string> names;
-    if (GDir *dir = g_dir_open(folder.c_str(), 0, nullptr)) {
-        while (const char *name = g_dir_read_name(dir))
-            names.insert(name);
-        g_dir_close(dir);
-    }
-    return names;
-}
-
 bool is_link(const std::string &path)
 {
     return g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK);
@@ -83,7 +72,7 @@ TEST(PendingFile, NewFileIsMadeInTheTargetsFolderUnderAShortNameAndTakesItsPlace
     ASSERT_TRUE(file.commit(nullptr));
 
     EXPECT_EQ(fixture_read_file(target), "second");
-    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"shot.png"});
+    EXPECT_EQ(fixture_names_in(folder.path()), std::set<std::string>{"shot.png"});
 }
 
 TEST(PendingFile, UncommittedFileIsRemoved)
@@ -95,7 +84,7 @@ TEST(PendingFile, UncommittedFileIsRemoved)
         ASSERT_TRUE(file.write("new", nullptr));
     }
     EXPECT_EQ(fixture_read_file(target), "old");
-    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"kept.ini"});
+    EXPECT_EQ(fixture_names_in(folder.path()), std::set<std::string>{"kept.ini"});
 }
 
 // A name of 255 bytes is the longest a folder may hold; the new file's name is short
@@ -111,7 +100,7 @@ TEST(PendingFile, NamesAsLongAsTheSystemAllowsWork)
         EXPECT_EQ(fixture_read_file(target), "long");
         g_remove(target.c_str());
     }
-    EXPECT_TRUE(names_in(folder.path()).empty());
+    EXPECT_TRUE(fixture_names_in(folder.path()).empty());
 }
 
 // The links stay as they are, however they name the next one; the file at the end of the
@@ -153,8 +142,8 @@ TEST(PendingFile, FileAChainOfLinksEndsInIsWrittenAndTheLinksKept)
         EXPECT_EQ(fixture_read_file(folder.file(c.written)), "new");
         for (const auto &[link, named] : c.links)
             EXPECT_TRUE(is_link(folder.file(link))) << link;
-        EXPECT_EQ(names_in(folder.path()), c.top);
-        EXPECT_EQ(names_in(folder.file("real")), c.real);
+        EXPECT_EQ(fixture_names_in(folder.path()), c.top);
+        EXPECT_EQ(fixture_names_in(folder.file("real")), c.real);
     }
 }
 
@@ -166,7 +155,7 @@ TEST(PendingFile, LinksThatNeverEndAreRefused)
     const std::string message = write_through(folder.file("a.ini"), "new");
     EXPECT_NE(message.find(folder.file("a.ini")), std::string::npos) << message;
     EXPECT_TRUE(is_link(folder.file("a.ini")));
-    EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"a.ini", "b.ini"}));
+    EXPECT_EQ(fixture_names_in(folder.path()), (std::set<std::string>{"a.ini", "b.ini"}));
 }
 
 TEST(PendingFile, TargetKeepsItsPermissionsAndANewFileGetsTheDefaultMode)
@@ -229,11 +218,11 @@ TEST(PendingFile, FailureNamesTheTargetAndLeavesNothingBehind)
         const std::string name = c.target.substr(c.target.rfind('/') + 1);
         EXPECT_NE(message.find(name), std::string::npos) << message;
         EXPECT_EQ(message.find(".velmora-"), std::string::npos) << message;
-        EXPECT_EQ(names_in(folder.path()),
+        EXPECT_EQ(fixture_names_in(folder.path()),
                   (std::set<std::string>{"folder.ini", "kept.ini", "plain"}));
         EXPECT_EQ(fixture_read_file(kept), "old");
     }
-    EXPECT_TRUE(names_in(folder_target).empty());
+    EXPECT_TRUE(fixture_names_in(folder_target).empty());
 }
 
 TEST(PendingFile, FolderIsRefusedBeforeAnythingIsWritten)

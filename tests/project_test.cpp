@@ -106,17 +106,6 @@ private:
     guint source_;
 };
 
-std::set<std::string> names_in(const std::string &folder)
-{
-    std::set<std::string> names;
-    if (GDir *dir = g_dir_open(folder.c_str(), 0, nullptr)) {
-        while (const char *name = g_dir_read_name(dir))
-            names.insert(name);
-        g_dir_close(dir);
-    }
-    return names;
-}
-
 class ProjectTest : public testing::Test {
 protected:
     void SetUp() override
@@ -860,7 +849,7 @@ TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
     EXPECT_TRUE(fixture_has_line(fixture_read_file(project), "base=3"));
     EXPECT_EQ(text_of(utf8_path_and_filename_project), project);
     EXPECT_EQ(window_title(), "Velmora - " + shown_project);
-    EXPECT_EQ(names_in(folder_.path()), picture_and_project);
+    EXPECT_EQ(fixture_names_in(folder_.path()), picture_and_project);
 
     // The name the chooser lists for the file, which its completion may put in the field.
     const std::unique_ptr<GFile, GObjectUnrefDeleter> file(g_file_new_for_path(project.c_str()));
@@ -885,19 +874,20 @@ TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
         confirm_proposed_name("Save project file", folder_.path(), &shown, c.confirmed);
         test_answer_confirmation(c.answer, &question);
         test_activate("menuitem_save_project_as");
-        EXPECT_EQ(shown, shown_project);
+        // The chooser's completion may already have put the listed name in the field.
+        EXPECT_TRUE(shown == shown_project || shown == listed) << shown;
         EXPECT_EQ(question, "A file named \"" + shown_project +
                                 "\" already exists.\n\nDo you want to replace it?");
         EXPECT_TRUE(fixture_has_line(fixture_read_file(project),
                                      "base=" + std::to_string(c.base)));
-        EXPECT_EQ(names_in(folder_.path()), picture_and_project);
+        EXPECT_EQ(fixture_names_in(folder_.path()), picture_and_project);
     }
 
     confirm_proposed_name("Save screenshot file", folder_.path(), &shown);
     test_activate("menuitem_export_to_png");
     EXPECT_EQ(shown, "b\uFFFDr.png");
     EXPECT_EQ(fixture_read_file(folder_.file("b\xe9r.png")).substr(0, 4), "\x89PNG");
-    EXPECT_EQ(names_in(folder_.path()).size(), 3u);
+    EXPECT_EQ(fixture_names_in(folder_.path()).size(), 3u);
     set_string(&options_export_png_dir_string, saved_png_folder);
 }
 

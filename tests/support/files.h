@@ -3,6 +3,7 @@
 // folders removed whole, and files read back as text.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,4 +71,16 @@ inline std::string fixture_read_file(const std::string &path)
 inline bool fixture_has_line(const std::string &text, const std::string &line)
 {
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+// The names of the entries of `folder`; none when it cannot be read.
+inline std::set<std::string> fixture_names_in(const std::string &folder)
+{
+    std::set<std::string> names;
+    if (GDir *dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+        while (const char *name = g_dir_read_name(dir))
+            names.insert(name);
+        g_dir_close(dir);
+    }
+    return names;
 }

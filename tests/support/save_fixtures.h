@@ -32,6 +32,18 @@ inline GtkEntry *save_chooser_name_entry(GtkWidget *widget)
     return found;
 }
 
+// The name the save chooser `window` proposes, once its name field shows one; "" when none
+// appears in time (recorded as a failure).
+inline std::string save_chooser_proposed_name(GtkWindow *window)
+{
+    GtkEntry *entry = nullptr;
+    EXPECT_TRUE(run_until([&] {
+        entry = save_chooser_name_entry(GTK_WIDGET(window));
+        return entry && *gtk_entry_get_text(entry);
+    })) << "the chooser proposed no name";
+    return entry ? gtk_entry_get_text(entry) : "";
+}
+
 // Schedules confirming the save chooser titled `title` with the name it proposes: once the
 // chooser shows that name in `folder`, stores it in *shown (as the chooser's name field
 // shows it, in UTF-8), puts `listed` in its place when given, as a click on the file of that
@@ -42,12 +54,8 @@ inline void confirm_proposed_name(const char *title, const std::string &folder,
 {
     test_when_window(title, [=](GtkWindow *window) {
         GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
-        GtkEntry *entry = nullptr;
-        EXPECT_TRUE(run_until([&] {
-            entry = save_chooser_name_entry(GTK_WIDGET(window));
-            return entry && *gtk_entry_get_text(entry);
-        })) << "the chooser proposed no name";
-        *shown = entry ? gtk_entry_get_text(entry) : "";
+        const std::string name_shown = save_chooser_proposed_name(window);
+        *shown = name_shown;
         if (!listed.empty())
             gtk_file_chooser_set_current_name(chooser, listed.c_str());
         const std::string start = folder + "/" + (listed.empty() ? *shown : listed);
@@ -67,13 +75,9 @@ inline void answer_save_chooser(const char *title, const std::string &folder,
 {
     test_when_window(title, [=](GtkWindow *window) {
         GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
-        GtkEntry *entry = nullptr;
-        EXPECT_TRUE(run_until([&] {
-            entry = save_chooser_name_entry(GTK_WIDGET(window));
-            return entry && *gtk_entry_get_text(entry);
-        })) << "the chooser proposed no name";
-        if (proposed && entry)
-            *proposed = gtk_entry_get_text(entry);
+        const std::string name_shown = save_chooser_proposed_name(window);
+        if (proposed)
+            *proposed = name_shown;
         gtk_file_chooser_set_current_folder(chooser, folder.c_str());
         gtk_file_chooser_set_current_name(chooser, name.c_str());
         const std::string target = folder + "/" + name;
