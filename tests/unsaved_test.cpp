@@ -311,6 +311,66 @@ TEST_F(UnsavedTest, OpeningAProjectWithChangesAsksFirst)
     }
 }
 
+// --- Keys --------------------------------------------------------------------------------
+
+// The keys users of desktop programs know act beside the editor's F-keys, also while a side
+// border, which takes the colour keys, has the focus; none of their letters paints.
+TEST_F(UnsavedTest, DesktopFileKeysActBesideTheFKeysWhileABorderHasTheFocus)
+{
+    for (const guint letter : {guint(GDK_o), guint(GDK_O), guint(GDK_s), guint(GDK_S)})
+        EXPECT_EQ(rasterarray_color_of_key(letter), -1) << letter;
+
+    struct KeyCase {
+        const char *name;
+        guint keyval, state;
+        const char *chooser;  // the chooser the key opens; none: it saves to the known file
+    };
+    constexpr guint control = GDK_CONTROL_MASK;
+    constexpr guint shift = GDK_SHIFT_MASK;
+    const KeyCase cases[] = {
+        {"F1", GDK_F1, 0, project_chooser_title},
+        {"Ctrl+O", GDK_o, control, project_chooser_title},
+        {"F2", GDK_F2, 0, nullptr},
+        {"Ctrl+S", GDK_s, control, nullptr},
+        {"Shift+F2", GDK_F2, shift, "Save project file"},
+        {"Shift+Ctrl+S", GDK_S, shift | control, "Save project file"},
+    };
+    for (const char *mode : {"menuitem_interface_compact", "menuitem_interface_extended"}) {
+        for (const KeyCase &c : cases) {
+            SCOPED_TRACE(std::string(mode) + " " + c.name);
+            // A change for Save to save; opening asks nothing about a saved work.
+            if (!c.chooser)
+                paint_lines();
+            raster_activate_menu_item(mode);
+            raster_set_selection(side_left, {70, 70, 0});
+            gtk_widget_grab_focus(drawingarea_left_border);
+            raster_flush_events();
+            const std::vector<RasterBar> bars = raster_bars_of(model_rasters_left);
+            bool chooser_shown = false;
+            std::optional<DialogWatch> unwanted;
+            if (c.chooser) {
+                test_when_window(c.chooser, [&](GtkWindow *window) {
+                    chooser_shown = true;
+                    cancel_chooser(window);
+                });
+            } else {
+                unwanted.emplace("Save project file");
+            }
+
+            test_send_key(window_main, c.keyval, c.state);
+
+            if (c.chooser) {
+                EXPECT_TRUE(chooser_shown);
+            } else {
+                EXPECT_EQ(unwanted->seen(), 0);
+                EXPECT_EQ(window_title(), "Velmora - scene.ini") << "saved";
+            }
+            EXPECT_EQ(colors_left[70], raster_no_bar);
+            EXPECT_EQ(raster_bars_of(model_rasters_left), bars);
+        }
+    }
+}
+
 // --- New project -------------------------------------------------------------------------
 
 TEST_F(UnsavedTest, NewProjectIsTheFileMenusFirstItem)

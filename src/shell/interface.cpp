@@ -29,6 +29,10 @@ struct MenuEntry {
     GdkModifierType mods;
     const char *tooltip;
     GCallback handler;
+    // A second key for the same item, where the keys users of desktop programs know join
+    // the editor's own F-keys.
+    guint key2 = 0;
+    GdkModifierType mods2 = GdkModifierType(0);
 };
 
 constexpr auto none = GdkModifierType(0);
@@ -43,11 +47,13 @@ const MenuEntry menu_entries[] = {
     {MenuKind::item, "menuitem_new_project", N_("_New project"), "gtk-new", GDK_n, control,
      N_("Start a new project without a picture or bars"), HANDLER(menuitem_new_project)},
     {MenuKind::item, "menuitem_open_project", N_("_Open project..."), "gtk-open", GDK_F1, none,
-     N_("Open a saved project"), HANDLER(menuitem_open_project)},
+     N_("Open a saved project"), HANDLER(menuitem_open_project), GDK_o, control},
     {MenuKind::item, "menuitem_save_project", N_("_Save project"), "gtk-save", GDK_F2, none,
-     N_("Save the current project to an existing file"), HANDLER(menuitem_save_project)},
+     N_("Save the current project to an existing file"), HANDLER(menuitem_save_project), GDK_s,
+     control},
     {MenuKind::item, "menuitem_save_project_as", N_("Save project _as..."), "gtk-save-as", GDK_F2,
-     shift, N_("Save the current project to a new file"), HANDLER(menuitem_save_project_as)},
+     shift, N_("Save the current project to a new file"), HANDLER(menuitem_save_project_as), GDK_s,
+     GdkModifierType(shift | control)},
     {MenuKind::separator, "separator1", nullptr, nullptr, 0, none, nullptr, nullptr},
     {MenuKind::item, "menuitem_open_picture", N_("Load _picture..."), "gtk-open", GDK_F3, none,
      N_("Load a picture"), HANDLER(menuitem_open_picture)},
@@ -233,6 +239,10 @@ size_t build_menu(const Builder &b, GtkWidget *shell, std::span<const MenuEntry>
         gtk_container_add(GTK_CONTAINER(shell), item);
         if (e.key)
             gtk_widget_add_accelerator(item, "activate", b.accel_group, e.key, e.mods,
+                                       GTK_ACCEL_VISIBLE);
+        // Both keys act; the menu item shows one of them.
+        if (e.key2)
+            gtk_widget_add_accelerator(item, "activate", b.accel_group, e.key2, e.mods2,
                                        GTK_ACCEL_VISIBLE);
         if (e.tooltip)
             gtk_tooltips_set_tip(b.tooltips, item, _(e.tooltip), nullptr);
