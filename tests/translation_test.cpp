@@ -55,7 +55,9 @@ void check_mnemonics(GtkWidget *shell, const std::string &path)
             EXPECT_TRUE(fresh) << path << ": \"" << text << "\" and \"" << other->second
                                << "\" share their mnemonic";
         }
-        if (GtkWidget *submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)))
+        // The recent files' menu lists file names, which the toolkit fills in.
+        GtkWidget *submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item));
+        if (submenu && !GTK_IS_RECENT_CHOOSER(submenu))
             check_mnemonics(submenu, path + " > " + text);
     }
     g_list_free(items);

@@ -14,6 +14,7 @@
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
 #include "shell/options.h"
+#include "shell/recent.h"
 #include "shell/state.h"
 #include "shell/work.h"
 
@@ -83,6 +84,8 @@ void export_command(ExportCruncher cruncher)
         written = export_write_program(target.get(), work_build_export_image(kind), cruncher,
                                        app_folder, ExportCruncherFailure::take_image, &error);
     }
+    if (written != ExportWritten::nothing)
+        recent_add(target.get(), recent_program_type);
     switch (written) {
     case ExportWritten::program:
         controls_report_info(_("Successfully exported to executable PRG"));

@@ -6,11 +6,13 @@
 
 #include "core/geometry.h"
 #include "core/holders.h"
+#include "export/project_file.h"
 #include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/fileopen.h"
+#include "shell/options.h"
 #include "shell/project.h"
 #include "shell/screen.h"
 #include "shell/state.h"
@@ -79,6 +81,24 @@ void callbacks_open_project_file(const char *path)
         controls_report_error(error->message);
         g_error_free(error);
     }
+}
+
+void callbacks_open_file(const char *path)
+{
+    const StringHolder absolute(g_canonicalize_filename(path, nullptr));
+    g_free(options_picture_dir_string);
+    options_picture_dir_string = g_path_get_dirname(absolute.get());
+    if (project_is_project_file(path))
+        callbacks_open_project_file(path);
+    else
+        callbacks_open_picture_file(path);
+}
+
+void callbacks_open_file_asking(const char *path)
+{
+    if (project_is_project_file(path) && !callbacks_may_drop_changes())
+        return;
+    callbacks_open_file(path);
 }
 
 void on_menuitem_new_project_activate(GtkMenuItem *, gpointer)

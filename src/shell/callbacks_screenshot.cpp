@@ -10,6 +10,7 @@
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
 #include "shell/options.h"
+#include "shell/recent.h"
 #include "shell/work.h"
 
 namespace {
@@ -34,6 +35,7 @@ void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
 
     GError *error = nullptr;
     if (work_write_png(target.get(), &error)) {
+        recent_add(target.get(), recent_png_type);
         controls_report_info(_("Project exported to PNG"));
     } else {
         controls_report_error(error->message);

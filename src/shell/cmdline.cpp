@@ -21,7 +21,6 @@
 #include "export/cruncher.h"
 #include "export/executable.h"
 #include "export/image.h"
-#include "export/project_file.h"
 #include "export/screenshot.h"
 #include "export/work.h"
 #include "picture/c64pixbufs.h"
@@ -305,8 +304,5 @@ void cmdline_open_file_argument()
 {
     if (!file_argument)
         return;
-    if (project_is_project_file(file_argument))
-        callbacks_open_project_file(file_argument);
-    else
-        callbacks_open_picture_file(file_argument);
+    callbacks_open_file(file_argument);
 }

@@ -11,15 +11,17 @@
 #include "core/geometry.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
+#include "shell/recent.h"
 #include "shell/support.h"
 
 namespace {
 
-enum class MenuKind { item, check, radio, stock, separator, submenu, end };
+enum class MenuKind { item, check, radio, stock, separator, submenu, recent, end };
 
 // One line of the menu description. A submenu entry opens the menu that the following
 // entries fill, up to its matching end entry; an end entry's name is the registered name of
-// the submenu it closes. Consecutive radio entries form one group.
+// the submenu it closes. A recent entry opens the menu of recently used files. Consecutive
+// radio entries form one group.
 struct MenuEntry {
     MenuKind kind;
     const char *name;
@@ -54,6 +56,8 @@ const MenuEntry menu_entries[] = {
     {MenuKind::item, "menuitem_save_project_as", N_("Save project _as..."), "gtk-save-as", GDK_F2,
      shift, N_("Save the current project to a new file"), HANDLER(menuitem_save_project_as), GDK_s,
      GdkModifierType(shift | control)},
+    {MenuKind::recent, "menuitem_open_recent", N_("Open Recen_t"), nullptr, 0, none,
+     N_("Open one of the projects and pictures used last"), nullptr},
     {MenuKind::separator, "separator1", nullptr, nullptr, 0, none, nullptr, nullptr},
     {MenuKind::item, "menuitem_open_picture", N_("Load _picture..."), "gtk-open", GDK_F3, none,
      N_("Load a picture"), HANDLER(menuitem_open_picture)},
@@ -209,6 +213,7 @@ GtkWidget *new_menu_item(const Builder &b, const MenuEntry &e, GSList **radio_gr
         return item;
     case MenuKind::item:
     case MenuKind::submenu:
+    case MenuKind::recent:
         if (!e.icon)
             return gtk_menu_item_new_with_mnemonic(_(e.label));
         item = gtk_image_menu_item_new_with_mnemonic(_(e.label));
@@ -253,6 +258,9 @@ size_t build_menu(const Builder &b, GtkWidget *shell, std::span<const MenuEntry>
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
             i += build_menu(b, menu, entries.subspan(i));
         }
+        if (e.kind == MenuKind::recent)
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(item),
+                                      named(b, recent_new_menu(), "menuitem_open_recent_menu"));
     }
     return i;
 }

@@ -7,6 +7,7 @@
 #include "picture/hiresdecoder.h"
 #include "shell/controls.h"
 #include "shell/options.h"
+#include "shell/recent.h"
 #include "shell/state.h"
 #include "shell/unsaved.h"
 
@@ -35,6 +36,7 @@ int open_picture(const char *path, int take_border)
     char *kept = g_path_is_absolute(path) ? g_strdup(path) : g_canonicalize_filename(path, nullptr);
     g_free(utf8_path_and_filename_picture);
     utf8_path_and_filename_picture = kept;
+    recent_add(kept, recent_picture_type);
     unsaved_update_title();
 
     if (take_border == 1 && picture_data.border_color != -1)

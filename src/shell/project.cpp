@@ -16,6 +16,7 @@
 #include "shell/fileopen.h"
 #include "shell/loading.h"
 #include "shell/options.h"
+#include "shell/recent.h"
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/undo.h"
@@ -93,6 +94,7 @@ gboolean project_open_file(const char *path, GError **error)
     if (!project_read(path, state_bars_form(), content, error))
         return FALSE;
     known_project_file = {path, stamp};
+    recent_add(path, recent_project_type);
     // `path` may be the very project path it replaces.
     StringHolder project_path(g_strdup(path));
 
@@ -138,6 +140,7 @@ int save_project_to_file(const char *path)
         return 0;
     }
     known_project_file = {path, written};
+    recent_add(path, recent_project_type);
     controls_report_info(_("Project saved"));
     options_save_to_file();
     unsaved_mark_saved(path);

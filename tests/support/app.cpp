@@ -29,6 +29,8 @@ void test_app_start()
 {
     if (!window_main) {
         setenv("XDG_CONFIG_HOME", test_config_home().c_str(), 1);
+        // The toolkit's list of recently used files lives there, away from the user's own.
+        setenv("XDG_DATA_HOME", test_data_home().c_str(), 1);
         static char name[] = "velmora";
         static char *args[] = {name, nullptr};
         int argc = 1;
@@ -36,6 +38,16 @@ void test_app_start()
         startup_run(&argc, &argv);
     }
     test_process_events();
+}
+
+const std::string &test_data_home()
+{
+    static const std::string &home = *new std::string([] {
+        const std::string path = test_config_home() + "/data";
+        g_mkdir_with_parents(path.c_str(), 0700);
+        return path;
+    }());
+    return home;
 }
 
 namespace {

@@ -35,12 +35,15 @@ bool run_until(const std::function<bool()> &condition, const std::string &what,
                int timeout_ms = test_wait_ms,
                std::source_location where = std::source_location::current());
 
-// Points XDG_CONFIG_HOME at a fresh temporary folder and runs the editor's start-up,
-// once per process; later calls only process pending events.
+// Points XDG_CONFIG_HOME and XDG_DATA_HOME at fresh temporary folders and runs the editor's
+// start-up, once per process; later calls only process pending events.
 void test_app_start();
 
 // The temporary XDG_CONFIG_HOME of this process (made on first use, removed at exit).
 const std::string &test_config_home();
+// The temporary XDG_DATA_HOME of this process, where the toolkit keeps recently-used.xbel;
+// inside the former and removed with it.
+const std::string &test_data_home();
 
 // Lets the toolkit settle: handles every event the X server has sent in answer to the
 // requests made so far, every pending resize (a top-level window waits for the server to
