@@ -10,8 +10,10 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include "shell/callbacks.h"
 #include "shell/fileopen.h"
 #include "shell/options.h"
+#include "shell/project.h"
 #include "shell/state.h"
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
@@ -264,6 +266,73 @@ TEST_F(ChooserTest, ConfirmedChoiceReturnsThePathAndRemembersItsFolder)
     char *path = nullptr;
     EXPECT_EQ(fileopen_open_project_file(&path), 0);
     EXPECT_EQ(folder, chosen_folder);
+}
+
+// Without a remembered folder every chooser starts beside the project, else beside the
+// picture, else at home; never on the recently used files, which have no folder.
+TEST_F(ChooserTest, WithoutARememberedFolderChoosersStartBesideTheWork)
+{
+    const std::string project_folder = folder_.subfolder("project");
+    const std::string picture_folder = folder_.subfolder("picture");
+    const std::string saved_project = folder_value(&utf8_path_and_filename_project);
+    const std::string saved_picture = folder_value(&utf8_path_and_filename_picture);
+    const struct {
+        const char *name;
+        std::string project, picture, expected;
+    } cases[] = {
+        {"project", project_folder + "/p.ini", picture_folder + "/a.kla", project_folder},
+        {"picture", "", picture_folder + "/a.kla", picture_folder},
+        {"nothing", "", "", g_get_home_dir()},
+    };
+    for (const auto &c : cases) {
+        set_folder(&utf8_path_and_filename_project, c.project);
+        set_folder(&utf8_path_and_filename_picture, c.picture);
+        for (const ChooserCase &chooser : chooser_cases()) {
+            SCOPED_TRACE(std::string(c.name) + ": " + chooser.title);
+            for (char **slot : {&options_picture_dir_string, &options_export_png_dir_string,
+                                &options_export_dir_string})
+                set_folder(slot, "");
+            std::string folder;
+            test_when_window(chooser.title, [&](GtkWindow *window) {
+                folder = chooser_settled_folder(GTK_FILE_CHOOSER(window));
+                cancel_chooser(window);
+            });
+            char *path = nullptr;
+            EXPECT_EQ(chooser.run("proposed.name", &path), 0);
+            EXPECT_EQ(folder, c.expected);
+        }
+    }
+    set_folder(&utf8_path_and_filename_project, saved_project);
+    set_folder(&utf8_path_and_filename_picture, saved_picture);
+}
+
+// A file named on the command line (or dropped on the window) is taken as a confirmed
+// chooser takes it: Save as then proposes its name in its folder.
+TEST_F(ChooserTest, AFileOpenedWithoutAChooserSetsTheRememberedFolder)
+{
+    const TestStateGuard state;
+    const std::string where = folder_.subfolder("work");
+    const std::string picture =
+        folder_.write("work/p2.art", fixture_picture_bytes(fixture_format(2), 3));
+    const std::string project = where + "/p2.ini";
+    callbacks_open_picture_file(picture.c_str());
+    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+    for (const std::string &path : {picture, project}) {
+        SCOPED_TRACE(path);
+        set_folder(&options_picture_dir_string, start_);
+        callbacks_open_file(path.c_str());
+        EXPECT_EQ(folder_value(&options_picture_dir_string), where);
+        std::string proposed;
+        test_when_window("Save project file", [&](GtkWindow *window) {
+            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+            run_until([&] { return !chooser_filename(chooser).empty(); });
+            proposed = chooser_filename(chooser);
+            cancel_chooser(window);
+        });
+        test_activate("menuitem_save_project_as");
+        EXPECT_EQ(proposed, project);
+    }
+    set_folder(&utf8_path_and_filename_project, "");
 }
 
 TEST_F(ChooserTest, CancelCloseAndEscapeAllReturnNothing)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The five file choosers. Each starts in its remembered folder, remembers the folder it was
-// confirmed in, and hands the chosen path to its caller; the picture chooser also shows
-// the picture under the cursor and remembers which filter was current.
+// The five file choosers. Each starts in its remembered folder (without one beside the work,
+// else at home), remembers the folder it was confirmed in, and hands the chosen path to its
+// caller; the picture chooser also shows the picture under the cursor and remembers which
+// filter was current.
 #include "shell/fileopen.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "picture/hiresdecoder.h"
 #include "shell/filenames.h"
 #include "shell/options.h"
+#include "shell/state.h"
 
 namespace {
 
@@ -140,6 +142,17 @@ StringHolder chooser_meant_path(StringHolder chosen, const char *proposed, const
     return meant;
 }
 
+// Where a chooser without a remembered folder starts: beside the project, else beside the
+// picture, else at home; never on the toolkit's view of recently used files, where a typed
+// path opens nothing and Save asks for a folder first.
+StringHolder default_start_folder()
+{
+    for (const char *work_file : {utf8_path_and_filename_project, utf8_path_and_filename_picture})
+        if (work_file)
+            return StringHolder(g_path_get_dirname(work_file));
+    return StringHolder(g_strdup(g_get_home_dir()));
+}
+
 // The common shell of both chooser kinds: no parent, modal, centred, the buttons at the
 // end of the action area with the affirmative one as default.
 GtkWidget *new_chooser_shell(const char *title, GtkFileChooserAction action,
@@ -193,8 +206,8 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
         g_signal_connect(dialog, "update-preview", G_CALLBACK(fileopen_update_hires_preview_cb),
                          preview);
     }
-    if (*chooser.folder)
-        gtk_file_chooser_set_current_folder(file_chooser, *chooser.folder);
+    gtk_file_chooser_set_current_folder(
+        file_chooser, *chooser.folder ? *chooser.folder : default_start_folder().get());
     const ChooserName name =
         proposed_name ? chooser_name_of(proposed_name) : ChooserName{nullptr, true};
     if (chooser.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
