@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 packages="build-essential cmake ninja-build pkg-config gettext libgtk2.0-dev acme"
 # clang with its runtime libraries (libFuzzer and the sanitizers) builds the fuzz targets.
-test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream groff-base clang libclang-rt-14-dev"
+test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin appstream groff-base clang libclang-rt-14-dev"
 # Seconds each fuzz target runs in the test command.
 fuzz_seconds=20
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // `cmake --install` of the build, into a prefix and staged under DESTDIR: the tree holds
 // the program, its desktop files, icons, manual, licence and catalogues, and the installed
-// program runs from it, in German from the catalogue installed with it.
+// program runs from it, in German from the catalogue installed with it; the desktop's MIME
+// database, built from the tree's file types, tells the editor's files by their contents
+// and names.
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ constexpr const char *installed_files[] = {
     "bin/velmora",
     "share/applications/velmora.desktop",
     "share/metainfo/org.example.velmora.metainfo.xml",
+    "share/mime/packages/velmora.xml",
     "share/man/man1/velmora.1",
     "share/doc/velmora/COPYING",
     "share/locale/de/LC_MESSAGES/velmora.mo",
@@ -124,6 +127,67 @@ TEST_F(InstallEndToEnd, StagesUnderDestdir)
     // A staged tree already finds its own catalogues.
     EXPECT_NE(german_help_of(stage + prefix + "/bin/velmora").find(german_summary),
               std::string::npos);
+}
+
+// A project is known by its header line under its own name ending or none, another key file
+// is none; the pictures and programs by their name endings.
+TEST_F(InstallEndToEnd, TheInstalledFileTypesNameTheEditorsFiles)
+{
+    const std::string stage = work_ + "/stage";
+    const std::string prefix = "/usr";
+    ASSERT_NO_FATAL_FAILURE(install(prefix, stage));
+    const std::string share = stage + prefix + "/share";
+    int status;
+    const std::string built = e2e_run({"update-mime-database", share + "/mime"}, &status);
+    ASSERT_EQ(status, 0) << built;
+
+    const std::string files = work_ + "/files";
+    ASSERT_EQ(g_mkdir(files.c_str(), 0700), 0);
+    const struct {
+        const char *name, *content, *type;
+    } cases[] = {
+        {"p2.ini", "# Velmora 1.4.2 project file - do NOT edit\n[image]\n",
+         "application/x-velmora-project"},
+        {"project", "# Velmora 1.4.2 project file - do NOT edit\n",
+         "application/x-velmora-project"},
+        {"desktop.ini", "[section]\nkey=1\n", nullptr},
+        {"picture.kla", "pixels", "image/x-c64-picture"},
+        {"picture.art", "pixels", "image/x-c64-picture"},
+        {"screen.pet", "x", "image/x-c64-picture"},
+        {"demo.prg", "program", "application/x-c64-program"},
+    };
+    // The desktop's own database beside the tree's, and no user database.
+    const E2eEnvironment env = {{"XDG_DATA_DIRS", share + ":/usr/share"},
+                                {"XDG_DATA_HOME", work_ + "/no-user-data"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = files + "/" + c.name;
+        ASSERT_TRUE(g_file_set_contents(path.c_str(), c.content, -1, nullptr));
+        const std::string info =
+            e2e_run({"gio", "info", "--attributes=standard::content-type", path}, &status, env);
+        ASSERT_EQ(status, 0) << info;
+        const std::string line = "standard::content-type: ";
+        const std::size_t at = info.find(line);
+        ASSERT_NE(at, std::string::npos) << info;
+        const std::string type = info.substr(at + line.size(), info.find('\n', at) - at - line.size());
+        if (c.type)
+            EXPECT_EQ(type, c.type);
+        else
+            EXPECT_NE(type, "application/x-velmora-project");
+    }
+
+    // The desktop entry offers the editor for its projects and pictures.
+    GKeyFile *desktop = g_key_file_new();
+    ASSERT_TRUE(g_key_file_load_from_file(
+        desktop, (share + "/applications/velmora.desktop").c_str(), G_KEY_FILE_NONE, nullptr));
+    gsize count = 0;
+    gchar **types =
+        g_key_file_get_string_list(desktop, "Desktop Entry", "MimeType", &count, nullptr);
+    const std::vector<std::string> listed(types, types + count);
+    g_strfreev(types);
+    g_key_file_free(desktop);
+    EXPECT_EQ(listed, (std::vector<std::string>{"application/x-velmora-project",
+                                                "image/x-c64-picture"}));
 }
 
 }  // namespace
