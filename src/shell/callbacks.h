@@ -29,6 +29,11 @@ void callbacks_open_file_asking(const char *path);
 // to close without saving, or saved them.
 gboolean callbacks_may_drop_changes();
 
+// A drop on the main window: one project or picture opens as callbacks_open_file_asking
+// opens it; for anything else the status bar says why it was not opened.
+void on_window_main_drag_data_received(GtkWidget *widget, GdkDragContext *context, gint x,
+                                       gint y, GtkSelectionData *data, guint info, guint time,
+                                       gpointer user_data);
 gboolean on_window_main_delete_event(GtkWidget *widget, GdkEvent *event, gpointer user_data);
 // Lets the menus' accelerators act before a menu bar mnemonic of the same key.
 gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event,

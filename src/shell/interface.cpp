@@ -459,6 +459,12 @@ GtkWidget *create_window_main()
     g_signal_connect(b.window, "delete_event", G_CALLBACK(on_window_main_delete_event), nullptr);
     g_signal_connect(b.window, "key_press_event", G_CALLBACK(on_window_main_key_press_event),
                      nullptr);
+    // Files dropped from a file manager come as a list of URIs.
+    static const GtkTargetEntry drop_targets[] = {{const_cast<gchar *>("text/uri-list"), 0, 0}};
+    gtk_drag_dest_set(b.window, GTK_DEST_DEFAULT_ALL, drop_targets, G_N_ELEMENTS(drop_targets),
+                      GDK_ACTION_COPY);
+    g_signal_connect(b.window, "drag-data-received",
+                     G_CALLBACK(on_window_main_drag_data_received), nullptr);
 
     GtkWidget *vbox = named(b, gtk_vbox_new(FALSE, 0), "vbox_topmost");
     gtk_container_add(GTK_CONTAINER(b.window), vbox);
