@@ -113,7 +113,8 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
 TEST_F(DropTest, AnythingElseOpensNothingAndTheStatusBarSaysWhy)
 {
     const std::string notes = folder_.write_text("notes.txt", "shopping list");
-    const std::string other = folder_.write("other.art", fixture_picture_bytes(fixture_format(2), 3));
+    const std::string other =
+        folder_.write("other.art", fixture_picture_bytes(fixture_format(2), 3));
     const std::string sub = folder_.subfolder("pictures");
     const struct {
         const char *name;

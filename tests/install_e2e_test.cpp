@@ -169,7 +169,8 @@ TEST_F(InstallEndToEnd, TheInstalledFileTypesNameTheEditorsFiles)
         const std::string line = "standard::content-type: ";
         const std::size_t at = info.find(line);
         ASSERT_NE(at, std::string::npos) << info;
-        const std::string type = info.substr(at + line.size(), info.find('\n', at) - at - line.size());
+        const std::size_t start = at + line.size();
+        const std::string type = info.substr(start, info.find('\n', start) - start);
         if (c.type)
             EXPECT_EQ(type, c.type);
         else

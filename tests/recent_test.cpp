@@ -47,7 +47,8 @@ std::string registered_type(const std::string &path)
 std::vector<std::string> recent_menu_labels()
 {
     std::vector<std::string> labels;
-    GList *items = gtk_container_get_children(GTK_CONTAINER(test_widget("menuitem_open_recent_menu")));
+    GList *items =
+        gtk_container_get_children(GTK_CONTAINER(test_widget("menuitem_open_recent_menu")));
     for (GList *l = items; l; l = l->next) {
         GtkWidget *item = GTK_WIDGET(l->data);
         if (!gtk_widget_get_visible(item) || !gtk_widget_is_sensitive(item) ||
@@ -193,7 +194,8 @@ TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
     EXPECT_EQ(std::string(options_picture_dir_string), folder_.path());
 
     // A picture joins the work as Load picture does.
-    const std::string other = folder_.write("other.art", fixture_picture_bytes(fixture_format(2), 3));
+    const std::string other =
+        folder_.write("other.art", fixture_picture_bytes(fixture_format(2), 3));
     recent_add(other.c_str(), recent_picture_type);
     EXPECT_TRUE(run_until([&] {
         const auto now = recent_menu_labels();
