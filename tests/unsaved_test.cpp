@@ -319,6 +319,9 @@ TEST_F(UnsavedTest, DesktopFileKeysActBesideTheFKeysWhileABorderHasTheFocus)
 {
     for (const guint letter : {guint(GDK_o), guint(GDK_O), guint(GDK_s), guint(GDK_S)})
         EXPECT_EQ(rasterarray_color_of_key(letter), -1) << letter;
+    const char colour_keys[] = "12345678qwertyui";
+    for (int color = 0; color < 16; ++color)
+        EXPECT_EQ(rasterarray_color_of_key(guint(colour_keys[color])), color) << colour_keys[color];
 
     struct KeyCase {
         const char *name;
