@@ -108,6 +108,17 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
     }
     EXPECT_EQ(test_statusbar_text(), " Info: Project opened");
     EXPECT_EQ(text_of(options_picture_dir_string), folder_.path());
+
+    // A picture dropped on a work with unsaved changes is asked about too.
+    const std::string other = folder_.write("other.kla", fixture_picture_bytes(fixture_format(7)));
+    undo_begin();
+    border_color_index = 4;
+    undo_commit(UndoAction::base_color);
+    TestSaveQuestion shown;
+    test_answer_save_question(TestSaveAnswer::cancel, &shown);
+    drop(uri_of(other) + "\r\n");
+    EXPECT_EQ(shown.asked, 1);
+    EXPECT_EQ(text_of(utf8_path_and_filename_picture), picture_);
 }
 
 TEST_F(DropTest, AnythingElseOpensNothingAndTheStatusBarSaysWhy)

@@ -20,8 +20,8 @@ void callbacks_open_project_file(const char *path);
 // Opens `path` as the editor opens a file named on its command line: a project as a
 // project, anything else as a picture; its folder becomes the choosers' remembered one.
 void callbacks_open_file(const char *path);
-// The same for a file chosen from the recent files or dropped on the window: a project,
-// which replaces the work, comes only after the question about unsaved changes.
+// The same for a file chosen from the recent files or dropped on the window, after the
+// question about unsaved changes.
 void callbacks_open_file_asking(const char *path);
 
 // Before the work is dropped (quitting, opening or starting a project): with unsaved changes

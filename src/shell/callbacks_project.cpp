@@ -96,9 +96,8 @@ void callbacks_open_file(const char *path)
 
 void callbacks_open_file_asking(const char *path)
 {
-    if (project_is_project_file(path) && !callbacks_may_drop_changes())
-        return;
-    callbacks_open_file(path);
+    if (callbacks_may_drop_changes())
+        callbacks_open_file(path);
 }
 
 void on_menuitem_new_project_activate(GtkMenuItem *, gpointer)
