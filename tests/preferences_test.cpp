@@ -115,6 +115,7 @@ const PaletteCase palette_cases[] = {
     {"menuitem_palette_high_contrast", 1, palette_hc_rgb},
     {"menuitem_palette_pixcen", 2, palette_pixcen_rgb},
     {"menuitem_palette_ccs64", 3, palette_ccs64_rgb},
+    {"menuitem_palette_colodore", 4, palette_colodore_rgb},
     {"menuitem_palette_peptos", 0, palette_rgb},
 };
 

@@ -178,6 +178,8 @@ const MenuEntry menu_items[] = {
      GDK_MOD1_MASK, nullptr},
     {"menuitem_palette_pixcen", "menuitem_palette_menu", "Pi_xcen", GDK_d, GDK_MOD1_MASK, nullptr},
     {"menuitem_palette_ccs64", "menuitem_palette_menu", "CC_S64", GDK_g, GDK_MOD1_MASK, nullptr},
+    {"menuitem_palette_colodore", "menuitem_palette_menu", "_Colodore", GDK_j, GDK_MOD1_MASK,
+     nullptr},
     {"menuitem_zoom", "menuitem_preferences_menu", "_Zoom", 0, 0, nullptr},
     {"menuitem_zoom_1x", "menuitem_zoom_menu", "_1x", GDK_F5, 0, nullptr},
     {"menuitem_zoom_2x", "menuitem_zoom_menu", "_2x", GDK_F6, 0, nullptr},
@@ -259,7 +261,7 @@ TEST_F(WindowTest, RadioItemsFormThreeGroups)
     const std::vector<std::vector<const char *>> groups = {
         {"menuitem_interface_extended", "menuitem_interface_compact"},
         {"menuitem_palette_peptos", "menuitem_palette_high_contrast", "menuitem_palette_pixcen",
-         "menuitem_palette_ccs64"},
+         "menuitem_palette_ccs64", "menuitem_palette_colodore"},
         {"menuitem_zoom_1x", "menuitem_zoom_2x", "menuitem_zoom_3x", "menuitem_zoom_4x"},
     };
     for (const auto &group : groups) {

@@ -108,6 +108,11 @@ void on_menuitem_palette_ccs64_activate(GtkMenuItem *menuitem, gpointer)
     select_palette(menuitem, 3);
 }
 
+void on_menuitem_palette_colodore_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_palette(menuitem, 4);
+}
+
 
 void on_menuitem_zoom_1x_activate(GtkMenuItem *menuitem, gpointer) { select_zoom(menuitem, 1); }
 void on_menuitem_zoom_2x_activate(GtkMenuItem *menuitem, gpointer) { select_zoom(menuitem, 2); }
