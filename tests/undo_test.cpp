@@ -350,11 +350,13 @@ TEST_P(UndoStepTest, UndoAndRedoBringBackTheWholeStateBeforeAndAfter)
     EXPECT_FALSE(sensitive("menuitem_undo"));
     EXPECT_TRUE(sensitive("menuitem_redo"));
     EXPECT_EQ(tooltip_of("menuitem_redo"), "Redo " + std::string(c.tooltip).substr(5));
+    EXPECT_EQ(test_statusbar_text(), " Info: Undone: " + std::string(c.tooltip).substr(5));
 
     test_activate("menuitem_redo");
     EXPECT_EQ(current_work(), after);
     EXPECT_TRUE(sensitive("menuitem_undo"));
     EXPECT_FALSE(sensitive("menuitem_redo"));
+    EXPECT_EQ(test_statusbar_text(), " Info: Redone: " + std::string(c.tooltip).substr(5));
 
     test_activate("menuitem_undo");
     EXPECT_EQ(current_work(), before);

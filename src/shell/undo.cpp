@@ -306,6 +306,7 @@ int undo_take_step(UndoSteps &from, UndoSteps &to)
     undo_restore(step.state, to.back().state);
     undo_enter_revision(step.revision);
     undo_update_menu();
+    undo_menu_report_taken({to.back().action, to.back().count}, &from == &undo_history);
     return 1;
 }
 
