@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "raster/rastermodel.h"
@@ -298,6 +299,38 @@ TEST_F(RasterModelTest, DeleteAllEmptiesBothListsAfterYes)
     EXPECT_EQ(gtk_tree_view_get_model(left_view()), GTK_TREE_MODEL(model_rasters_left));
     click_toolbutton("toolbutton_add_bar_right");
     EXPECT_EQ(bars_of(right_view()), (BarList{{51, 1, 1}}));
+}
+
+// The question names what Delete all deletes below the warning it always gave.
+TEST_F(RasterModelTest, DeleteAllSaysHowManyBarsOfWhichBorderGo)
+{
+    const struct {
+        BarList left, right;
+        const char *deleted;
+    } cases[] = {
+        {{{60, 1, 2}, {61, 1, 3}, {62, 1, 4}}, {{70, 1, 3}, {90, 2, 4}},
+         "All 5 bars of both borders will be deleted: 3 on the left, 2 on the right."},
+        {{{60, 1, 2}}, {{70, 1, 3}},
+         "All 2 bars of both borders will be deleted: 1 on the left, 1 on the right."},
+        {{{60, 1, 2}, {60, 4, 3}}, {}, "All 2 bars of the left border will be deleted."},
+        {{{60, 1, 2}}, {}, "The 1 bar of the left border will be deleted."},
+        {{}, {{70, 1, 3}}, "The 1 bar of the right border will be deleted."},
+        {{}, {{70, 1, 3}, {80, 1, 3}}, "All 2 bars of the right border will be deleted."},
+        {{}, {}, "Neither border has a bar to delete."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deleted);
+        rastermodel_delete_all_bars();
+        add_rows(left_view(), c.left);
+        add_rows(right_view(), c.right);
+        std::string question;
+        test_answer_confirmation(TestAnswer::no, &question);
+        click_toolbutton("toolbutton_delete_all_bars");
+        EXPECT_EQ(question, std::string("WARNING!!!\n\nAre you sure you want to proceed?\n\n") +
+                                c.deleted);
+        EXPECT_EQ(bars_of(left_view()), c.left);
+        EXPECT_EQ(bars_of(right_view()), c.right);
+    }
 }
 
 TEST_F(RasterModelTest, DeleteAllKeepsTheBarsAfterNo)

@@ -4,6 +4,7 @@
 #include <glib/gi18n.h>
 
 #include "core/geometry.h"
+#include "core/holders.h"
 #include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
@@ -91,6 +92,34 @@ void bar_list_command(void (*command)(), UndoAction action, GtkWidget *border)
     screen_queue_redraw(border);
 }
 
+// What Delete all deletes, counted in the active form: how many bars and of which border.
+StringHolder delete_all_describe()
+{
+    const Bars bars = bars_window_get(state_bars_form());
+    const int left = bars_count(bars, side_left);
+    const int right = bars_count(bars, side_right);
+    const int all = left + right;
+    if (left > 0 && right > 0)
+        return StringHolder(g_strdup_printf(
+            ngettext("The %d bar of both borders will be deleted: %d on the left, %d on the "
+                     "right.",
+                     "All %d bars of both borders will be deleted: %d on the left, %d on the "
+                     "right.",
+                     all),
+            all, left, right));
+    if (left > 0)
+        return StringHolder(g_strdup_printf(
+            ngettext("The %d bar of the left border will be deleted.",
+                     "All %d bars of the left border will be deleted.", left),
+            left));
+    if (right > 0)
+        return StringHolder(g_strdup_printf(
+            ngettext("The %d bar of the right border will be deleted.",
+                     "All %d bars of the right border will be deleted.", right),
+            right));
+    return StringHolder(g_strdup(_("Neither border has a bar to delete.")));
+}
+
 }  // namespace
 
 gboolean on_drawingarea_left_border_button_press_event(GtkWidget *widget, GdkEventButton *event,
@@ -163,8 +192,11 @@ void on_toolbutton_delete_all_bars_clicked(GtkToolButton *, gpointer)
 {
     if (!callbacks_picture_gate())
         return;
-    if (!controls_get_user_confirmation(
-            _("<b>WARNING!!!</b>\n\nAre you sure you want to proceed?")))
+    const StringHolder what = delete_all_describe();
+    const StringHolder question(
+        g_strdup_printf("%s\n\n%s", _("<b>WARNING!!!</b>\n\nAre you sure you want to proceed?"),
+                        what.get()));
+    if (!controls_get_user_confirmation(question.get()))
         return;
     undo_begin();
     rastermodel_delete_all_bars();
