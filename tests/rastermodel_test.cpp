@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "raster/rastermodel.h"
+#include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
@@ -382,16 +383,25 @@ const EditCase edit_cases[] = {
 class RasterModelEditTest : public RasterModelTest,
                             public testing::WithParamInterface<EditCase> {};
 
+// A dropped value says why in the status bar, by its column; a value taken says nothing.
 TEST_P(RasterModelEditTest, ChecksTheRangeOfTheColumn)
 {
+    const char *reasons[] = {"a bar starts on a line from 51 to 250",
+                             "a bar is 0 to 200 lines high",
+                             "a colour is a number from 0 to 15"};
+    const char *titles[] = {"Line", "Height", "Color"};
     const EditCase &c = GetParam();
     add_rows(left_view(), {c.before});
     add_rows(right_view(), {c.before});
+    controls_update_main_statusbar("");
     edit_cell(left_view(), 0, c.column, c.text);
     EXPECT_EQ(bars_of(left_view()), (BarList{c.after}));
     EXPECT_EQ(bars_of(right_view()), (BarList{c.before}));
     const RasterBar bar = bars_of(left_view())[0];
     EXPECT_LE(bar.start + bar.height - 1, 250);
+    const std::string refused = std::string(" Info: ") + titles[c.column] + " \"" + c.text +
+                                "\" not taken: " + reasons[c.column];
+    EXPECT_EQ(test_statusbar_text(), c.after == c.before ? refused : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterModelEditTest, testing::ValuesIn(edit_cases),

@@ -19,6 +19,7 @@ namespace {
 GtkTreeView *treeview_rasters_left = nullptr;
 GtkTreeView *treeview_rasters_right = nullptr;
 void (*rastermodel_redraw_borders)() = nullptr;
+void (*rastermodel_report_refusal)(const char *message) = nullptr;
 
 struct TreePathFree {
     void operator()(GtkTreePath *path) const { gtk_tree_path_free(path); }
@@ -101,9 +102,11 @@ void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview)
     }
 }
 
-void rastermodel_module_init(GtkTreeView *left, GtkTreeView *right, void (*redraw_borders)())
+void rastermodel_module_init(GtkTreeView *left, GtkTreeView *right, void (*redraw_borders)(),
+                             void (*report_refusal)(const char *message))
 {
     rastermodel_redraw_borders = redraw_borders;
+    rastermodel_report_refusal = report_refusal;
     treeview_rasters_left = rastermodel_attach_new_list(left, &model_rasters_left);
     treeview_rasters_right = rastermodel_attach_new_list(right, &model_rasters_right);
 }
@@ -305,4 +308,10 @@ void rastermodel_update_post_editing()
 {
     if (rastermodel_redraw_borders)
         rastermodel_redraw_borders();
+}
+
+void rastermodel_report_cell_refusal(const char *message)
+{
+    if (rastermodel_report_refusal)
+        rastermodel_report_refusal(message);
 }

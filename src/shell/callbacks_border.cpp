@@ -35,6 +35,34 @@ int picture_row_at(double y)
     return row - horiz_border_height;
 }
 
+// Compact mode shows no numbers, so the status bar names the cursor's line and its colour.
+void report_cursor_line(int side)
+{
+    const int line = rasterarray_selection(side).end;
+    const int color = rasterarray_get_color_at_index(side, line);
+    const StringHolder text(color < 0 ? g_strdup_printf(_("Line %d: no bar"), line)
+                                      : g_strdup_printf(_("Line %d: colour %d"), line, color));
+    controls_report_info(text.get());
+}
+
+// A click in extended mode selects the bar under it; where there is none, the status bar
+// says how to make one rather than leave the click without an answer.
+void report_click_without_bar(int side, int row)
+{
+    const int line = row + first_editable_line;
+    if (line < first_editable_line || line > last_editable_line)
+        return;
+    const Bars bars = bars_window_get(BarForm::lists);
+    if (bars_list_color_of_line(bars.sides[side].list, line))
+        return;
+    const StringHolder text(g_strdup_printf(
+        side == side_left
+            ? _("No bar on line %d: add one with the toolbar's Add button for the left border")
+            : _("No bar on line %d: add one with the toolbar's Add button for the right border"),
+        line));
+    controls_report_info(text.get());
+}
+
 gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *event)
 {
     if (!picture_loaded)
@@ -46,6 +74,10 @@ gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *ev
     const int row = picture_row_at(event->y);
     focus(area);
     bars_window_button_press(state_bars_form(), side, row, event->state, double_press ? 1 : 0);
+    if (state_bars_form() == BarForm::lines)
+        report_cursor_line(side);
+    else
+        report_click_without_bar(side, row);
     screen_queue_redraw(area);
     return TRUE;
 }
@@ -77,6 +109,8 @@ gboolean border_key_press(int side, GtkWidget *area, const GdkEventKey *event)
         undo_commit(key_action(event->keyval), lines.last - lines.first + 1);
         screen_queue_redraw(area);
     }
+    if (state_bars_form() == BarForm::lines)
+        report_cursor_line(side);
     return TRUE;
 }
 
