@@ -122,6 +122,21 @@ TEST_F(PaletteTest, ReverseLookupAnswersZeroForForeignColours)
     EXPECT_EQ(index_for({53, 40, 121}), 0);  // Pepto colour 6
 }
 
+TEST_F(PaletteTest, LightnessGoesByTheLumaOfTheBytes)
+{
+    const struct {
+        int palette, index;
+        bool light;
+    } cases[] = {
+        {0, 0, false}, {0, 1, true},  {0, 7, true},  {0, 12, false}, {0, 15, true},
+        {1, 3, true},  {3, 0, false}, {4, 3, true},  {4, 12, false}, {4, 13, true},
+        {0, 0x17, true},  // the index is reduced modulo 16
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(palette_is_light(c.palette, c.index), c.light)
+            << "palette " << c.palette << " colour " << c.index;
+}
+
 TEST_F(PaletteTest, DoublesAreTheBytesOver255ToTenPlaces)
 {
     EXPECT_EQ(palette_rgb_double[2][0], 0.4078431373);  // 104

@@ -133,6 +133,16 @@ void palette_get_pepto_rgb_at_index(int index, guint8 rgb[3])
     std::ranges::copy(palette_rgb[palette_colour_number(index)], rgb);
 }
 
+bool palette_is_light(int palette, int index)
+{
+    constexpr double red_weight = 0.299;
+    constexpr double green_weight = 0.587;
+    constexpr double blue_weight = 0.114;
+    constexpr double half_of_white = 127.5;
+    const auto &rgb = (*palette_selected(palette).bytes)[palette_colour_number(index)];
+    return red_weight * rgb[0] + green_weight * rgb[1] + blue_weight * rgb[2] >= half_of_white;
+}
+
 int palette_get_index_for_rgb(int palette, const guint8 rgb[3])
 {
     const PaletteRgb &bytes = *palette_selected(palette).bytes;

@@ -33,5 +33,9 @@ void palette_get_rgb_at_index(int palette, int index, guint8 rgb[3]);
 void palette_get_rgb_double_at_index(int palette, int index, double rgb[3]);
 void palette_get_pepto_rgb_at_index(int index, guint8 rgb[3]);
 
+// Whether colour `index` of `palette` is light: its luma (0.299 R + 0.587 G + 0.114 B) is at
+// least half of white's. A mark on a light colour shows in black, on a dark one in white.
+bool palette_is_light(int palette, int index);
+
 // The lowest colour of `palette` with exactly these bytes; 0 when none has.
 int palette_get_index_for_rgb(int palette, const guint8 rgb[3]);
