@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/holders.h"
+#include "picture/palette.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
+#include "support/app.h"
 #include "support/raster_fixtures.h"
 
 namespace {
@@ -168,14 +171,19 @@ TEST_F(RasterModelTest, TreeViewsShowThreeEditableColumns)
             GtkTreeViewColumn *tree_column = gtk_tree_view_get_column(view, column);
             ASSERT_NE(tree_column, nullptr);
             EXPECT_STREQ(gtk_tree_view_column_get_title(tree_column), titles[column]);
+            // The Color column shows a swatch before the number.
             GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(tree_column));
-            ASSERT_EQ(g_list_length(cells), 1u);
+            const bool swatch = column == RASTERBAR_COLUMN_COLOR;
+            ASSERT_EQ(g_list_length(cells), swatch ? 2u : 1u);
+            EXPECT_EQ(bool(GTK_IS_CELL_RENDERER_PIXBUF(cells->data)), swatch);
+            GObject *text = G_OBJECT(g_list_last(cells)->data);
+            ASSERT_TRUE(GTK_IS_CELL_RENDERER_TEXT(text));
             gboolean editable = FALSE;
             float xalign = -1;
-            g_object_get(cells->data, "editable", &editable, "xalign", &xalign, nullptr);
+            g_object_get(text, "editable", &editable, "xalign", &xalign, nullptr);
             EXPECT_TRUE(editable);
             EXPECT_EQ(xalign, 0.0f);
-            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cells->data), "column")), column);
+            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(text, "column")), column);
             g_list_free(cells);
         }
         EXPECT_EQ(gtk_tree_view_get_column(view, 3), nullptr);
@@ -236,6 +244,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, RasterModelAddTest,
                          testing::Combine(testing::ValuesIn(add_cases),
                                           testing::Values(side_left, side_right)),
                          RasterSideCaseName());
+
+// The pixels of `pixels` that have exactly the colour `index` of `palette`.
+int pixels_in_colour(GdkPixbuf *pixels, const PaletteRgb &palette, int index)
+{
+    const auto &rgb = palette[index];
+    const guint32 packed = guint32(rgb[0]) << 16 | guint32(rgb[1]) << 8 | rgb[2];
+    int count = 0;
+    for (int y = 0; y < gdk_pixbuf_get_height(pixels); y++)
+        for (int x = 0; x < gdk_pixbuf_get_width(pixels); x++)
+            count += test_pixel(pixels, x, y) == packed;
+    return count;
+}
+
+// Each bar's Color cell shows a swatch of its colour, 16 x 12 pixels, in the palette chosen
+// last; a palette change repaints it.
+TEST_F(RasterModelTest, ColorColumnShowsASwatchInTheCurrentPalette)
+{
+    const struct {
+        const char *item;
+        const PaletteRgb &rgb;
+    } palettes[] = {{"menuitem_palette_high_contrast", palette_hc_rgb},
+                    {"menuitem_palette_colodore", palette_colodore_rgb},
+                    {"menuitem_palette_peptos", palette_rgb}};
+    picture_loaded = 0;
+    add_rows(left_view(), {{60, 1, 6}, {80, 2, 10}});
+    for (const auto &shown : palettes) {
+        SCOPED_TRACE(shown.item);
+        raster_activate_menu_item(shown.item);
+        const PixbufHolder pixels(test_read_widget_pixels(GTK_WIDGET(left_view())));
+        for (const auto &other : palettes)
+            for (int colour : {6, 10}) {
+                const int count = pixels_in_colour(pixels.get(), other.rgb, colour);
+                if (&other == &shown)
+                    EXPECT_EQ(count, 16 * 12) << colour;
+                else
+                    EXPECT_EQ(count, 0) << other.item << " " << colour;
+            }
+    }
+}
 
 TEST_F(RasterModelTest, AddingNeedsAPicture)
 {

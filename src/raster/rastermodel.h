@@ -122,5 +122,7 @@ void rastermodel_expand_picture_inner(GtkListStore *list, GdkPixbuf *picture, in
 
 // Queues a redraw of both side borders after a cell was edited, as module init was told.
 void rastermodel_update_post_editing();
+// Shows the Color column's swatches in `palette` from now on; both lists are redrawn.
+void rastermodel_set_palette(int palette);
 // Hands the reason why a cell's new text was not taken to the reporter module init was given.
 void rastermodel_report_cell_refusal(const char *message);

@@ -2,6 +2,7 @@
 // The Preferences menu: input mode, palette, zoom and re-encoding. Every command records
 // the new preference in the settings file.
 #include "raster/bars_window.h"
+#include "raster/rastermodel.h"
 #include "shell/callbacks.h"
 #include "shell/loading.h"
 #include "shell/options.h"
@@ -29,6 +30,7 @@ void select_palette(GtkMenuItem *menuitem, int palette)
     if (!item_is_active(menuitem))
         return;
     options_palette = palette;
+    rastermodel_set_palette(palette);
 
     // A detour through a neighbouring zoom makes every area allocate anew, which repaints
     // it; the configure event that follows is where the base-colour picker repaints its
