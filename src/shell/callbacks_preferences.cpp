@@ -4,6 +4,7 @@
 #include "raster/bars_window.h"
 #include "raster/rastermodel.h"
 #include "shell/callbacks.h"
+#include "shell/controls.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/screen.h"
@@ -53,7 +54,9 @@ void select_zoom(GtkMenuItem *menuitem, int factor)
     if (!item_is_active(menuitem))
         return;
     options_expansion = factor;
+    options_expansion_kept = 0;
     set_zoom_level();
+    controls_update_zoom_items();
     options_save_to_file();
 }
 
@@ -69,6 +72,7 @@ void on_menuitem_interface_extended_activate(GtkMenuItem *menuitem, gpointer)
         interface_extended = 1;
         screen_queue_redraw_side_borders();
     }
+    controls_update_zoom_items();
     options_input_mode = 1;
     options_save_to_file();
 }
@@ -83,6 +87,7 @@ void on_menuitem_interface_compact_activate(GtkMenuItem *menuitem, gpointer)
         interface_extended = 0;
         screen_queue_redraw_side_borders();
     }
+    controls_update_zoom_items();
     // Compact mode is driven by the keyboard alone, so the left border takes the keys.
     if (drawingarea_left_border)
         gtk_widget_grab_focus(drawingarea_left_border);
