@@ -375,6 +375,25 @@ TEST_F(PreferencesTest, RememberedZoomThatWouldNotFitIsLoweredAndKept)
     EXPECT_TRUE(settings_have("expansion=2"));
 }
 
+// Every palette the settings can hold is the one checked in the menu after a start.
+TEST_F(PreferencesTest, RememberedPaletteIsCheckedAtStart)
+{
+    const char *items[] = {"menuitem_palette_peptos", "menuitem_palette_high_contrast",
+                           "menuitem_palette_pixcen", "menuitem_palette_ccs64",
+                           "menuitem_palette_colodore"};
+    for (int palette : {4, 2, 0}) {
+        SCOPED_TRACE(palette);
+        options_palette = palette;
+        controls_adjust_from_options();
+        for (int item = 0; item < palette_count; item++)
+            EXPECT_EQ(bool(gtk_check_menu_item_get_active(
+                          GTK_CHECK_MENU_ITEM(test_widget(items[item])))),
+                      item == palette)
+                << items[item];
+        EXPECT_TRUE(settings_have("palette=" + std::to_string(palette)));
+    }
+}
+
 void add_bar(GtkListStore *list, int start, int height, int color)
 {
     gtk_list_store_insert_with_values(list, nullptr, -1, RASTERBAR_COLUMN_LINE, start,

@@ -23,6 +23,7 @@ constexpr const char *palette_item_names[] = {
     "menuitem_palette_high_contrast",
     "menuitem_palette_pixcen",
     "menuitem_palette_ccs64",
+    "menuitem_palette_colodore",
 };
 
 constexpr int max_zoom = 4;
