@@ -87,10 +87,12 @@ std::optional<GdkRectangle> desktop_work_area(GdkScreen *screen)
     gint format = 0;
     gint length = 0;
     guchar *data = nullptr;
-    constexpr glong four_cardinals = 4 * 4;
+    // The length asked for is in bytes of the property as the server keeps it: four
+    // 32-bit values, x, y, width and height.
+    constexpr glong four_values = 4 * 4;
     if (!gdk_property_get(gdk_screen_get_root_window(screen),
                           gdk_atom_intern_static_string("_NET_WORKAREA"),
-                          gdk_atom_intern_static_string("CARDINAL"), 0, four_cardinals, FALSE,
+                          gdk_atom_intern_static_string("CARDINAL"), 0, four_values, FALSE,
                           &type, &format, &length, &data))
         return std::nullopt;
     const StringHolder held(reinterpret_cast<char *>(data));
@@ -99,6 +101,11 @@ std::optional<GdkRectangle> desktop_work_area(GdkScreen *screen)
         return std::nullopt;
     const auto *values = reinterpret_cast<const long *>(data);
     return GdkRectangle{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+}
+
+bool size_fits(const GtkRequisition &size, const GdkRectangle &area)
+{
+    return size.width <= area.width && size.height <= area.height;
 }
 
 }  // namespace
@@ -140,7 +147,7 @@ void controls_update_zoom_items()
         if (!item || !tooltips)
             continue;
         const GtkRequisition size = controls_window_size_for_zoom(zoom);
-        const bool fits = size.width <= area.width && size.height <= area.height;
+        const bool fits = size_fits(size, area);
         gtk_widget_set_sensitive(item, fits);
         const StringHolder tip(
             fits ? nullptr
@@ -185,11 +192,8 @@ void controls_adjust_from_options()
     const int remembered = options_expansion;
     const GdkRectangle area = controls_window_work_area();
     int zoom = remembered;
-    for (; zoom > 1; zoom--) {
-        const GtkRequisition size = controls_window_size_for_zoom(zoom);
-        if (size.width <= area.width && size.height <= area.height)
-            break;
-    }
+    while (zoom > 1 && !size_fits(controls_window_size_for_zoom(zoom), area))
+        zoom--;
     const StringHolder zoom_item(g_strdup_printf("menuitem_zoom_%dx", zoom));
     activate_menu_item(zoom_item.get());
     if (zoom != remembered) {
