@@ -228,7 +228,7 @@ TEST_F(CommandLineTest, ExportsEqualTheMenuExportsInBothInputModesForEveryKind)
         const char *palette_name;
     } cases[] = {
         {1, false, 0, "pepto"},  {2, false, 1, "high-contrast"}, {7, false, 2, "pixcen"},
-        {7, true, 3, "ccs64"},   {9, true, 0, "pepto"},
+        {7, true, 3, "ccs64"},   {9, true, 0, "pepto"},         {9, false, 4, "colodore"},
     };
     for (const auto &c : cases) {
         for (const InputModeCase &mode : input_modes) {
@@ -418,7 +418,7 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
         {"base with a project", {"--export-prg", "OUT", "--project", the_project, "--base", "1"},
          2, "--base is for --picture"},
         {"unknown palette", {"--export-png", "OUT", "--project", the_project, "--palette", "vice"},
-         2, "--palette takes pepto, high-contrast, pixcen or ccs64"},
+         2, "--palette takes pepto, high-contrast, pixcen, ccs64 or colodore"},
         {"unknown cruncher", {"--export-prg", "OUT", "--project", the_project, "--cruncher", "x"},
          2, "--cruncher takes exomizer, builtin or none"},
         {"unwritable target of the built-in cruncher",

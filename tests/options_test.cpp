@@ -204,7 +204,7 @@ TEST_F(SettingsTest, EveryValueSurvivesAWriteAndARead)
     const std::string png = guard.folder().subfolder("png");
     const std::string exports = guard.folder().subfolder("exports");
     set_folders(pictures.c_str(), png.c_str(), exports.c_str());
-    set_values(0, 3, 4, 1);
+    set_values(0, 4, 4, 1);
     ASSERT_EQ(options_save_to_file(), 1);
 
     const std::string text = fixture_read_file(utf8_path_configfile);
@@ -220,7 +220,7 @@ TEST_F(SettingsTest, EveryValueSurvivesAWriteAndARead)
     ASSERT_NE(options_export_dir_string, nullptr);
     EXPECT_EQ(std::string(options_export_dir_string), exports);
     EXPECT_EQ(options_input_mode, 0);
-    EXPECT_EQ(options_palette, 3);
+    EXPECT_EQ(options_palette, 4);
     EXPECT_EQ(options_expansion, 4);
     EXPECT_EQ(options_reencode_graphics, 1);
 }
@@ -240,7 +240,8 @@ TEST_F(SettingsTest, NumbersAndFlagsAreValidatedWhenRead)
         {"[interface]\nexpansion=5\n", 1, 0, 1, 0},
         {"[interface]\nexpansion=two\n", 1, 0, 1, 0},
         {"[interface]\nexpansion=2\n", 1, 0, 2, 0},
-        {"[interface]\npalette=4\n", 1, 0, 1, 0},
+        {"[interface]\npalette=4\n", 1, 4, 1, 0},
+        {"[interface]\npalette=5\n", 1, 0, 1, 0},
         {"[interface]\npalette=-1\n", 1, 0, 1, 0},
         {"[interface]\npalette=2x\n", 1, 0, 1, 0},
         {"[interface]\npalette=1\n", 1, 1, 1, 0},

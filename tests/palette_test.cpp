@@ -22,11 +22,12 @@ struct PaletteCase {
     Rgb colour_2;  // colour 2 of this palette, written out here as a second reading
 };
 
-const std::array<PaletteCase, 4> palettes = {{
+const std::array<PaletteCase, 5> palettes = {{
     {0, &palette_rgb, &palette_rgb_double, {104, 55, 43}},
     {1, &palette_hc_rgb, &palette_hc_rgb_double, {134, 0, 0}},
     {2, &palette_pixcen_rgb, &palette_pixcen_rgb_double, {137, 64, 54}},
     {3, &palette_ccs64_rgb, &palette_ccs64_rgb_double, {224, 64, 64}},
+    {4, &palette_colodore_rgb, &palette_colodore_rgb_double, {150, 40, 46}},
 }};
 
 class PaletteTest : public testing::Test {
@@ -114,6 +115,26 @@ TEST_F(PaletteTest, ReverseLookupAnswersZeroForForeignColours)
     EXPECT_EQ(index_for({16, 16, 16}), 0);
     EXPECT_EQ(index_for({64, 64, 224}), 6);
     EXPECT_EQ(index_for({53, 40, 121}), 0);  // Pepto colour 6
+
+    selected_palette = 4;
+    EXPECT_EQ(index_for({0, 0, 0}), 0);
+    EXPECT_EQ(index_for({39, 36, 196}), 6);
+    EXPECT_EQ(index_for({53, 40, 121}), 0);  // Pepto colour 6
+}
+
+TEST_F(PaletteTest, LightnessGoesByTheLumaOfTheBytes)
+{
+    const struct {
+        int palette, index;
+        bool light;
+    } cases[] = {
+        {0, 0, false}, {0, 1, true},  {0, 7, true},  {0, 12, false}, {0, 15, true},
+        {1, 3, true},  {3, 0, false}, {4, 3, true},  {4, 12, false}, {4, 13, true},
+        {0, 0x17, true},  // the index is reduced modulo 16
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(palette_is_light(c.palette, c.index), c.light)
+            << "palette " << c.palette << " colour " << c.index;
 }
 
 TEST_F(PaletteTest, DoublesAreTheBytesOver255ToTenPlaces)

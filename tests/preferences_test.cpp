@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include <gdk/gdkkeysyms.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,7 @@ const PaletteCase palette_cases[] = {
     {"menuitem_palette_high_contrast", 1, palette_hc_rgb},
     {"menuitem_palette_pixcen", 2, palette_pixcen_rgb},
     {"menuitem_palette_ccs64", 3, palette_ccs64_rgb},
+    {"menuitem_palette_colodore", 4, palette_colodore_rgb},
     {"menuitem_palette_peptos", 0, palette_rgb},
 };
 
@@ -285,6 +287,110 @@ TEST_F(PreferencesTest, ZoomSizesEveryAreaAndKeepsThePicture)
         EXPECT_EQ(pixbuf_picture, picture);
         EXPECT_EQ(drawn_pixel(drawingarea_picture, 4 * zoom - 1, 0), packed(palette_rgb[2]));
         EXPECT_EQ(drawn_pixel(drawingarea_picture, 4 * zoom, 0), packed(palette_rgb[7]));
+    }
+}
+
+const char *tooltip_of(const char *item)
+{
+    GtkTooltipsData *data = gtk_tooltips_data_get(test_widget(item));
+    return data && data->tip_text ? data->tip_text : "";
+}
+
+std::string zoom_item(int zoom)
+{
+    return "menuitem_zoom_" + std::to_string(zoom) + "x";
+}
+
+// The window's size at a zoom comes from the widgets' requests: on the 1600 x 1200 test
+// screen the extended window outgrows the screen at zoom 3 and 4, whose items are then
+// refused with the reason; the compact window is narrower, so zoom 3 fits it.
+TEST_F(PreferencesTest, ZoomsAtWhichTheWindowWouldNotFitAreRefused)
+{
+    test_activate("menuitem_zoom_1x");
+    const GtkRequisition at_3 = controls_window_size_for_zoom(3);
+    const GtkRequisition at_4 = controls_window_size_for_zoom(4);
+    EXPECT_EQ(std::make_pair(at_3.width, at_3.height), std::make_pair(1633, 992));
+    EXPECT_EQ(std::make_pair(at_4.width, at_4.height), std::make_pair(2049, 1304));
+    // Working the sizes out leaves the window at its zoom.
+    EXPECT_EQ(options_expansion, 1);
+    GtkRequisition picture{};
+    gtk_widget_get_size_request(drawingarea_picture, &picture.width, &picture.height);
+    EXPECT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(320, 200));
+
+    const GdkRectangle area = controls_window_work_area();
+    EXPECT_EQ(std::make_pair(area.width, area.height), std::make_pair(1600, 1200));
+    for (int zoom = 1; zoom <= 4; zoom++) {
+        SCOPED_TRACE(zoom);
+        EXPECT_EQ(gtk_widget_get_sensitive(test_widget(zoom_item(zoom).c_str())), zoom <= 2);
+    }
+    EXPECT_STREQ(tooltip_of("menuitem_zoom_2x"), "");
+    EXPECT_STREQ(tooltip_of("menuitem_zoom_3x"),
+                 "At this zoom the window would be 1633 x 992 pixels, larger than the screen's "
+                 "1600 x 1200");
+    test_send_key(window_main, GDK_F8);
+    EXPECT_EQ(options_expansion, 1);
+
+    test_activate("menuitem_interface_compact");
+    EXPECT_TRUE(gtk_widget_get_sensitive(test_widget("menuitem_zoom_3x")));
+    EXPECT_STREQ(tooltip_of("menuitem_zoom_3x"), "");
+    const GtkRequisition compact_4 = controls_window_size_for_zoom(4);
+    EXPECT_EQ(gtk_widget_get_sensitive(test_widget("menuitem_zoom_4x")),
+              compact_4.width <= 1600 && compact_4.height <= 1200);
+    test_activate("menuitem_interface_extended");
+    EXPECT_FALSE(gtk_widget_get_sensitive(test_widget("menuitem_zoom_3x")));
+}
+
+// A remembered zoom too large for the screen starts lowered to the largest that fits, says
+// so, and stays in the settings; a zoom the user then chooses replaces it.
+TEST_F(PreferencesTest, RememberedZoomThatWouldNotFitIsLoweredAndKept)
+{
+    for (int remembered : {4, 3}) {
+        SCOPED_TRACE(remembered);
+        options_input_mode = 1;
+        options_expansion = remembered;
+        controls_update_main_statusbar("");
+        controls_adjust_from_options();
+        test_process_events();
+        EXPECT_EQ(options_expansion, 2);
+        EXPECT_TRUE(gtk_check_menu_item_get_active(
+            GTK_CHECK_MENU_ITEM(test_widget("menuitem_zoom_2x"))));
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(drawingarea_picture, &allocation);
+        EXPECT_EQ(allocation.width, 640);
+        EXPECT_EQ(test_statusbar_text(),
+                  " Info: Zoom " + std::to_string(remembered) +
+                      "x does not fit on this screen, so the window shows 2x; the settings "
+                      "keep " + std::to_string(remembered) + "x");
+        EXPECT_TRUE(settings_have("expansion=" + std::to_string(remembered)));
+    }
+    test_activate("menuitem_zoom_1x");
+    EXPECT_TRUE(settings_have("expansion=1"));
+
+    // A zoom that fits starts as it was, without a note.
+    options_expansion = 2;
+    controls_update_main_statusbar("");
+    controls_adjust_from_options();
+    EXPECT_EQ(options_expansion, 2);
+    EXPECT_EQ(test_statusbar_text(), "");
+    EXPECT_TRUE(settings_have("expansion=2"));
+}
+
+// Every palette the settings can hold is the one checked in the menu after a start.
+TEST_F(PreferencesTest, RememberedPaletteIsCheckedAtStart)
+{
+    const char *items[] = {"menuitem_palette_peptos", "menuitem_palette_high_contrast",
+                           "menuitem_palette_pixcen", "menuitem_palette_ccs64",
+                           "menuitem_palette_colodore"};
+    for (int palette : {4, 2, 0}) {
+        SCOPED_TRACE(palette);
+        options_palette = palette;
+        controls_adjust_from_options();
+        for (int item = 0; item < palette_count; item++)
+            EXPECT_EQ(bool(gtk_check_menu_item_get_active(
+                          GTK_CHECK_MENU_ITEM(test_widget(items[item])))),
+                      item == palette)
+                << items[item];
+        EXPECT_TRUE(settings_have("palette=" + std::to_string(palette)));
     }
 }
 

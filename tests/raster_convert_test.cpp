@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/palette.h"
+#include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/options.h"
@@ -87,6 +88,11 @@ TEST_P(RasterArraysToListsTest, OneBarPerRun)
         raster_paint_lines(side_left, first, last, value);
     raster_paint_lines(side_right, 200, 201, 12);
     raster_add_rows(model_rasters_left, {{70, 3, 9}});  // replaced, not kept
+    // Counted in the compact form, the runs are the bars; the lists do not count.
+    const Bars lines = bars_window_get(BarForm::lines);
+    EXPECT_EQ(bars_count(lines, side_left), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(bars_count(lines, side_right), 1);
+    EXPECT_EQ(bars_count(bars_window_get(BarForm::lists), side_left), 1);
 
     rastermodel_fill_models_from_arrays();
 

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "core/holders.h"
+#include "picture/palette.h"
 #include "raster/rastermodel.h"
+#include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
+#include "support/app.h"
 #include "support/raster_fixtures.h"
 
 namespace {
@@ -166,14 +171,19 @@ TEST_F(RasterModelTest, TreeViewsShowThreeEditableColumns)
             GtkTreeViewColumn *tree_column = gtk_tree_view_get_column(view, column);
             ASSERT_NE(tree_column, nullptr);
             EXPECT_STREQ(gtk_tree_view_column_get_title(tree_column), titles[column]);
+            // The Color column shows a swatch before the number.
             GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(tree_column));
-            ASSERT_EQ(g_list_length(cells), 1u);
+            const bool swatch = column == RASTERBAR_COLUMN_COLOR;
+            ASSERT_EQ(g_list_length(cells), swatch ? 2u : 1u);
+            EXPECT_EQ(bool(GTK_IS_CELL_RENDERER_PIXBUF(cells->data)), swatch);
+            GObject *text = G_OBJECT(g_list_last(cells)->data);
+            ASSERT_TRUE(GTK_IS_CELL_RENDERER_TEXT(text));
             gboolean editable = FALSE;
             float xalign = -1;
-            g_object_get(cells->data, "editable", &editable, "xalign", &xalign, nullptr);
+            g_object_get(text, "editable", &editable, "xalign", &xalign, nullptr);
             EXPECT_TRUE(editable);
             EXPECT_EQ(xalign, 0.0f);
-            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cells->data), "column")), column);
+            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(text, "column")), column);
             g_list_free(cells);
         }
         EXPECT_EQ(gtk_tree_view_get_column(view, 3), nullptr);
@@ -234,6 +244,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, RasterModelAddTest,
                          testing::Combine(testing::ValuesIn(add_cases),
                                           testing::Values(side_left, side_right)),
                          RasterSideCaseName());
+
+// The pixels of `pixels` that have exactly the colour `index` of `palette`.
+int pixels_in_colour(GdkPixbuf *pixels, const PaletteRgb &palette, int index)
+{
+    const auto &rgb = palette[index];
+    const guint32 packed = guint32(rgb[0]) << 16 | guint32(rgb[1]) << 8 | rgb[2];
+    int count = 0;
+    for (int y = 0; y < gdk_pixbuf_get_height(pixels); y++)
+        for (int x = 0; x < gdk_pixbuf_get_width(pixels); x++)
+            count += test_pixel(pixels, x, y) == packed;
+    return count;
+}
+
+// Each bar's Color cell shows a swatch of its colour, 16 x 12 pixels, in the palette chosen
+// last; a palette change repaints it.
+TEST_F(RasterModelTest, ColorColumnShowsASwatchInTheCurrentPalette)
+{
+    const struct {
+        const char *item;
+        const PaletteRgb &rgb;
+    } palettes[] = {{"menuitem_palette_high_contrast", palette_hc_rgb},
+                    {"menuitem_palette_colodore", palette_colodore_rgb},
+                    {"menuitem_palette_peptos", palette_rgb}};
+    picture_loaded = 0;
+    add_rows(left_view(), {{60, 1, 6}, {80, 2, 10}});
+    for (const auto &shown : palettes) {
+        SCOPED_TRACE(shown.item);
+        raster_activate_menu_item(shown.item);
+        const PixbufHolder pixels(test_read_widget_pixels(GTK_WIDGET(left_view())));
+        for (const auto &other : palettes)
+            for (int colour : {6, 10}) {
+                const int count = pixels_in_colour(pixels.get(), other.rgb, colour);
+                if (&other == &shown)
+                    EXPECT_EQ(count, 16 * 12) << colour;
+                else
+                    EXPECT_EQ(count, 0) << other.item << " " << colour;
+            }
+    }
+}
 
 TEST_F(RasterModelTest, AddingNeedsAPicture)
 {
@@ -300,6 +349,38 @@ TEST_F(RasterModelTest, DeleteAllEmptiesBothListsAfterYes)
     EXPECT_EQ(bars_of(right_view()), (BarList{{51, 1, 1}}));
 }
 
+// The question names what Delete all deletes below the warning it always gave.
+TEST_F(RasterModelTest, DeleteAllSaysHowManyBarsOfWhichBorderGo)
+{
+    const struct {
+        BarList left, right;
+        const char *deleted;
+    } cases[] = {
+        {{{60, 1, 2}, {61, 1, 3}, {62, 1, 4}}, {{70, 1, 3}, {90, 2, 4}},
+         "All 5 bars of both borders will be deleted: 3 on the left, 2 on the right."},
+        {{{60, 1, 2}}, {{70, 1, 3}},
+         "All 2 bars of both borders will be deleted: 1 on the left, 1 on the right."},
+        {{{60, 1, 2}, {60, 4, 3}}, {}, "All 2 bars of the left border will be deleted."},
+        {{{60, 1, 2}}, {}, "The 1 bar of the left border will be deleted."},
+        {{}, {{70, 1, 3}}, "The 1 bar of the right border will be deleted."},
+        {{}, {{70, 1, 3}, {80, 1, 3}}, "All 2 bars of the right border will be deleted."},
+        {{}, {}, "Neither border has a bar to delete."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deleted);
+        rastermodel_delete_all_bars();
+        add_rows(left_view(), c.left);
+        add_rows(right_view(), c.right);
+        std::string question;
+        test_answer_confirmation(TestAnswer::no, &question);
+        click_toolbutton("toolbutton_delete_all_bars");
+        EXPECT_EQ(question, std::string("WARNING!!!\n\nAre you sure you want to proceed?\n\n") +
+                                c.deleted);
+        EXPECT_EQ(bars_of(left_view()), c.left);
+        EXPECT_EQ(bars_of(right_view()), c.right);
+    }
+}
+
 TEST_F(RasterModelTest, DeleteAllKeepsTheBarsAfterNo)
 {
     add_rows(left_view(), {{60, 1, 2}});
@@ -349,16 +430,25 @@ const EditCase edit_cases[] = {
 class RasterModelEditTest : public RasterModelTest,
                             public testing::WithParamInterface<EditCase> {};
 
+// A dropped value says why in the status bar, by its column; a value taken says nothing.
 TEST_P(RasterModelEditTest, ChecksTheRangeOfTheColumn)
 {
+    const char *reasons[] = {"a bar starts on a line from 51 to 250",
+                             "a bar is 0 to 200 lines high",
+                             "a colour is a number from 0 to 15"};
+    const char *titles[] = {"Line", "Height", "Color"};
     const EditCase &c = GetParam();
     add_rows(left_view(), {c.before});
     add_rows(right_view(), {c.before});
+    controls_update_main_statusbar("");
     edit_cell(left_view(), 0, c.column, c.text);
     EXPECT_EQ(bars_of(left_view()), (BarList{c.after}));
     EXPECT_EQ(bars_of(right_view()), (BarList{c.before}));
     const RasterBar bar = bars_of(left_view())[0];
     EXPECT_LE(bar.start + bar.height - 1, 250);
+    const std::string refused = std::string(" Info: ") + titles[c.column] + " \"" + c.text +
+                                "\" not taken: " + reasons[c.column];
+    EXPECT_EQ(test_statusbar_text(), c.after == c.before ? refused : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterModelEditTest, testing::ValuesIn(edit_cases),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Clicks and keys in the side borders reach the editor of the input mode, and nothing
 // without a picture; the toolbar commands act on the bar lists behind their gate.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,78 @@ TEST_F(RoutingTest, CompactClicksSelectThePictureRowUnderThePointer)
     }
 }
 
+// Compact mode shows no numbers: after every key and click the status bar names the line
+// under the cursor and its colour.
+TEST_F(RoutingTest, CompactKeysAndClicksNameTheCursorLineAndItsColour)
+{
+    interface_extended = 0;
+    for (int line = 60; line <= 69; line++)
+        rasterarray_set_color_at_index(side_left, line, 5);
+    rasterarray_set_color_at_index(side_right, 81, 0);
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        const char *status;
+    } cases[] = {
+        {"click on a bar",
+         [] { test_send_button(left_border(), GDK_BUTTON_PRESS, 1, 10, 48 + 12); },
+         " Info: Line 63: colour 5"},
+        {"click beside the bars",
+         [] { test_send_button(left_border(), GDK_BUTTON_PRESS, 1, 10, 48 + 69); },
+         " Info: Line 120: no bar"},
+        {"click on colour 0 on the right",
+         [] { test_send_button(right_border(), GDK_BUTTON_PRESS, 1, 10, 48 + 30); },
+         " Info: Line 81: colour 0"},
+        {"key moving the cursor", [] { test_send_key(left_border(), GDK_Down); },
+         " Info: Line 101: no bar"},
+        {"key moving the cursor onto a bar", [] { test_send_key(left_border(), GDK_Page_Up); },
+         " Info: Line 92: no bar"},
+        {"Shift extending to the line",
+         [] { test_send_key(left_border(), GDK_Up, GDK_SHIFT_MASK); },
+         " Info: Line 99: no bar"},
+        {"colour key painting and moving on", [] { test_send_key(left_border(), GDK_y); },
+         " Info: Line 101: no bar"},
+        // Line 100 holds the colour the case before painted.
+        {"key changing nothing", [] { test_send_key(left_border(), GDK_Tab); },
+         " Info: Line 100: colour 13"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        set_left_selection(100, 100, 0);
+        gtk_widget_grab_focus(left_border());
+        controls_update_main_statusbar("");
+        c.act();
+        EXPECT_EQ(test_statusbar_text(), c.status);
+    }
+}
+
+// A click in extended mode where no bar is says how to add one; a click on a bar selects it
+// and leaves the status bar as it was.
+TEST_F(RoutingTest, ExtendedClickWithoutABarSaysHowToAddOne)
+{
+    interface_extended = 1;
+    rastermodel_append_bar(model_rasters_left, {60, 10, 3});
+    const struct {
+        GtkWidget *(*border)();
+        double y;
+        const char *status;
+    } cases[] = {
+        {left_border, 48 + 12, ""},
+        {left_border, 48 + 69,
+         " Info: No bar on line 120: add one with the toolbar's Add button for the left border"},
+        {right_border, 48 + 12,
+         " Info: No bar on line 63: add one with the toolbar's Add button for the right border"},
+        {left_border, 10, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.y);
+        controls_update_main_statusbar("");
+        test_send_button(c.border(), GDK_BUTTON_PRESS, 1, 10, c.y);
+        EXPECT_EQ(test_statusbar_text(), c.status);
+    }
+    EXPECT_EQ(selected_start("treeview_rasters_left"), 60);
+}
+
 TEST_F(RoutingTest, CompactClickOnTheRightBorderMovesTheRightSelection)
 {
     interface_extended = 0;
@@ -358,7 +431,8 @@ TEST_F(RoutingTest, DeleteAllAsksFirstAndClearsBothListsOnYes)
     std::string question;
     test_answer_confirmation(TestAnswer::yes, &question);
     click_tool("toolbutton_delete_all_bars");
-    EXPECT_EQ(question, "WARNING!!!\n\nAre you sure you want to proceed?");
+    EXPECT_EQ(question, "WARNING!!!\n\nAre you sure you want to proceed?\n\nAll 2 bars of both "
+                        "borders will be deleted: 1 on the left, 1 on the right.");
     EXPECT_TRUE(bars(model_rasters_left).empty());
     EXPECT_TRUE(bars(model_rasters_right).empty());
     EXPECT_TRUE(test_redraw_pending(left_border()));

@@ -160,6 +160,17 @@ TEST_F(ScreenTest, PictureRepaintsOnlyTheExposedRectangle)
     EXPECT_EQ(wrong, 0);
 }
 
+// The frame is 2 pixels wide at zoom 1, 4 at zoom 2, round the inside of the cell.
+void expect_frame(const GdkPixbuf *pixels, int cell, int width, guint32 frame, guint32 inside)
+{
+    const int x = cell * border_color_index;
+    EXPECT_EQ(pixels_not(pixels, x + width, width, cell - 2 * width, cell - 2 * width, inside), 0);
+    EXPECT_EQ(pixels_not(pixels, x, 0, cell, width, frame), 0);
+    EXPECT_EQ(pixels_not(pixels, x, cell - width, cell, width, frame), 0);
+    EXPECT_EQ(pixels_not(pixels, x, 0, width, cell, frame), 0);
+    EXPECT_EQ(pixels_not(pixels, x + cell - width, 0, width, cell, frame), 0);
+}
+
 TEST_F(ScreenTest, PickerShowsSixteenSwatchesAndFramesTheBaseColour)
 {
     test_set_zoom(2);
@@ -171,12 +182,8 @@ TEST_F(ScreenTest, PickerShowsSixteenSwatchesAndFramesTheBaseColour)
         SCOPED_TRACE(i);
         const int x = 32 * i;
         if (i == 5) {
-            // The frame runs round the swatch's cell; inside, the swatch keeps its colour.
-            EXPECT_EQ(pixels_not(pixels.get(), x + 1, 1, 30, 30, pepto(5)), 0);
-            EXPECT_EQ(pixels_not(pixels.get(), x, 0, 32, 1, 0xffffff), 0);
-            EXPECT_EQ(pixels_not(pixels.get(), x, 31, 32, 1, 0xffffff), 0);
-            EXPECT_EQ(pixels_not(pixels.get(), x, 0, 1, 32, 0xffffff), 0);
-            EXPECT_EQ(pixels_not(pixels.get(), x + 31, 0, 1, 32, 0xffffff), 0);
+            // Inside the frame the swatch keeps its colour.
+            expect_frame(pixels.get(), 32, 4, 0xffffff, pepto(5));
             continue;
         }
         // Colour i fills x 32i..32i+30, rows 1..30; its last column and rows 0 and 31 are
@@ -186,6 +193,36 @@ TEST_F(ScreenTest, PickerShowsSixteenSwatchesAndFramesTheBaseColour)
         EXPECT_EQ(pixels_not(pixels.get(), x, 31, 32, 1, pepto(0)), 0);
         EXPECT_EQ(pixels_not(pixels.get(), x + 31, 0, 1, 32, pepto(0)), 0);
     }
+}
+
+// White frames a dark colour, black a light one, by the colour's luma in the palette shown.
+TEST_F(ScreenTest, PickerFrameContrastsWithTheChosenColour)
+{
+    const struct {
+        const char *palette_item;
+        const PaletteRgb &palette;
+        int colour;
+        guint32 frame;
+    } cases[] = {
+        {"menuitem_palette_peptos", palette_rgb, 0, 0xffffff},
+        {"menuitem_palette_peptos", palette_rgb, 1, 0x000000},
+        {"menuitem_palette_peptos", palette_rgb, 7, 0x000000},
+        {"menuitem_palette_peptos", palette_rgb, 6, 0xffffff},
+        {"menuitem_palette_peptos", palette_rgb, 12, 0xffffff},
+        {"menuitem_palette_peptos", palette_rgb, 15, 0x000000},
+        {"menuitem_palette_high_contrast", palette_hc_rgb, 3, 0x000000},
+        {"menuitem_palette_colodore", palette_colodore_rgb, 12, 0xffffff},
+        {"menuitem_palette_colodore", palette_colodore_rgb, 3, 0x000000},
+    };
+    test_set_zoom(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.palette_item << " colour " << c.colour);
+        test_activate(c.palette_item);
+        border_color_index = c.colour;
+        const PixbufHolder pixels = drawn("drawingarea_border_color");
+        expect_frame(pixels.get(), 16, 2, c.frame, packed(c.palette, c.colour));
+    }
+    test_activate("menuitem_palette_peptos");
 }
 
 TEST_F(ScreenTest, PickerClickChoosesTheColourUnderThePointer)
@@ -252,7 +289,8 @@ TEST_F(ScreenTest, PaletteChangeRepaintsTheSwatchesUnderTheSameFrame)
         if (i != 3) {
             EXPECT_EQ(test_pixel(pixels.get(), 16 * i + 8, 8), packed(palette_hc_rgb, i)) << i;
         }
-    EXPECT_EQ(test_pixel(pixels.get(), 48, 8), 0xffffffu);
+    // Colour 3 is light in this palette, so its frame turns black.
+    EXPECT_EQ(test_pixel(pixels.get(), 48, 8), 0x000000u);
     test_activate("menuitem_palette_peptos");
     pixels = drawn("drawingarea_border_color");
     EXPECT_EQ(test_pixel(pixels.get(), 16 * 10 + 8, 8), pepto(10));

@@ -174,7 +174,8 @@ guint32 edge_picture(int x, int y)
 const char *palette_item(int palette)
 {
     static const char *items[] = {"menuitem_palette_peptos", "menuitem_palette_high_contrast",
-                                  "menuitem_palette_pixcen", "menuitem_palette_ccs64"};
+                                  "menuitem_palette_pixcen", "menuitem_palette_ccs64",
+                                  "menuitem_palette_colodore"};
     return items[palette];
 }
 
@@ -349,11 +350,13 @@ TEST_P(UndoStepTest, UndoAndRedoBringBackTheWholeStateBeforeAndAfter)
     EXPECT_FALSE(sensitive("menuitem_undo"));
     EXPECT_TRUE(sensitive("menuitem_redo"));
     EXPECT_EQ(tooltip_of("menuitem_redo"), "Redo " + std::string(c.tooltip).substr(5));
+    EXPECT_EQ(test_statusbar_text(), " Info: Undone: " + std::string(c.tooltip).substr(5));
 
     test_activate("menuitem_redo");
     EXPECT_EQ(current_work(), after);
     EXPECT_TRUE(sensitive("menuitem_undo"));
     EXPECT_FALSE(sensitive("menuitem_redo"));
+    EXPECT_EQ(test_statusbar_text(), " Info: Redone: " + std::string(c.tooltip).substr(5));
 
     test_activate("menuitem_undo");
     EXPECT_EQ(current_work(), before);
@@ -640,7 +643,8 @@ TEST_F(UndoTest, ControlZAndShiftControlZWorkFromABorderAndFromABarList)
 }
 
 // The colour keys act with any modifier; neither the Edit menu's mnemonic nor its keys may
-// take them from a focused border, and Alt with d still picks the Pixcen palette.
+// take them from a focused border. Alt with d still picks the Pixcen palette and Alt with j
+// the Colodore palette, and j paints nothing with or without Alt.
 TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
 {
     const struct {
@@ -671,6 +675,14 @@ TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
     const int palette = options_palette;
     press(drawingarea_left_border, GDK_d, GDK_MOD1_MASK);
     EXPECT_EQ(options_palette, 2);
+    EXPECT_EQ(open_menu(), nullptr);
+    EXPECT_EQ(rasterarray_color_of_key(GDK_j), -1);
+    const Work painted = current_work();
+    press(drawingarea_left_border, GDK_j, 0);
+    EXPECT_EQ(current_work(), painted);
+    press(drawingarea_left_border, GDK_j, GDK_MOD1_MASK);
+    EXPECT_EQ(options_palette, 4);
+    EXPECT_EQ(current_work(), painted);
     EXPECT_EQ(open_menu(), nullptr);
     if (open_menu())
         gtk_menu_shell_deactivate(GTK_MENU_SHELL(test_widget("menubar_main")));

@@ -178,11 +178,17 @@ const MenuEntry menu_items[] = {
      GDK_MOD1_MASK, nullptr},
     {"menuitem_palette_pixcen", "menuitem_palette_menu", "Pi_xcen", GDK_d, GDK_MOD1_MASK, nullptr},
     {"menuitem_palette_ccs64", "menuitem_palette_menu", "CC_S64", GDK_g, GDK_MOD1_MASK, nullptr},
+    {"menuitem_palette_colodore", "menuitem_palette_menu", "_Colodore", GDK_j, GDK_MOD1_MASK,
+     nullptr},
     {"menuitem_zoom", "menuitem_preferences_menu", "_Zoom", 0, 0, nullptr},
     {"menuitem_zoom_1x", "menuitem_zoom_menu", "_1x", GDK_F5, 0, nullptr},
     {"menuitem_zoom_2x", "menuitem_zoom_menu", "_2x", GDK_F6, 0, nullptr},
-    {"menuitem_zoom_3x", "menuitem_zoom_menu", "_3x", GDK_F7, 0, nullptr},
-    {"menuitem_zoom_4x", "menuitem_zoom_menu", "_4x", GDK_F8, 0, nullptr},
+    // On the 1600 x 1200 test screen the window in extended mode fits up to zoom 2.
+    {"menuitem_zoom_3x", "menuitem_zoom_menu", "_3x", GDK_F7, 0,
+     "At this zoom the window would be 1633 x 992 pixels, larger than the screen's 1600 x 1200"},
+    {"menuitem_zoom_4x", "menuitem_zoom_menu", "_4x", GDK_F8, 0,
+     "At this zoom the window would be 2049 x 1304 pixels, larger than the screen's 1600 x "
+     "1200"},
     {"menuitem_reencode_graphics", "menuitem_preferences_menu", "_Re-encode graphics", 0, 0,
      "If enabled, upon exporting a project to an executable, graphic data for MC pictures is "
      "re-encoded so that they might compress better"},
@@ -259,7 +265,7 @@ TEST_F(WindowTest, RadioItemsFormThreeGroups)
     const std::vector<std::vector<const char *>> groups = {
         {"menuitem_interface_extended", "menuitem_interface_compact"},
         {"menuitem_palette_peptos", "menuitem_palette_high_contrast", "menuitem_palette_pixcen",
-         "menuitem_palette_ccs64"},
+         "menuitem_palette_ccs64", "menuitem_palette_colodore"},
         {"menuitem_zoom_1x", "menuitem_zoom_2x", "menuitem_zoom_3x", "menuitem_zoom_4x"},
     };
     for (const auto &group : groups) {
@@ -329,9 +335,11 @@ TEST_F(WindowTest, FunctionKeysSizeEveryAreaForTheZoom)
         {"drawingarea_left_border", 48, 296},  {"drawingarea_right_border", 48, 296},
         {"drawingarea_picture", 320, 200},     {"drawingarea_border_color", 256, 16},
     };
-    const std::pair<guint, int> zooms[] = {{GDK_F6, 2}, {GDK_F7, 3}, {GDK_F8, 4}, {GDK_F5, 1}};
+    // In extended mode the window would outgrow the 1600 x 1200 test screen at zoom 3 and 4,
+    // so their keys are refused and the zoom stays.
+    const std::pair<guint, int> zooms[] = {{GDK_F6, 2}, {GDK_F7, 2}, {GDK_F8, 2}, {GDK_F5, 1}};
     for (const auto &[key, zoom] : zooms) {
-        SCOPED_TRACE(zoom);
+        SCOPED_TRACE(testing::Message() << gdk_keyval_name(key) << " " << zoom);
         test_send_key(window_main, key);
         test_process_events();
         EXPECT_EQ(options_expansion, zoom);

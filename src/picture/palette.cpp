@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The four C64 palettes and their lookups; the caller names the palette at every call, so
+// The five C64 palettes and their lookups; the caller names the palette at every call, so
 // a change of the setting shows with the next drawing.
 #include "picture/palette.h"
 
@@ -35,6 +35,14 @@ constexpr PaletteRgb palette_ccs64_rgb = {{
     {136, 136, 136}, {160, 255, 160}, {160, 160, 255}, {192, 192, 192},
 }};
 
+// The measured successor of Pepto's model.
+constexpr PaletteRgb palette_colodore_rgb = {{
+    {0, 0, 0},       {255, 255, 255}, {150, 40, 46},   {91, 214, 206},
+    {159, 45, 173},  {65, 185, 54},   {39, 36, 196},   {239, 243, 71},
+    {159, 72, 21},   {94, 53, 0},     {218, 95, 102},  {71, 71, 71},
+    {120, 120, 120}, {145, 255, 132}, {104, 100, 255}, {174, 174, 174},
+}};
+
 // byte / 255 rounded to ten decimal places, as the double nearest that decimal (the
 // same double the literal with those ten places gives). No byte lies on a tie.
 static constexpr double palette_component_double(guint8 byte)
@@ -60,6 +68,8 @@ constexpr PaletteRgbDouble palette_pixcen_rgb_double =
     palette_doubles_from_bytes(palette_pixcen_rgb);
 constexpr PaletteRgbDouble palette_ccs64_rgb_double =
     palette_doubles_from_bytes(palette_ccs64_rgb);
+constexpr PaletteRgbDouble palette_colodore_rgb_double =
+    palette_doubles_from_bytes(palette_colodore_rgb);
 
 static_assert(palette_rgb_double[2][0] == 0.4078431373);
 static_assert(palette_ccs64_rgb_double[0][0] == 0.0627450980);
@@ -78,6 +88,7 @@ static_assert(palette_colours_distinct(palette_rgb));
 static_assert(palette_colours_distinct(palette_hc_rgb));
 static_assert(palette_colours_distinct(palette_pixcen_rgb));
 static_assert(palette_colours_distinct(palette_ccs64_rgb));
+static_assert(palette_colours_distinct(palette_colodore_rgb));
 
 struct PaletteForms {
     const PaletteRgb *bytes;
@@ -85,14 +96,15 @@ struct PaletteForms {
 };
 
 // In the order of the palette numbers.
-static constexpr std::array<PaletteForms, 4> palette_table = {{
+static constexpr std::array<PaletteForms, palette_count> palette_table = {{
     {&palette_rgb, &palette_rgb_double},
     {&palette_hc_rgb, &palette_hc_rgb_double},
     {&palette_pixcen_rgb, &palette_pixcen_rgb_double},
     {&palette_ccs64_rgb, &palette_ccs64_rgb_double},
+    {&palette_colodore_rgb, &palette_colodore_rgb_double},
 }};
 
-// The settings keep the value 0..3; anything else reads Pepto rather than past the table.
+// The settings keep the value 0..4; anything else reads Pepto rather than past the table.
 static const PaletteForms &palette_selected(int palette)
 {
     const auto selection = static_cast<unsigned>(palette);
@@ -119,6 +131,16 @@ void palette_get_rgb_double_at_index(int palette, int index, double rgb[3])
 void palette_get_pepto_rgb_at_index(int index, guint8 rgb[3])
 {
     std::ranges::copy(palette_rgb[palette_colour_number(index)], rgb);
+}
+
+bool palette_is_light(int palette, int index)
+{
+    constexpr double red_weight = 0.299;
+    constexpr double green_weight = 0.587;
+    constexpr double blue_weight = 0.114;
+    constexpr double half_of_white = 127.5;
+    const auto &rgb = (*palette_selected(palette).bytes)[palette_colour_number(index)];
+    return red_weight * rgb[0] + green_weight * rgb[1] + blue_weight * rgb[2] >= half_of_white;
 }
 
 int palette_get_index_for_rgb(int palette, const guint8 rgb[3])

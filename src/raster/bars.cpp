@@ -159,6 +159,15 @@ std::vector<RasterBar> bars_runs_of_lines(const RasterLineColors &lines)
     return runs;
 }
 
+int bars_count(const Bars &bars, int side)
+{
+    const SideBars &bars_of_side = bars.sides[side];
+    const std::size_t count = bars.form == BarForm::lists
+                                  ? bars_of_side.list.size()
+                                  : bars_runs_of_lines(bars_of_side.lines).size();
+    return static_cast<int>(count);
+}
+
 RasterLineColors bars_lines_of_list(std::span<const RasterBar> list, int base_color)
 {
     RasterLineColors lines = bars_empty_lines();

@@ -73,6 +73,10 @@ Bars bars_new(BarForm form);
 // Line arrays without a bar on any line.
 RasterLineColors bars_empty_lines();
 
+// The number of bars of `side` in the active form: the rows of the list, or the runs of
+// the line arrays, as the user counts them on the screen.
+int bars_count(const Bars &bars, int side);
+
 // Replaces the bars of `from`'s active form in `into` by those of `from`, and makes that form
 // active in `into`; the other form of `into` stays as it was.
 void bars_take_active_form(Bars &into, const Bars &from);

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The two bar lists and their tree views: set-up, sort order, row access, adding with the
-// gap search, removing, deleting all, the export table and the list visitors.
+// gap search, removing, deleting all, the export table and the list visitors. The Color
+// column shows each bar's colour as a swatch in the palette the shell last set.
 #include "raster/rastermodel.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include <glib/gi18n.h>
 
 #include "core/geometry.h"
+#include "core/holders.h"
+#include "picture/palette.h"
 #include "raster/rasterarray.h"
 
 GtkListStore *model_rasters_left = nullptr;
@@ -19,6 +23,39 @@ namespace {
 GtkTreeView *treeview_rasters_left = nullptr;
 GtkTreeView *treeview_rasters_right = nullptr;
 void (*rastermodel_redraw_borders)() = nullptr;
+void (*rastermodel_report_refusal)(const char *message) = nullptr;
+
+// The Color column's swatches, one per colour of the palette they were made in.
+constexpr int swatch_width = 16;
+constexpr int swatch_height = 12;
+constexpr int swatch_colours = 16;
+int swatch_palette = 0;
+std::array<PixbufHolder, swatch_colours> swatches;
+
+// Makes the swatches anew when the palette differs from the one they show.
+void rastermodel_make_swatches(int palette)
+{
+    if (palette == swatch_palette && swatches[0])
+        return;
+    for (int index = 0; index < swatch_colours; index++) {
+        guint8 rgb[3];
+        palette_get_rgb_at_index(palette, index, rgb);
+        swatches[index].reset(
+            gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, swatch_width, swatch_height));
+        gdk_pixbuf_fill(swatches[index].get(), guint32(rgb[0]) << 24 | guint32(rgb[1]) << 16 |
+                                                   guint32(rgb[2]) << 8 | 0xff);
+    }
+    swatch_palette = palette;
+}
+
+// The swatch beside a bar's colour number: the colour as the screen shows it.
+void rastermodel_color_swatch_data(GtkTreeViewColumn *, GtkCellRenderer *renderer,
+                                   GtkTreeModel *model, GtkTreeIter *iter, gpointer)
+{
+    rastermodel_make_swatches(swatch_palette);
+    const int color = rastermodel_get_bar(model, iter).color;
+    g_object_set(renderer, "pixbuf", swatches[color & (swatch_colours - 1)].get(), nullptr);
+}
 
 struct TreePathFree {
     void operator()(GtkTreePath *path) const { gtk_tree_path_free(path); }
@@ -96,14 +133,26 @@ void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview)
         g_signal_connect(renderer, "editing-canceled",
                          G_CALLBACK(rastermodel_on_cell_editing_canceled), nullptr);
         g_signal_connect(renderer, "edited", G_CALLBACK(rastermodel_on_cell_edited), treeview);
-        gtk_tree_view_insert_column_with_attributes(treeview, -1, titles[column], renderer,
-                                                    "text", column, nullptr);
+        GtkTreeViewColumn *tree_column = gtk_tree_view_column_new();
+        gtk_tree_view_column_set_title(tree_column, titles[column]);
+        if (column == RASTERBAR_COLUMN_COLOR) {
+            GtkCellRenderer *swatch = gtk_cell_renderer_pixbuf_new();
+            gtk_tree_view_column_pack_start(tree_column, swatch, FALSE);
+            gtk_tree_view_column_set_cell_data_func(tree_column, swatch,
+                                                    rastermodel_color_swatch_data, nullptr,
+                                                    nullptr);
+        }
+        gtk_tree_view_column_pack_start(tree_column, renderer, TRUE);
+        gtk_tree_view_column_add_attribute(tree_column, renderer, "text", column);
+        gtk_tree_view_append_column(treeview, tree_column);
     }
 }
 
-void rastermodel_module_init(GtkTreeView *left, GtkTreeView *right, void (*redraw_borders)())
+void rastermodel_module_init(GtkTreeView *left, GtkTreeView *right, void (*redraw_borders)(),
+                             void (*report_refusal)(const char *message))
 {
     rastermodel_redraw_borders = redraw_borders;
+    rastermodel_report_refusal = report_refusal;
     treeview_rasters_left = rastermodel_attach_new_list(left, &model_rasters_left);
     treeview_rasters_right = rastermodel_attach_new_list(right, &model_rasters_right);
 }
@@ -305,4 +354,18 @@ void rastermodel_update_post_editing()
 {
     if (rastermodel_redraw_borders)
         rastermodel_redraw_borders();
+}
+
+void rastermodel_set_palette(int palette)
+{
+    rastermodel_make_swatches(palette);
+    for (GtkTreeView *treeview : {treeview_rasters_left, treeview_rasters_right})
+        if (treeview)
+            gtk_widget_queue_draw(GTK_WIDGET(treeview));
+}
+
+void rastermodel_report_cell_refusal(const char *message)
+{
+    if (rastermodel_report_refusal)
+        rastermodel_report_refusal(message);
 }

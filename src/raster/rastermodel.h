@@ -18,8 +18,10 @@ extern GtkListStore *model_rasters_left;
 extern GtkListStore *model_rasters_right;
 
 // Gives the two tree views of the main window each its sorted list and columns;
-// `redraw_borders` queues the redraw of both side borders that follows a cell edit.
-void rastermodel_module_init(GtkTreeView *left, GtkTreeView *right, void (*redraw_borders)());
+// `redraw_borders` queues the redraw of both side borders that follows a cell edit, and
+// `report_refusal` shows the reason why a cell's new text was not taken.
+void rastermodel_module_init(GtkTreeView *left, GtkTreeView *right, void (*redraw_borders)(),
+                             void (*report_refusal)(const char *message));
 void rastermodel_insert_bar_treeview_columns(GtkTreeView *treeview);
 // Orders rows by start line only; rows with the same start line compare equal.
 gint rastermodel_sort_iter_compare_func(GtkTreeModel *model, GtkTreeIter *a, GtkTreeIter *b,
@@ -120,3 +122,7 @@ void rastermodel_expand_picture_inner(GtkListStore *list, GdkPixbuf *picture, in
 
 // Queues a redraw of both side borders after a cell was edited, as module init was told.
 void rastermodel_update_post_editing();
+// Shows the Color column's swatches in `palette` from now on; both lists are redrawn.
+void rastermodel_set_palette(int palette);
+// Hands the reason why a cell's new text was not taken to the reporter module init was given.
+void rastermodel_report_cell_refusal(const char *message);

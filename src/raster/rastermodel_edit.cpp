@@ -9,8 +9,10 @@
 #include <optional>
 
 #include <gdk/gdkkeysyms.h>
+#include <glib/gi18n.h>
 
 #include "core/geometry.h"
+#include "core/holders.h"
 #include "raster/rasterarray.h"
 
 namespace {
@@ -118,6 +120,33 @@ gboolean rastermodel_find_edited_row(GtkCellRendererText *renderer, GtkTreeModel
     return found;
 }
 
+// Says why `text` was not taken in `column`: the column's range, with the text as typed.
+void rastermodel_refuse_cell(int column, const char *text)
+{
+    const char *format = nullptr;
+    int lowest = 0;
+    int highest = 0;
+    switch (column) {
+    case RASTERBAR_COLUMN_LINE:
+        format = _("Line \"%s\" not taken: a bar starts on a line from %d to %d");
+        lowest = first_editable_line;
+        highest = last_editable_line;
+        break;
+    case RASTERBAR_COLUMN_HEIGHT:
+        format = _("Height \"%s\" not taken: a bar is %d to %d lines high");
+        highest = max_bar_height;
+        break;
+    case RASTERBAR_COLUMN_COLOR:
+        format = _("Color \"%s\" not taken: a colour is a number from %d to %d");
+        highest = max_color;
+        break;
+    default:
+        return;
+    }
+    const StringHolder message(g_strdup_printf(format, text, lowest, highest));
+    rastermodel_report_cell_refusal(message.get());
+}
+
 }  // namespace
 
 void rastermodel_on_cell_editing_started(GtkCellRenderer *renderer, GtkCellEditable *,
@@ -137,8 +166,8 @@ void rastermodel_on_cell_editing_canceled(GtkCellRenderer *renderer, gpointer)
     g_object_set_data(G_OBJECT(renderer), edited_row_key, nullptr);
 }
 
-// A value out of its column's range is dropped without a word; a new start line or height
-// that would run the bar past line 250 shortens it instead.
+// A value out of its column's range is dropped, and the reporter told why; a new start line
+// or height that would run the bar past line 250 shortens it instead.
 void rastermodel_on_cell_edited(GtkCellRendererText *renderer, gchar *path, gchar *new_text,
                                 gpointer treeview)
 {
@@ -146,15 +175,20 @@ void rastermodel_on_cell_edited(GtkCellRendererText *renderer, gchar *path, gcha
     GtkTreeIter iter;
     if (!model || !rastermodel_find_edited_row(renderer, model, path, &iter))
         return;
+    const int column = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(renderer), "column"));
     const std::optional<int> value = rastermodel_parse_cell_number(new_text);
-    if (!value)
+    if (!value) {
+        rastermodel_refuse_cell(column, new_text);
         return;
+    }
     const RasterBar bar = rastermodel_get_bar(model, &iter);
     GtkListStore *list = GTK_LIST_STORE(model);
-    switch (GPOINTER_TO_INT(g_object_get_data(G_OBJECT(renderer), "column"))) {
+    switch (column) {
     case RASTERBAR_COLUMN_LINE: {
-        if (*value < first_editable_line || *value > last_editable_line)
+        if (*value < first_editable_line || *value > last_editable_line) {
+            rastermodel_refuse_cell(column, new_text);
             return;
+        }
         const int height = *value + bar.height > end_line_limit ? end_line_limit - *value
                                                                 : bar.height;
         gtk_list_store_set(list, &iter, RASTERBAR_COLUMN_LINE, *value, RASTERBAR_COLUMN_HEIGHT,
@@ -162,16 +196,20 @@ void rastermodel_on_cell_edited(GtkCellRendererText *renderer, gchar *path, gcha
         break;
     }
     case RASTERBAR_COLUMN_HEIGHT: {
-        if (*value < 0 || *value > max_bar_height)
+        if (*value < 0 || *value > max_bar_height) {
+            rastermodel_refuse_cell(column, new_text);
             return;
+        }
         const int height = bar.start + *value > end_line_limit ? end_line_limit - bar.start
                                                                : *value;
         gtk_list_store_set(list, &iter, RASTERBAR_COLUMN_HEIGHT, height, -1);
         break;
     }
     case RASTERBAR_COLUMN_COLOR:
-        if (*value < 0 || *value > max_color)
+        if (*value < 0 || *value > max_color) {
+            rastermodel_refuse_cell(column, new_text);
             return;
+        }
         gtk_list_store_set(list, &iter, RASTERBAR_COLUMN_COLOR, *value, -1);
         break;
     default:

@@ -96,6 +96,7 @@ void on_menuitem_palette_peptos_activate(GtkMenuItem *menuitem, gpointer user_da
 void on_menuitem_palette_high_contrast_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_palette_pixcen_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_palette_ccs64_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_palette_colodore_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_zoom_1x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_zoom_2x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_zoom_3x_activate(GtkMenuItem *menuitem, gpointer user_data);

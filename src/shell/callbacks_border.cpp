@@ -4,6 +4,7 @@
 #include <glib/gi18n.h>
 
 #include "core/geometry.h"
+#include "core/holders.h"
 #include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
@@ -34,6 +35,34 @@ int picture_row_at(double y)
     return row - horiz_border_height;
 }
 
+// Compact mode shows no numbers, so the status bar names the cursor's line and its colour.
+void report_cursor_line(int side)
+{
+    const int line = rasterarray_selection(side).end;
+    const int color = rasterarray_get_color_at_index(side, line);
+    const StringHolder text(color < 0 ? g_strdup_printf(_("Line %d: no bar"), line)
+                                      : g_strdup_printf(_("Line %d: colour %d"), line, color));
+    controls_report_info(text.get());
+}
+
+// A click in extended mode selects the bar under it; where there is none, the status bar
+// says how to make one rather than leave the click without an answer.
+void report_click_without_bar(int side, int row)
+{
+    const int line = row + first_editable_line;
+    if (line < first_editable_line || line > last_editable_line)
+        return;
+    const Bars bars = bars_window_get(BarForm::lists);
+    if (bars_list_color_of_line(bars.sides[side].list, line))
+        return;
+    const StringHolder text(g_strdup_printf(
+        side == side_left
+            ? _("No bar on line %d: add one with the toolbar's Add button for the left border")
+            : _("No bar on line %d: add one with the toolbar's Add button for the right border"),
+        line));
+    controls_report_info(text.get());
+}
+
 gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *event)
 {
     if (!picture_loaded)
@@ -45,6 +74,10 @@ gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *ev
     const int row = picture_row_at(event->y);
     focus(area);
     bars_window_button_press(state_bars_form(), side, row, event->state, double_press ? 1 : 0);
+    if (state_bars_form() == BarForm::lines)
+        report_cursor_line(side);
+    else
+        report_click_without_bar(side, row);
     screen_queue_redraw(area);
     return TRUE;
 }
@@ -76,6 +109,8 @@ gboolean border_key_press(int side, GtkWidget *area, const GdkEventKey *event)
         undo_commit(key_action(event->keyval), lines.last - lines.first + 1);
         screen_queue_redraw(area);
     }
+    if (state_bars_form() == BarForm::lines)
+        report_cursor_line(side);
     return TRUE;
 }
 
@@ -89,6 +124,34 @@ void bar_list_command(void (*command)(), UndoAction action, GtkWidget *border)
     command();
     undo_commit(action);
     screen_queue_redraw(border);
+}
+
+// What Delete all deletes, counted in the active form: how many bars and of which border.
+StringHolder delete_all_describe()
+{
+    const Bars bars = bars_window_get(state_bars_form());
+    const int left = bars_count(bars, side_left);
+    const int right = bars_count(bars, side_right);
+    const int all = left + right;
+    if (left > 0 && right > 0)
+        return StringHolder(g_strdup_printf(
+            ngettext("The %d bar of both borders will be deleted: %d on the left, %d on the "
+                     "right.",
+                     "All %d bars of both borders will be deleted: %d on the left, %d on the "
+                     "right.",
+                     all),
+            all, left, right));
+    if (left > 0)
+        return StringHolder(g_strdup_printf(
+            ngettext("The %d bar of the left border will be deleted.",
+                     "All %d bars of the left border will be deleted.", left),
+            left));
+    if (right > 0)
+        return StringHolder(g_strdup_printf(
+            ngettext("The %d bar of the right border will be deleted.",
+                     "All %d bars of the right border will be deleted.", right),
+            right));
+    return StringHolder(g_strdup(_("Neither border has a bar to delete.")));
 }
 
 }  // namespace
@@ -163,8 +226,11 @@ void on_toolbutton_delete_all_bars_clicked(GtkToolButton *, gpointer)
 {
     if (!callbacks_picture_gate())
         return;
-    if (!controls_get_user_confirmation(
-            _("<b>WARNING!!!</b>\n\nAre you sure you want to proceed?")))
+    const StringHolder what = delete_all_describe();
+    const StringHolder question(
+        g_strdup_printf("%s\n\n%s", _("<b>WARNING!!!</b>\n\nAre you sure you want to proceed?"),
+                        what.get()));
+    if (!controls_get_user_confirmation(question.get()))
         return;
     undo_begin();
     rastermodel_delete_all_bars();

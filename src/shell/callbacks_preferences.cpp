@@ -2,7 +2,9 @@
 // The Preferences menu: input mode, palette, zoom and re-encoding. Every command records
 // the new preference in the settings file.
 #include "raster/bars_window.h"
+#include "raster/rastermodel.h"
 #include "shell/callbacks.h"
+#include "shell/controls.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/screen.h"
@@ -29,6 +31,7 @@ void select_palette(GtkMenuItem *menuitem, int palette)
     if (!item_is_active(menuitem))
         return;
     options_palette = palette;
+    rastermodel_set_palette(palette);
 
     // A detour through a neighbouring zoom makes every area allocate anew, which repaints
     // it; the configure event that follows is where the base-colour picker repaints its
@@ -51,7 +54,9 @@ void select_zoom(GtkMenuItem *menuitem, int factor)
     if (!item_is_active(menuitem))
         return;
     options_expansion = factor;
+    options_expansion_kept = 0;
     set_zoom_level();
+    controls_update_zoom_items();
     options_save_to_file();
 }
 
@@ -67,6 +72,7 @@ void on_menuitem_interface_extended_activate(GtkMenuItem *menuitem, gpointer)
         interface_extended = 1;
         screen_queue_redraw_side_borders();
     }
+    controls_update_zoom_items();
     options_input_mode = 1;
     options_save_to_file();
 }
@@ -81,6 +87,7 @@ void on_menuitem_interface_compact_activate(GtkMenuItem *menuitem, gpointer)
         interface_extended = 0;
         screen_queue_redraw_side_borders();
     }
+    controls_update_zoom_items();
     // Compact mode is driven by the keyboard alone, so the left border takes the keys.
     if (drawingarea_left_border)
         gtk_widget_grab_focus(drawingarea_left_border);
@@ -106,6 +113,11 @@ void on_menuitem_palette_pixcen_activate(GtkMenuItem *menuitem, gpointer)
 void on_menuitem_palette_ccs64_activate(GtkMenuItem *menuitem, gpointer)
 {
     select_palette(menuitem, 3);
+}
+
+void on_menuitem_palette_colodore_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_palette(menuitem, 4);
 }
 
 

@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "core/holders.h"
+#include "picture/palette.h"
 #include "shell/callbacks.h"
 #include "shell/options.h"
 #include "shell/screen.h"
@@ -18,6 +19,8 @@ namespace {
 // The colour of the picker between and above and below its swatches.
 constexpr int picker_gap_color = 0;
 constexpr int picker_swatches = 16;
+// The width of the frame round the base colour's swatch at zoom 1.
+constexpr int picker_frame_width = 2;
 
 struct AreaSize {
     GtkWidget **area;
@@ -71,15 +74,20 @@ void draw_picker_swatches(cairo_t *cr)
     }
 }
 
-// The white frame around the swatch of the current base colour.
+// The frame round the cell of the current base colour, inside its edges: black on a light
+// colour, white on a dark one, so that it shows whatever the colour and the palette.
 void draw_picker_frame(cairo_t *cr)
 {
     const int cell = picker_cell_width();
+    const int width = picker_frame_width * options_expansion;
+    const double shade = palette_is_light(screen_look().palette, border_color_index) ? 0 : 1;
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, 1);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, cell * border_color_index + 1, 1, cell - 1, cell - 1);
-    cairo_stroke(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgb(cr, shade, shade, shade);
+    cairo_rectangle(cr, cell * border_color_index, 0, cell, cell);
+    cairo_rectangle(cr, cell * border_color_index + width, width, cell - 2 * width,
+                    cell - 2 * width);
+    cairo_fill(cr);
 }
 
 // The selection marks mean something only once there is a picture to edit against.

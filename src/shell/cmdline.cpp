@@ -33,7 +33,8 @@ namespace {
 constexpr int status_failed = 1;
 constexpr int status_bad_usage = 2;
 
-constexpr const char *palette_names[] = {"pepto", "high-contrast", "pixcen", "ccs64"};
+constexpr const char *palette_names[] = {"pepto", "high-contrast", "pixcen", "ccs64",
+                                         "colodore"};
 
 // The values of the options, as GLib's parser leaves them.
 struct Options {
@@ -118,7 +119,7 @@ std::optional<std::string> check_export_options(ExportRequest &request)
                 found = i;
         if (found < 0)
             return std::string(
-                _("--palette takes pepto, high-contrast, pixcen or ccs64"));
+                _("--palette takes pepto, high-contrast, pixcen, ccs64 or colodore"));
         request.palette = found;
     }
     if (options.input_mode) {
@@ -248,7 +249,8 @@ int cmdline_run(int *argc, char ***argv)
         {"reencode", 0, 0, G_OPTION_ARG_NONE, &options.reencode,
          N_("Re-encode multicolour graphics in the exported program"), nullptr},
         {"palette", 0, 0, G_OPTION_ARG_STRING, &options.palette,
-         N_("The screenshot's palette: pepto (the default), high-contrast, pixcen or ccs64"),
+         N_("The screenshot's palette: pepto (the default), high-contrast, pixcen, ccs64 or "
+            "colodore"),
          N_("NAME")},
         {"cruncher", 0, 0, G_OPTION_ARG_STRING, &options.cruncher,
          N_("The program's cruncher: exomizer (the default when it is in the program's "

@@ -54,7 +54,20 @@ public:
     ControlsBusyCursor(const ControlsBusyCursor &) = delete;
     ControlsBusyCursor &operator=(const ControlsBusyCursor &) = delete;
 };
+// Brings the window in line with the settings at start. A remembered zoom at which the
+// window would not fit on the screen is lowered to the largest that fits, with a note in the
+// status bar; the settings keep the remembered one for a larger screen.
 void controls_adjust_from_options();
+
+// The window's size at `zoom` in the present input mode: its size request with every drawing
+// area at its unzoomed size times `zoom`.
+GtkRequisition controls_window_size_for_zoom(int zoom);
+// The part of the screen the window may fill: the monitor under it, within the desktop's
+// work area when the root window names one.
+GdkRectangle controls_window_work_area();
+// Makes the zoom items whose window would not fit in the work area insensitive, with a
+// tooltip that says so, and the others sensitive without one.
+void controls_update_zoom_items();
 // Where a window of the given size remembered at (x, y) goes: a place where its top-left
 // corner or a grip-sized part of its title area is on one of `monitors` stays exactly as it
 // is; any other is brought onto the nearest monitor, as far in as the window fits.

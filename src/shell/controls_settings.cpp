@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Bringing the main window in line with the settings at start: the Preferences items are
 // activated as if the user chose them, so their handlers size the areas, pick the input
-// mode and palette; then the window goes to its remembered place.
+// mode and palette; then the window goes to its remembered place. The zoom items offer only
+// the zooms at which the window fits on its monitor.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include <glib/gi18n.h>
+
 #include "core/holders.h"
+#include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
@@ -18,7 +23,10 @@ constexpr const char *palette_item_names[] = {
     "menuitem_palette_high_contrast",
     "menuitem_palette_pixcen",
     "menuitem_palette_ccs64",
+    "menuitem_palette_colodore",
 };
+
+constexpr int max_zoom = 4;
 
 void activate_menu_item(const char *name)
 {
@@ -71,7 +79,84 @@ void move_window_to_remembered_place(int x, int y)
     gtk_window_move(window, left, top);
 }
 
+// The desktop's work area as the root window's _NET_WORKAREA names it for the first
+// desktop; nothing when the property is missing or malformed.
+std::optional<GdkRectangle> desktop_work_area(GdkScreen *screen)
+{
+    GdkAtom type = GDK_NONE;
+    gint format = 0;
+    gint length = 0;
+    guchar *data = nullptr;
+    // The length asked for is in bytes of the property as the server keeps it: four
+    // 32-bit values, x, y, width and height.
+    constexpr glong four_values = 4 * 4;
+    if (!gdk_property_get(gdk_screen_get_root_window(screen),
+                          gdk_atom_intern_static_string("_NET_WORKAREA"),
+                          gdk_atom_intern_static_string("CARDINAL"), 0, four_values, FALSE,
+                          &type, &format, &length, &data))
+        return std::nullopt;
+    const StringHolder held(reinterpret_cast<char *>(data));
+    // Items of format 32 arrive as longs.
+    if (format != 32 || length < glong(4 * sizeof(long)))
+        return std::nullopt;
+    const auto *values = reinterpret_cast<const long *>(data);
+    return GdkRectangle{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+}
+
+bool size_fits(const GtkRequisition &size, const GdkRectangle &area)
+{
+    return size.width <= area.width && size.height <= area.height;
+}
+
 }  // namespace
+
+GtkRequisition controls_window_size_for_zoom(int zoom)
+{
+    const int zoom_now = options_expansion;
+    options_expansion = zoom;
+    set_zoom_level();
+    GtkRequisition size{};
+    gtk_widget_size_request(window_main, &size);
+    options_expansion = zoom_now;
+    set_zoom_level();
+    return size;
+}
+
+GdkRectangle controls_window_work_area()
+{
+    GdkScreen *screen = gtk_window_get_screen(GTK_WINDOW(window_main));
+    GdkWindow *window = gtk_widget_get_window(window_main);
+    const int monitor = window ? gdk_screen_get_monitor_at_window(screen, window) : 0;
+    GdkRectangle area{};
+    gdk_screen_get_monitor_geometry(screen, monitor, &area);
+    if (const std::optional<GdkRectangle> desktop = desktop_work_area(screen)) {
+        GdkRectangle inside{};
+        if (gdk_rectangle_intersect(&area, &*desktop, &inside))
+            area = inside;
+    }
+    return area;
+}
+
+void controls_update_zoom_items()
+{
+    auto *tooltips = GTK_TOOLTIPS(lookup_widget(window_main, "tooltips"));
+    const GdkRectangle area = controls_window_work_area();
+    for (int zoom = 1; zoom <= max_zoom; zoom++) {
+        const StringHolder name(g_strdup_printf("menuitem_zoom_%dx", zoom));
+        GtkWidget *item = lookup_widget(window_main, name.get());
+        if (!item || !tooltips)
+            continue;
+        const GtkRequisition size = controls_window_size_for_zoom(zoom);
+        const bool fits = size_fits(size, area);
+        gtk_widget_set_sensitive(item, fits);
+        const StringHolder tip(
+            fits ? nullptr
+                 : g_strdup_printf(_("At this zoom the window would be %d x %d pixels, larger "
+                                     "than the screen's %d x %d"),
+                                   size.width, size.height, area.width, area.height));
+        gtk_tooltips_set_tip(tooltips, item, tip.get(), nullptr);
+    }
+}
 
 std::pair<int, int> controls_reachable_window_position(int x, int y, int width, int height,
                                                        std::span<const GdkRectangle> monitors)
@@ -100,11 +185,27 @@ std::pair<int, int> controls_reachable_window_position(int x, int y, int width, 
 
 void controls_adjust_from_options()
 {
-    const StringHolder zoom_item(g_strdup_printf("menuitem_zoom_%dx", options_expansion));
-    activate_menu_item(zoom_item.get());
-
+    // The input mode first: the bar lists it shows decide how wide the window is at a zoom.
     activate_menu_item(options_input_mode == 1 ? "menuitem_interface_extended"
                                                : "menuitem_interface_compact");
+
+    const int remembered = options_expansion;
+    const GdkRectangle area = controls_window_work_area();
+    int zoom = remembered;
+    while (zoom > 1 && !size_fits(controls_window_size_for_zoom(zoom), area))
+        zoom--;
+    const StringHolder zoom_item(g_strdup_printf("menuitem_zoom_%dx", zoom));
+    activate_menu_item(zoom_item.get());
+    if (zoom != remembered) {
+        options_expansion_kept = remembered;
+        options_save_to_file();
+        const StringHolder note(
+            g_strdup_printf(_("Zoom %dx does not fit on this screen, so the window shows %dx; "
+                              "the settings keep %dx"),
+                            remembered, zoom, remembered));
+        controls_report_info(note.get());
+    }
+    controls_update_zoom_items();
 
     if (options_palette >= 0 && options_palette < int(G_N_ELEMENTS(palette_item_names)))
         activate_menu_item(palette_item_names[options_palette]);

@@ -110,6 +110,8 @@ const MenuEntry menu_entries[] = {
      HANDLER(menuitem_palette_pixcen)},
     {MenuKind::radio, "menuitem_palette_ccs64", N_("CC_S64"), nullptr, GDK_g, alt, nullptr,
      HANDLER(menuitem_palette_ccs64)},
+    {MenuKind::radio, "menuitem_palette_colodore", N_("_Colodore"), nullptr, GDK_j, alt, nullptr,
+     HANDLER(menuitem_palette_colodore)},
     {MenuKind::end, "menuitem_palette_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
     {MenuKind::submenu, "menuitem_zoom", N_("_Zoom"), "gtk-zoom-in", 0, none, nullptr, nullptr},
     {MenuKind::radio, "menuitem_zoom_1x", N_("_1x"), nullptr, GDK_F5, none, nullptr,

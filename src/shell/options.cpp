@@ -17,6 +17,7 @@ char *options_export_dir_string = nullptr;
 int options_input_mode = 1;
 int options_palette = 0;
 int options_expansion = 1;
+int options_expansion_kept = 0;
 int options_reencode_graphics = 0;
 int *options_window_position = nullptr;
 char *utf8_path_configfile = nullptr;
@@ -145,7 +146,8 @@ int options_save_to_file()
     }
     g_key_file_set_integer(key_file, group_interface, key_input_mode, options_input_mode);
     g_key_file_set_integer(key_file, group_interface, key_palette, options_palette);
-    g_key_file_set_integer(key_file, group_interface, key_expansion, options_expansion);
+    g_key_file_set_integer(key_file, group_interface, key_expansion,
+                           options_expansion_kept ? options_expansion_kept : options_expansion);
     g_key_file_set_boolean(key_file, group_misc, key_reencode_graphics,
                            options_reencode_graphics == 1);
     if (window_main) {

@@ -9,8 +9,11 @@ extern char *options_picture_dir_string;     // pictures and projects; none when
 extern char *options_export_png_dir_string;
 extern char *options_export_dir_string;
 extern int options_input_mode;       // 1 extended, 0 compact
-extern int options_palette;          // 0 Pepto, 1 high contrast, 2 Pixcen, 3 CCS64
+extern int options_palette;          // 0 Pepto, 1 high contrast, 2 Pixcen, 3 CCS64, 4 Colodore
 extern int options_expansion;        // the zoom: factor 1..4 of every screen coordinate
+// The remembered zoom the settings keep while the screen is too small for it and the window
+// shows a lower one; 0 when the settings keep options_expansion.
+extern int options_expansion_kept;
 extern int options_reencode_graphics;
 extern int *options_window_position;  // two ints (x, y) or none; read only at start
 extern char *utf8_path_configfile;

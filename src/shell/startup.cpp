@@ -70,7 +70,7 @@ void startup_run(int *argc, char ***argv)
     c64pixbufs_module_init();
     rastermodel_module_init(GTK_TREE_VIEW(lookup_widget(window_main, "treeview_rasters_left")),
                             GTK_TREE_VIEW(lookup_widget(window_main, "treeview_rasters_right")),
-                            screen_queue_redraw_side_borders);
+                            screen_queue_redraw_side_borders, controls_report_info);
     undo_module_init();
     // A fresh editor has nothing to save.
     unsaved_mark_saved(nullptr);

@@ -277,13 +277,15 @@ void undo_on_cell_edited(GtkCellRendererText *, gchar *, gchar *, gpointer)
 }
 
 // A cell edit runs from its editor opening to its text being taken; the list's own handler
-// takes the text before this one runs.
+// takes the text before this one runs. Only the text cells edit; the colour swatch does not.
 void undo_follow_cell_edits(GtkTreeView *treeview)
 {
     GList *columns = gtk_tree_view_get_columns(treeview);
     for (GList *column = columns; column; column = column->next) {
         GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column->data));
         for (GList *cell = cells; cell; cell = cell->next) {
+            if (!GTK_IS_CELL_RENDERER_TEXT(cell->data))
+                continue;
             g_signal_connect(cell->data, "editing-started", G_CALLBACK(undo_on_editing_started),
                              nullptr);
             g_signal_connect_after(cell->data, "edited", G_CALLBACK(undo_on_cell_edited),
@@ -306,6 +308,7 @@ int undo_take_step(UndoSteps &from, UndoSteps &to)
     undo_restore(step.state, to.back().state);
     undo_enter_revision(step.revision);
     undo_update_menu();
+    undo_menu_report_taken({to.back().action, to.back().count}, &from == &undo_history);
     return 1;
 }
 

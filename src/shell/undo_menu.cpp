@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Edit menu's side of the history: Undo and Redo sensitive while there is a step to take,
-// with a tooltip that names it ("Undo painting 3 lines").
+// with a tooltip that names it ("Undo painting 3 lines"), and the status bar's note of a step
+// taken ("Undone: painting 3 lines").
 #include "shell/undo_menu.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <glib/gi18n.h>
 
 #include "core/holders.h"
+#include "shell/controls.h"
 #include "shell/state.h"
 #include "shell/support.h"
 
@@ -81,4 +83,11 @@ void undo_menu_update(const std::optional<UndoStepName> &undo,
 {
     undo_update_item("menuitem_undo", _("Undo %s"), undo, undo_item_looks[0]);
     undo_update_item("menuitem_redo", _("Redo %s"), redo, undo_item_looks[1]);
+}
+
+void undo_menu_report_taken(const UndoStepName &step, bool undone)
+{
+    const StringHolder text(g_strdup_printf(undone ? _("Undone: %s") : _("Redone: %s"),
+                                            undo_describe(step).c_str()));
+    controls_report_info(text.get());
 }

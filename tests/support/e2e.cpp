@@ -427,7 +427,7 @@ E2eWindowMap::E2eWindowMap()
     window_ = create_window_main();
     rastermodel_module_init(GTK_TREE_VIEW(lookup_widget(window_, "treeview_rasters_left")),
                             GTK_TREE_VIEW(lookup_widget(window_, "treeview_rasters_right")),
-                            nullptr);
+                            nullptr, nullptr);
     // Far outside the screen, so that it never covers the program's window.
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_NONE);
     gtk_window_move(GTK_WINDOW(window_), -10000, -10000);
