@@ -9,6 +9,7 @@
 #include "core/holders.h"
 #include "core/keyfiles.h"
 #include "fuzz_support.h"
+#include "picture/palette.h"
 #include "shell/options.h"
 
 namespace {
@@ -50,7 +51,7 @@ void reset_settings()
 void check_in_range(const Settings &settings)
 {
     fuzz_check(settings.input_mode == 0 || settings.input_mode == 1, "input mode 0 or 1");
-    fuzz_check(settings.palette >= 0 && settings.palette <= 3, "palette 0..3");
+    fuzz_check(settings.palette >= 0 && settings.palette < palette_count, "a palette");
     fuzz_check(settings.expansion >= 1 && settings.expansion <= 4, "zoom 1..4");
     fuzz_check(settings.reencode == 0 || settings.reencode == 1, "re-encoding 0 or 1");
     for (const std::optional<std::string> &folder : settings.folders)
