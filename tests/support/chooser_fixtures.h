@@ -36,14 +36,28 @@ inline std::string chooser_settled_folder(
     return folder;
 }
 
-// Picks `path` in an open chooser and confirms it once the chooser has it selected.
+// Picks `path` in an open chooser and confirms it once the chooser has it selected. A
+// chooser that is still loading the folder it opened on may drop a selection made
+// meanwhile, so the file is selected again every half second until the selection holds.
+// When it never does, the chooser is cancelled rather than confirmed empty, so that the
+// failed test goes on to its next check instead of waiting in a dialog of the editor's.
 inline void confirm_file(GtkWindow *window, const std::string &path)
 {
     GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
     SCOPED_TRACE("confirming " + path);
-    gtk_file_chooser_select_filename(chooser, path.c_str());
-    run_until([&] { return chooser_filename(chooser) == path; });
-    gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+    constexpr gint64 reselect_us = 500000;
+    gint64 next_select = 0;
+    const bool selected = run_until([&] {
+        if (chooser_filename(chooser) == path)
+            return true;
+        const gint64 now = g_get_monotonic_time();
+        if (now >= next_select) {
+            gtk_file_chooser_select_filename(chooser, path.c_str());
+            next_select = now + reselect_us;
+        }
+        return false;
+    });
+    gtk_dialog_response(GTK_DIALOG(window), selected ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
 }
 
 inline void cancel_chooser(GtkWindow *window)
