@@ -73,3 +73,6 @@ BENCHMARK_CAPTURE(BM_crunch_mc_image, flat, CrunchScene::flat)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_crunch_mc_image, tiles, CrunchScene::tiles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_crunch_mc_image, photo, CrunchScene::photo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_crunch_mc_image, detail, CrunchScene::detail)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_crunch_mc_image, dithered, CrunchScene::dithered)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_crunch_mc_image, characters, CrunchScene::characters)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_crunch_mc_image, logo, CrunchScene::logo)->Unit(benchmark::kMillisecond);
