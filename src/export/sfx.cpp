@@ -31,7 +31,8 @@ std::size_t decrunch_cycles(std::size_t n, std::size_t items, std::size_t stream
 // The decruncher's time an image byte may take: 900,000 cycles for a multicolour picture
 // with bars, less the model's error. Where the cheapest parse would be slower, the data is
 // parsed again at a higher item cost, which takes out the items that save the least; each
-// 8 of item cost take about 1.5% off the time of a busy picture.
+// 8 of item cost take about 1.5% off the time of a busy picture. Later steps grow, so that
+// an image that stays slow is parsed a few times only.
 constexpr std::size_t decrunch_budget_per_byte = 55;
 constexpr unsigned item_cost_step = 8;
 constexpr unsigned max_item_cost = 512;
@@ -55,7 +56,7 @@ std::vector<guint8> sfx_stream(std::span<const guint8> reversed)
         const std::size_t over = (cycles - budget) * 100 / budget + 1;
         item_cost += item_cost == crunch_item_cost
                          ? static_cast<unsigned>(over) * item_cost_step * 2 / 3
-                         : item_cost_step;
+                         : std::max(item_cost_step, item_cost / 4);
         crunch_parse_reprice(*parse, reversed, item_cost);
     }
     std::vector<guint8> unpacked;
