@@ -97,6 +97,25 @@ TEST(Crunch, RandomInputsSurviveTheRoundTrip)
     }
 }
 
+// Parsing again at another item cost, with the matches kept, gives what a fresh parse at
+// that cost gives, and fewer items for a higher cost.
+TEST(Crunch, ParsingAgainAtAnotherItemCostForgetsTheLastParse)
+{
+    const Bytes data = crunch_fixture_image(CrunchScene::detail, ExportKind::multicolour);
+    CrunchParseHolder again = crunch_parse_new(data);
+    size_t items = crunch_item_count(*again);
+    for (unsigned cost : {64u, 200u, crunch_item_cost}) {
+        SCOPED_TRACE(cost);
+        crunch_parse_reprice(*again, data, cost);
+        const CrunchParseHolder fresh = crunch_parse_new(data, cost);
+        EXPECT_TRUE(crunch_write(*again, data, 100) == crunch_write(*fresh, data, 100));
+        if (cost != crunch_item_cost) {
+            EXPECT_LT(crunch_item_count(*again), items);
+        }
+        items = crunch_item_count(*again);
+    }
+}
+
 TEST(Crunch, LongerInputsThanTheDecruncherTakesAreRefused)
 {
     EXPECT_TRUE(crunch_pack(Bytes(crunch_max_input + 1, 0)).empty());

@@ -2,7 +2,8 @@
 // The optimal parse: a dynamic programme over the input positions that keeps, for every
 // position, the cheapest encoding of the bytes before it that ends with a literal run and
 // the cheapest that ends with a match (the next item's flag bits depend on which). Matches
-// are found through hash chains of byte pairs; the cheapest path is then written out.
+// are found once, through hash chains of byte pairs, and kept, so that the data can be
+// parsed again at another price of an item; the cheapest path is then written out.
 #include "export/crunch.h"
 
 #include <algorithm>
@@ -155,9 +156,63 @@ std::size_t match_length(std::span<const std::uint8_t> data, std::size_t at, std
     return length;
 }
 
+// A match found at a position: the nearest offset that gives this length.
+struct Found {
+    std::uint32_t offset, length;
+};
+
+// The matches of every position: for each, the lengths that grow with the offset.
+struct Matches {
+    std::vector<std::uint32_t> first;  // into found, per position, and one past the last
+    std::vector<Found> found;
+};
+
+Matches find_matches(std::span<const std::uint8_t> data)
+{
+    const std::size_t n = data.size();
+    Matches matches;
+    matches.first.assign(n + 1, 0);
+    std::vector<std::int32_t> head(1 << 16, -1), previous(n, -1);
+    std::size_t covered_until = 0;
+    for (std::size_t at = 0; at < n; ++at) {
+        matches.first[at] = static_cast<std::uint32_t>(matches.found.size());
+        if (n - at < 2)
+            continue;
+        const std::size_t length_limit = std::min(n - at, crunch_max_length);
+        const unsigned key = data[at] | data[at + 1] << 8;
+        if (at >= covered_until) {
+            std::size_t longest = 1;
+            int depth = chain_depth;
+            for (std::int32_t candidate = head[key]; candidate >= 0 && depth-- > 0;
+                 candidate = previous[candidate]) {
+                const std::size_t offset = at - static_cast<std::size_t>(candidate);
+                if (offset > crunch_max_offset)
+                    break;
+                if (data[candidate + longest] != data[at + longest])
+                    continue;
+                const std::size_t length = match_length(data, at, offset, length_limit);
+                if (length <= longest)
+                    continue;
+                matches.found.push_back(
+                    {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+                longest = length;
+                if (longest == length_limit)
+                    break;
+            }
+            if (longest >= long_match)
+                covered_until = at + longest;
+        }
+        previous[at] = head[key];
+        head[key] = static_cast<std::int32_t>(at);
+    }
+    matches.first[n] = static_cast<std::uint32_t>(matches.found.size());
+    return matches;
+}
+
 }  // namespace
 
 struct CrunchParse {
+    Matches matches;
     std::vector<State> after_match, after_literals;
     std::uint32_t item;
 };
@@ -169,14 +224,21 @@ void CrunchParseFree::operator()(CrunchParse *parse) const
 
 CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data, unsigned item_cost)
 {
-    const std::size_t n = data.size();
-    CrunchParseHolder parse(
-        new CrunchParse{std::vector<State>(n + 1), std::vector<State>(n + 1), item_cost});
-    std::vector<State> &after_match = parse->after_match, &after_literals = parse->after_literals;
-    after_match[0].cost = 0;
+    CrunchParseHolder parse(new CrunchParse{find_matches(data), {}, {}, item_cost});
+    crunch_parse_reprice(*parse, data, item_cost);
+    return parse;
+}
 
-    std::vector<std::int32_t> head(1 << 16, -1), previous(n, -1);
-    std::size_t covered_until = 0;
+void crunch_parse_reprice(CrunchParse &parse, std::span<const std::uint8_t> data,
+                          unsigned item_cost)
+{
+    const std::size_t n = data.size();
+    parse.item = item_cost;
+    std::vector<State> &after_match = parse.after_match, &after_literals = parse.after_literals;
+    after_match.assign(n + 1, State{});
+    after_literals.assign(n + 1, State{});
+    after_match[0].cost = 0;
+    const Matches &matches = parse.matches;
 
     for (std::size_t at = 0; at < n; ++at) {
         const State &lit = after_literals[at];
@@ -198,42 +260,21 @@ CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data, unsigned 
             for (std::size_t l = 1; l <= length; ++l)
                 if (l % crunch_max_piece != 0)
                     relax(after_match[at + l], lit.cost + repeat_cost(l, item_cost), at, lit.offset,
-                      Step::repeat, true);
+                          Step::repeat, true);
         }
 
-        if (left < 2)
-            continue;
-        const unsigned key = data[at] | data[at + 1] << 8;
-        if (at >= covered_until) {
-            const bool literals_cheaper = lit.cost < mat.cost;
-            const std::uint32_t base = std::min(lit.cost, mat.cost);
-            std::size_t longest = 1;
-            int depth = chain_depth;
-            for (std::int32_t candidate = head[key]; candidate >= 0 && depth-- > 0;
-                 candidate = previous[candidate]) {
-                const std::size_t offset = at - static_cast<std::size_t>(candidate);
-                if (offset > crunch_max_offset)
-                    break;
-                if (data[candidate + longest] != data[at + longest])
-                    continue;
-                const std::size_t length = match_length(data, at, offset, length_limit);
-                if (length <= longest)
-                    continue;
-                for (std::size_t l = longest + 1; l <= length; ++l)
-                    if (l % crunch_max_piece != 0)
-                        relax(after_match[at + l], base + match_cost(offset, l, item_cost), at, offset,
-                          Step::match, literals_cheaper);
-                longest = length;
-                if (longest == length_limit)
-                    break;
-            }
-            if (longest >= long_match)
-                covered_until = at + longest;
+        const bool literals_cheaper = lit.cost < mat.cost;
+        const std::uint32_t base = std::min(lit.cost, mat.cost);
+        std::size_t longest = 1;
+        for (std::uint32_t f = matches.first[at]; f < matches.first[at + 1]; ++f) {
+            const Found found = matches.found[f];
+            for (std::size_t l = longest + 1; l <= found.length; ++l)
+                if (l % crunch_max_piece != 0)
+                    relax(after_match[at + l], base + match_cost(found.offset, l, item_cost), at,
+                          found.offset, Step::match, literals_cheaper);
+            longest = found.length;
         }
-        previous[at] = head[key];
-        head[key] = static_cast<std::int32_t>(at);
     }
-    return parse;
 }
 
 namespace {

@@ -67,6 +67,9 @@ inline constexpr unsigned crunch_item_cost = 8;
 // The parse of `data` (at most crunch_max_input bytes).
 CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data,
                                    unsigned item_cost = crunch_item_cost);
+// Parses the same data again at another item cost, with the matches found before.
+void crunch_parse_reprice(CrunchParse &parse, std::span<const std::uint8_t> data,
+                          unsigned item_cost);
 // The number of items in the cheapest encoding.
 std::size_t crunch_item_count(const CrunchParse &parse);
 // What crunch_pack(data, final_literals) gives, from the parse of the same data.

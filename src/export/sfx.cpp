@@ -20,17 +20,22 @@ void put_word(std::vector<guint8> &program, std::size_t at, guint32 word)
     program[at + 1] = static_cast<guint8>(word >> 8);
 }
 
-// The decruncher's time for n bytes in `items` items, as measured in the C64 model with
-// the display on: about 15.3 cycles a byte and 226 an item.
-std::size_t decrunch_cycles(std::size_t n, std::size_t items)
+// The decruncher's time for n image bytes in `items` items and a stream of `stream` bytes,
+// as fitted to runs in the C64 model with the display on (within 3%): about 15.5 cycles a
+// byte, 183 an item and 25 a stream byte.
+std::size_t decrunch_cycles(std::size_t n, std::size_t items, std::size_t stream)
 {
-    return (153 * n + 2260 * items) / 10;
+    return (1554 * n + 18340 * items + 2490 * stream) / 100;
 }
 
-// Where the cheapest parse would unpack slower than this, in cycles an image byte (600,000
-// for a multicolour picture with bars), a parse with fewer items is taken.
-constexpr std::size_t decrunch_budget_per_byte = 37;
-constexpr unsigned fast_item_cost = 64;
+// The decruncher's time an image byte may take: 900,000 cycles for a multicolour picture
+// with bars, less the model's error. Where the cheapest parse would be slower, the data is
+// parsed again at a higher item cost, which takes out the items that save the least; each
+// 8 of item cost take about 1.5% off the time of a busy picture. Later steps grow, so that
+// an image that stays slow is parsed a few times only.
+constexpr std::size_t decrunch_budget_per_byte = 55;
+constexpr unsigned item_cost_step = 8;
+constexpr unsigned max_item_cost = 512;
 
 // The stream of `reversed` (the image past its BASIC line, last byte first) that the
 // decruncher unpacks in place, ending in the image's first bytes raw (see
@@ -40,10 +45,20 @@ constexpr unsigned fast_item_cost = 64;
 // Images that would unpack slowly are parsed for fewer items.
 std::vector<guint8> sfx_stream(std::span<const guint8> reversed)
 {
-    const std::size_t n = reversed.size();
+    const std::size_t n = reversed.size(), budget = decrunch_budget_per_byte * n;
     CrunchParseHolder parse = crunch_parse_new(reversed);
-    if (decrunch_cycles(n, crunch_item_count(*parse)) > decrunch_budget_per_byte * n)
-        parse = crunch_parse_new(reversed, fast_item_cost);
+    for (unsigned item_cost = crunch_item_cost; item_cost < max_item_cost;) {
+        const std::size_t cycles = decrunch_cycles(n, crunch_item_count(*parse),
+                                                   crunch_write(*parse, reversed, 0).size());
+        if (cycles <= budget)
+            break;
+        // The first step goes about as far as the time is over the budget.
+        const std::size_t over = (cycles - budget) * 100 / budget + 1;
+        item_cost += item_cost == crunch_item_cost
+                         ? static_cast<unsigned>(over) * item_cost_step * 2 / 3
+                         : std::max(item_cost_step, item_cost / 4);
+        crunch_parse_reprice(*parse, reversed, item_cost);
+    }
     std::vector<guint8> unpacked;
     std::vector<std::size_t> consumed;
     for (std::size_t raw = 0;;) {

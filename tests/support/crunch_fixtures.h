@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Realistic pictures for the built-in cruncher, generated deterministically: dithered
-// gradients, large flat areas, repeated tiles and a smooth "photo" reduced to 16 colours,
-// encoded as multicolour pictures, and the program images exported from them with bars.
+// gradients, large flat areas, repeated tiles, a smooth "photo" reduced to 16 colours, a
+// few colours with hand-placed dithering, a picture built of multicolour characters and a
+// mostly black one with a small logo, encoded as multicolour pictures, and the program
+// images exported from them with bars.
 // Free of gtest, for the tests, the benchmarks and the fuzz target alike.
 #pragma once
 
@@ -14,7 +16,7 @@
 #include "export/image.h"
 #include "picture/hiresdecoder.h"
 
-enum class CrunchScene { gradient, flat, tiles, photo, detail };
+enum class CrunchScene { gradient, flat, tiles, photo, detail, dithered, characters, logo };
 
 struct CrunchSceneInfo {
     const char *name;
@@ -27,11 +29,23 @@ inline constexpr CrunchSceneInfo crunch_scenes[] = {
     {"tiles", CrunchScene::tiles},
     {"photo", CrunchScene::photo},
     {"detail", CrunchScene::detail},
+    {"dithered", CrunchScene::dithered},
+    {"characters", CrunchScene::characters},
+    {"logo", CrunchScene::logo},
 };
 
 // C64 colours from dark to light, the ramp the pictures shade along.
 inline constexpr std::array<std::uint8_t, 16> crunch_ramp = {0, 6, 9, 2, 11, 4, 8, 14,
                                                              12, 5, 10, 3, 15, 7, 13, 1};
+
+// A fixed pseudo-random number of a few integers, for the fixtures' hand-made look.
+inline unsigned crunch_hash(unsigned a, unsigned b, unsigned c = 0)
+{
+    unsigned h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ c * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    return h ^ h >> 13;
+}
 
 // A shade 0..15 of the ramp at pixel x (0..159), y (0..199).
 inline int crunch_shade(CrunchScene scene, int x, int y)
@@ -76,6 +90,42 @@ inline int crunch_shade(CrunchScene scene, int x, int y)
                              0.15 * std::sin((x * 3 + y * 2) / 19.0) +
                              0.1 * std::cos((x - 80) * (y - 100) / 300.0);
         return std::clamp(static_cast<int>(value * 16), 0, 15);
+    }
+    case CrunchScene::dithered: {
+        // Five colours in soft shapes, checkered where two meet, with a pixel here and
+        // there placed by hand to break the pattern.
+        static constexpr int shades[] = {0, 3, 7, 11, 15};
+        const double value = 2.0 + 1.3 * std::sin(x / 19.0 + std::sin(y / 23.0)) +
+                             0.9 * std::cos(y / 17.0 - x / 41.0);
+        const int level = std::clamp(static_cast<int>(value * 2), 0, 8);
+        int shade = level / 2 + (level % 2 == 1 && (x + y) % 2 == 0 ? 1 : 0);
+        if (crunch_hash(x, y) % 23 == 0)
+            shade = std::max(shade - 1, 0);
+        return shades[std::min(shade, 4)];
+    }
+    case CrunchScene::characters: {
+        // A screen of 4 x 8 multicolour characters: 24 glyphs of wide pixels in four
+        // shades, laid out in a map of platforms, walls and sky with some variation.
+        const int cx = x / 4, cy = y / 8;
+        int glyph = cy < 10 ? 0 : cy < 18 ? 4 + (cx + cy) % 4 : 8;
+        if (cy >= 10 && crunch_hash(cx, cy, 1) % 5 == 0)
+            glyph = 12 + static_cast<int>(crunch_hash(cx, cy, 2) % 12);
+        if (cy < 10 && crunch_hash(cx / 3, cy, 3) % 9 == 0)
+            glyph = 1 + static_cast<int>(crunch_hash(cx, cy, 4) % 3);
+        static constexpr int glyph_shades[] = {0, 5, 9, 14};
+        return glyph == 0 ? 0 : glyph_shades[crunch_hash(glyph, y % 8, x % 4) % 4];
+    }
+    case CrunchScene::logo: {
+        // Black, and a logo of 96 x 40 pixels: letters of bars in three shades, outlined.
+        const int lx = x - 32, ly = y - 80;
+        if (lx < 0 || lx >= 96 || ly < 0 || ly >= 40)
+            return 0;
+        const int letter = lx / 16, column = lx % 16;
+        const bool stroke = column < 12 && (column < 3 || ly < 5 || ly > 34 ||
+                                            (letter % 2 == 0 ? column > 8 : ly / 5 == 4));
+        if (!stroke)
+            return 0;
+        return ly < 13 ? 15 : ly < 26 ? 12 : 8;
     }
     }
     return 0;
