@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The emulator's program, its arguments and the work's program in a temporary folder.
+#include "export/emulator.h"
+
+#include <string_view>
+
+#include <glib/gi18n.h>
+#include <glib/gstdio.h>
+
+#include "core/holders.h"
+#include "export/executable.h"
+
+namespace {
+
+constexpr const char *machine_options[emulator_machine_count] = {"-pal", "-ntsc", "-ntscold",
+                                                                  "-paln"};
+static_assert(int(EmulatorMachine::pal_n) + 1 == emulator_machine_count);
+
+constexpr char temporary_folder_template[] = "velmora-run-XXXXXX";
+constexpr char program_extension[] = ".prg";
+constexpr char unnamed_stem[] = "work";
+// Long enough for any name a scener gives a picture, short enough for the emulator's title.
+constexpr size_t longest_stem = 40;
+// What a run of other characters becomes in the program's name.
+constexpr char other_mark = '_';
+
+bool kept_in_name(char c)
+{
+    return g_ascii_isalnum(c) || c == '-' || c == '_';
+}
+
+}  // namespace
+
+const char *emulator_machine_option(EmulatorMachine machine)
+{
+    return machine_options[int(machine)];
+}
+
+char *emulator_find_program(const char *chosen, GError **error)
+{
+    if (chosen && *chosen) {
+        if (g_file_test(chosen, G_FILE_TEST_EXISTS))
+            return g_strdup(chosen);
+        const StringHolder shown(g_filename_display_name(chosen));
+        g_set_error(error, G_FILE_ERROR, G_FILE_ERROR_NOENT,
+                    _("The emulator program \"%s\" chosen in the preferences does not exist"),
+                    shown.get());
+        return nullptr;
+    }
+    for (const char *name : emulator_path_programs)
+        if (char *found = g_find_program_in_path(name))
+            return found;
+    const char *path = g_getenv("PATH");
+    const StringHolder shown(g_filename_display_name(path ? path : ""));
+    g_set_error(error, G_FILE_ERROR, G_FILE_ERROR_NOENT,
+                _("No emulator was found: neither \"%s\" nor \"%s\" is in a folder of the PATH, "
+                  "\"%s\""),
+                emulator_path_programs[0], emulator_path_programs[1], shown.get());
+    return nullptr;
+}
+
+std::vector<std::string> emulator_arguments(const char *program, EmulatorMachine machine,
+                                            const char *file)
+{
+    // Mode 1 puts the program straight into memory and types RUN, the fast way; the file
+    // name comes last, after every option.
+    return {program, emulator_machine_option(machine), "-autostartprgmode", "1", "-autostart",
+            file};
+}
+
+std::string emulator_program_name(const char *source)
+{
+    std::string stem;
+    if (source && *source) {
+        const StringHolder base(g_path_get_basename(source));
+        const std::string_view name(base.get());
+        const size_t dot = name.rfind('.');
+        const std::string_view base_stem = name.substr(0, dot == 0 ? name.size() : dot);
+        bool in_other = false;
+        for (const char c : base_stem) {
+            if (kept_in_name(c))
+                stem += c;
+            else if (!in_other)
+                stem += other_mark;
+            in_other = !kept_in_name(c);
+        }
+    }
+    const size_t first = stem.find_first_not_of(other_mark);
+    stem = first == std::string::npos ? std::string(unnamed_stem)
+                                      : stem.substr(first, stem.find_last_not_of(other_mark) + 1 - first);
+    return stem.substr(0, longest_stem) + program_extension;
+}
+
+gboolean emulator_write_program(std::span<const guint8> image, const std::string &name,
+                                EmulatorProgram &program, GError **error)
+{
+    const StringHolder folder(g_dir_make_tmp(temporary_folder_template, error));
+    if (!folder)
+        return FALSE;
+    const StringHolder file(g_build_filename(folder.get(), name.c_str(), nullptr));
+    // The very operation of the export with the built-in cruncher, so that the emulator runs
+    // what that export would write.
+    if (export_write_program(file.get(), image, ExportCruncher::builtin, nullptr,
+                             ExportCruncherFailure::keep_target, error) != ExportWritten::program) {
+        g_rmdir(folder.get());
+        return FALSE;
+    }
+    program = {folder.get(), file.get()};
+    return TRUE;
+}
+
+void emulator_remove_program(const EmulatorProgram &program)
+{
+    g_remove(program.file.c_str());
+    g_rmdir(program.folder.c_str());
+}
