@@ -12,6 +12,7 @@
 
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/holders.h"
 #include "export/emulator.h"
@@ -256,14 +257,38 @@ TEST(EmulatorProgram, IsTheChosenOneElseX64scThenX64OnThePath)
                        "the PATH, \"" + first.path() + ":" + second.path() + "\"");
 }
 
+// The image of a hires picture without bars.
+std::vector<guint8> plain_image()
+{
+    return export_build_work_image(ExportKind::hires, fixture_random_picture(1),
+                                   bars_new(BarForm::lists), 0, false);
+}
+
+// Whatever the emulator left in the folder goes with it; a link is removed, not followed.
+TEST(EmulatorProgram, RemovingItTakesTheWholeFolder)
+{
+    FixtureFolder outside;
+    const std::string kept = outside.write_text("kept", "the user's");
+    EmulatorProgram written;
+    ASSERT_TRUE(emulator_write_program(plain_image(), "work.prg", written, nullptr));
+    ASSERT_EQ(g_mkdir((written.folder + "/snapshots").c_str(), 0700), 0);
+    ASSERT_TRUE(g_file_set_contents((written.folder + "/snapshots/1.vsf").c_str(), "x", 1, nullptr));
+    ASSERT_EQ(symlink(outside.path().c_str(), (written.folder + "/link").c_str()), 0);
+    emulator_remove_program(written);
+    EXPECT_EQ(tmp_entries(run_folder_prefix), std::vector<std::string>());
+    EXPECT_EQ(fixture_read_file(kept), "the user's");
+}
+
 TEST(EmulatorProgram, AFailedWriteLeavesNoFolder)
 {
+    ASSERT_NE(std::string(g_get_tmp_dir()).find("/velmora-tmp-"), std::string::npos)
+        << "the test's temporary folder is not its own";
     EmulatorProgram written;
     GError *error = nullptr;
     // A name under a missing folder cannot be written.
-    const std::vector<guint8> image = {0x01, 0x08, 0x00, 0x00};
-    EXPECT_FALSE(emulator_write_program(image, "missing/scene.prg", written, &error));
+    EXPECT_FALSE(emulator_write_program(plain_image(), "missing/scene.prg", written, &error));
     ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->domain, G_FILE_ERROR) << error->message;
     g_error_free(error);
     EXPECT_EQ(written.folder, "");
     EXPECT_EQ(tmp_entries(run_folder_prefix), std::vector<std::string>());

@@ -24,10 +24,10 @@
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/driver.h"
+#include "support/emulator_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/tmp_fixtures.h"
-#include "tools/emulator_stand_in.h"
 
 namespace {
 
@@ -36,90 +36,12 @@ constexpr char export_chooser_title[] = "Save executable file";
 constexpr char emulator_chooser_title[] = "Choose the emulator program";
 constexpr char untouched_status[] = " Info: before the run";
 
-std::string optional_text(const char *text) { return text ? text : ""; }
 
 void set_text(char **slot, const std::string &text)
 {
     g_free(*slot);
     *slot = text.empty() ? nullptr : g_strdup(text.c_str());
 }
-
-// A folder of the test's own with an emulator in it: the stand-in under a name, or a file
-// that cannot be executed.
-class EmulatorFolder {
-public:
-    const std::string &path() const { return folder_.path(); }
-    std::string program(const char *name) const { return folder_.file(name); }
-
-    // The stand-in built with the tests, linked in as `name`; its path.
-    std::string install_stand_in(const char *name) const
-    {
-        const char *stand_in = std::getenv("VELMORA_EMULATOR_STAND_IN");
-        EXPECT_NE(stand_in, nullptr) << "VELMORA_EMULATOR_STAND_IN is not set";
-        EXPECT_EQ(symlink(stand_in ? stand_in : "", program(name).c_str()), 0) << program(name);
-        return program(name);
-    }
-
-    std::string install_not_executable(const char *name) const
-    {
-        const std::string path = folder_.write_text(name, "#!/bin/sh\nexit 0\n");
-        EXPECT_EQ(g_chmod(path.c_str(), 0644), 0);
-        return path;
-    }
-
-    // Keeps the stand-in running after it recorded its run, until release().
-    void hold() const { folder_.write_text(emulator_stand_in_hold_file, ""); }
-    void release() const { g_remove(folder_.file(emulator_stand_in_hold_file).c_str()); }
-
-    bool ran() const
-    {
-        return g_file_test(folder_.file(emulator_stand_in_arguments_file).c_str(),
-                           G_FILE_TEST_EXISTS);
-    }
-    // Forgets the last run's records, for the next.
-    void forget() const
-    {
-        g_remove(folder_.file(emulator_stand_in_arguments_file).c_str());
-        g_remove(folder_.file(emulator_stand_in_program_file).c_str());
-    }
-
-    // The argument vector of the stand-in's last run, the program path first.
-    std::vector<std::string> arguments() const
-    {
-        const std::string text = fixture_read_file(folder_.file(emulator_stand_in_arguments_file));
-        std::vector<std::string> arguments;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = text.find('\0', start);
-            arguments.push_back(text.substr(start, end - start));
-            start = end == std::string::npos ? text.size() : end + 1;
-        }
-        return arguments;
-    }
-
-    // The file the last run was given, as the stand-in found it.
-    std::string program_copy() const
-    {
-        return fixture_read_file(folder_.file(emulator_stand_in_program_file));
-    }
-
-private:
-    FixtureFolder folder_;
-};
-
-// The PATH, replaced while it lives.
-class PathGuard {
-public:
-    explicit PathGuard(const std::string &path) : saved_(optional_text(g_getenv("PATH")))
-    {
-        g_setenv("PATH", path.c_str(), TRUE);
-    }
-    ~PathGuard() { g_setenv("PATH", saved_.c_str(), TRUE); }
-    PathGuard(const PathGuard &) = delete;
-    PathGuard &operator=(const PathGuard &) = delete;
-
-private:
-    std::string saved_;
-};
 
 class RunInEmulatorTest : public testing::Test {
 protected:
@@ -129,10 +51,10 @@ protected:
     {
         test_app_start();
         saved_picture_ = picture_data;
-        saved_picture_path_ = optional_text(utf8_path_and_filename_picture);
-        saved_project_path_ = optional_text(utf8_path_and_filename_project);
-        saved_export_dir_ = optional_text(options_export_dir_string);
-        saved_program_ = optional_text(options_emulator_program);
+        saved_picture_path_ = emulator_optional_text(utf8_path_and_filename_picture);
+        saved_project_path_ = emulator_optional_text(utf8_path_and_filename_project);
+        saved_export_dir_ = emulator_optional_text(options_export_dir_string);
+        saved_program_ = emulator_optional_text(options_emulator_program);
         saved_machine_ = options_emulator_machine;
         set_text(&utf8_path_and_filename_project, "");
         set_text(&options_export_dir_string, outputs_.path());
@@ -224,6 +146,8 @@ private:
 
 TEST_F(RunInEmulatorTest, WithoutAPictureOnlyTheGateAnswers)
 {
+    ASSERT_NE(std::string(g_get_tmp_dir()).find("/velmora-tmp-"), std::string::npos)
+        << "the test's temporary folder is not its own";
     picture_loaded = 0;
     test_send_key(window_main, GDK_F9);
     test_process_events();
@@ -392,7 +316,7 @@ TEST_F(RunInEmulatorTest, PreferencesChooseTheEmulatorOrThePath)
 
     test_when_window(emulator_chooser_title, [&](GtkWindow *window) { confirm_file(window, chosen); });
     test_activate("menuitem_emulator_program");
-    EXPECT_EQ(optional_text(options_emulator_program), chosen);
+    EXPECT_EQ(emulator_optional_text(options_emulator_program), chosen);
     EXPECT_NE(settings().find(std::string("program=") + chosen_uri.get() + "\n"), std::string::npos);
     EXPECT_EQ(test_statusbar_text(), " Info: Run in emulator starts \"" + chosen + "\"");
 
@@ -404,14 +328,14 @@ TEST_F(RunInEmulatorTest, PreferencesChooseTheEmulatorOrThePath)
     });
     test_activate("menuitem_emulator_program");
     EXPECT_EQ(start, chosen) << "the chooser starts at the chosen program";
-    EXPECT_EQ(optional_text(options_emulator_program), chosen);
+    EXPECT_EQ(emulator_optional_text(options_emulator_program), chosen);
 
     test_when_window(emulator_chooser_title, [](GtkWindow *window) {
         GtkWidget *area = gtk_dialog_get_action_area(GTK_DIALOG(window));
         GList *buttons = gtk_container_get_children(GTK_CONTAINER(area));
         for (GList *l = buttons; l; l = l->next)
             if (GTK_IS_BUTTON(l->data) &&
-                optional_text(gtk_button_get_label(GTK_BUTTON(l->data))) == "_Look on PATH")
+                emulator_optional_text(gtk_button_get_label(GTK_BUTTON(l->data))) == "_Look on PATH")
                 gtk_button_clicked(GTK_BUTTON(l->data));
         g_list_free(buttons);
     });

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include <glib/gi18n.h>
 #include <glib/gstdio.h>
 
@@ -19,7 +21,7 @@ static_assert(int(EmulatorMachine::pal_n) + 1 == emulator_machine_count);
 constexpr char temporary_folder_template[] = "velmora-run-XXXXXX";
 constexpr char program_extension[] = ".prg";
 constexpr char unnamed_stem[] = "work";
-// Long enough for any name a scener gives a picture, short enough for the emulator's title.
+// Long enough for any name a scener gives a picture.
 constexpr size_t longest_stem = 40;
 // What a run of other characters becomes in the program's name.
 constexpr char other_mark = '_';
@@ -27,6 +29,23 @@ constexpr char other_mark = '_';
 bool kept_in_name(char c)
 {
     return g_ascii_isalnum(c) || c == '-' || c == '_';
+}
+
+// Removes `folder` with everything in it; a link is removed, never followed.
+void remove_tree(const std::string &folder)
+{
+    if (GDir *dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+        while (const char *name = g_dir_read_name(dir)) {
+            const std::string path = folder + G_DIR_SEPARATOR_S + name;
+            GStatBuf info;
+            if (g_lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                remove_tree(path);
+            else
+                g_remove(path.c_str());
+        }
+        g_dir_close(dir);
+    }
+    g_rmdir(folder.c_str());
 }
 
 }  // namespace
@@ -111,6 +130,6 @@ gboolean emulator_write_program(std::span<const guint8> image, const std::string
 
 void emulator_remove_program(const EmulatorProgram &program)
 {
-    g_remove(program.file.c_str());
-    g_rmdir(program.folder.c_str());
+    // The emulator may have left files of its own beside the program.
+    remove_tree(program.folder);
 }

@@ -51,5 +51,6 @@ struct EmulatorProgram {
 gboolean emulator_write_program(std::span<const guint8> image, const std::string &name,
                                 EmulatorProgram &program, GError **error);
 
-// Removes the program's file and its folder; what is gone already is no failure.
+// Removes the program's folder with the program and whatever else is in it; what is gone
+// already is no failure.
 void emulator_remove_program(const EmulatorProgram &program);

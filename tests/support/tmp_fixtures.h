@@ -16,7 +16,9 @@ class TmpFolderOfOwn {
 public:
     TmpFolderOfOwn()
     {
-        std::string folder = std::string(g_get_tmp_dir()) + "/velmora-tmp-XXXXXX";
+        // Not through GLib, which would keep the folder it answers now for good.
+        const char *outer = std::getenv("TMPDIR");
+        std::string folder = std::string(outer && *outer ? outer : "/tmp") + "/velmora-tmp-XXXXXX";
         if (g_mkdtemp(folder.data())) {
             path_ = folder;
             g_setenv("TMPDIR", path_.c_str(), TRUE);
