@@ -43,7 +43,8 @@ TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder
     config_home.subfolder("velmora");
     config_home.write_text("velmora/user.ini",
                            std::string("[emulator]\nprogram=") + uri.get() + "\nmachine=1\n");
-    const std::string picture = pictures.write("scene.kla", fixture_picture_bytes(fixture_format(7)));
+    const std::string picture =
+        pictures.write("scene.kla", fixture_picture_bytes(fixture_format(7)));
     const std::string errors = logs.file("stderr");
 
     emulator.hold();

@@ -272,7 +272,8 @@ TEST(EmulatorProgram, RemovingItTakesTheWholeFolder)
     EmulatorProgram written;
     ASSERT_TRUE(emulator_write_program(plain_image(), "work.prg", written, nullptr));
     ASSERT_EQ(g_mkdir((written.folder + "/snapshots").c_str(), 0700), 0);
-    ASSERT_TRUE(g_file_set_contents((written.folder + "/snapshots/1.vsf").c_str(), "x", 1, nullptr));
+    const std::string snapshot = written.folder + "/snapshots/1.vsf";
+    ASSERT_TRUE(g_file_set_contents(snapshot.c_str(), "x", 1, nullptr));
     ASSERT_EQ(symlink(outside.path().c_str(), (written.folder + "/link").c_str()), 0);
     emulator_remove_program(written);
     EXPECT_EQ(tmp_entries(run_folder_prefix), std::vector<std::string>());

@@ -190,7 +190,8 @@ TEST_F(RunInEmulatorTest, EachMachineRunsTheBuiltinExportOfTheWork)
         EXPECT_EQ(emulator_.arguments(), expected);
         EXPECT_EQ(folder.substr(0, folder.rfind('/')), g_get_tmp_dir());
         EXPECT_TRUE(emulator_.program_copy() == exported) << "the file is not the export";
-        EXPECT_EQ(test_statusbar_text(), std::string(" Info: Running in emulator (") + c.shown + ")");
+        EXPECT_EQ(test_statusbar_text(),
+                  std::string(" Info: Running in emulator (") + c.shown + ")");
         wait_for_no_run_folder();
     }
     EXPECT_EQ(take_error_dialog(0), "");
@@ -314,7 +315,8 @@ TEST_F(RunInEmulatorTest, PreferencesChooseTheEmulatorOrThePath)
     const StringHolder chosen_uri(g_filename_to_uri(chosen.c_str(), nullptr, nullptr));
     const auto settings = [] { return fixture_read_file(utf8_path_configfile); };
 
-    test_when_window(emulator_chooser_title, [&](GtkWindow *window) { confirm_file(window, chosen); });
+    test_when_window(emulator_chooser_title,
+                     [&](GtkWindow *window) { confirm_file(window, chosen); });
     test_activate("menuitem_emulator_program");
     EXPECT_EQ(emulator_optional_text(options_emulator_program), chosen);
     EXPECT_NE(settings().find(std::string("program=") + chosen_uri.get() + "\n"), std::string::npos);

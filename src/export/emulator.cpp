@@ -2,6 +2,7 @@
 // The emulator's program, its arguments and the work's program in a temporary folder.
 #include "export/emulator.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -105,9 +106,10 @@ std::string emulator_program_name(const char *source)
         }
     }
     const size_t first = stem.find_first_not_of(other_mark);
-    stem = first == std::string::npos ? std::string(unnamed_stem)
-                                      : stem.substr(first, stem.find_last_not_of(other_mark) + 1 - first);
-    return stem.substr(0, longest_stem) + program_extension;
+    if (first == std::string::npos)
+        return std::string(unnamed_stem) + program_extension;
+    const size_t last = stem.find_last_not_of(other_mark);
+    return stem.substr(first, std::min(last + 1 - first, longest_stem)) + program_extension;
 }
 
 gboolean emulator_write_program(std::span<const guint8> image, const std::string &name,
