@@ -2,7 +2,8 @@
 // The five file choosers. Each starts in its remembered folder (without one beside the work,
 // else at home), remembers the folder it was confirmed in, and hands the chosen path to its
 // caller; the picture chooser also shows the picture under the cursor and remembers which
-// filter was current.
+// filter was current. The emulator chooser starts at the chosen program and remembers no
+// folder; it can also send the emulator back to the PATH.
 #include "shell/fileopen.h"
 
 #include <array>
