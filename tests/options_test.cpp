@@ -91,6 +91,8 @@ public:
           palette_(options_palette),
           expansion_(options_expansion),
           reencode_(options_reencode_graphics),
+          emulator_program_(copy(options_emulator_program)),
+          emulator_machine_(options_emulator_machine),
           position_(options_window_position
                         ? std::optional(std::pair(options_window_position[0],
                                                   options_window_position[1]))
@@ -105,6 +107,8 @@ public:
     {
         set_folders(opt(picture_dir_), opt(png_dir_), opt(export_dir_));
         set_values(input_mode_, palette_, expansion_, reencode_);
+        replace_string(&options_emulator_program, opt(emulator_program_));
+        options_emulator_machine = emulator_machine_;
         if (position_) {
             set_window_position(position_->first, position_->second);
         } else {
@@ -134,6 +138,8 @@ private:
     FixtureFolder folder_;
     std::optional<std::string> picture_dir_, png_dir_, export_dir_;
     int input_mode_, palette_, expansion_, reencode_;
+    std::optional<std::string> emulator_program_;
+    int emulator_machine_;
     std::optional<std::pair<int, int>> position_;
     std::string config_path_;
     std::string real_file_;
@@ -191,6 +197,10 @@ TEST_F(SettingsTest, WrittenTextIsTheWorkedExampleLineByLine)
         "",
         "[application]",
         "position=120;80;",
+        "",
+        "[emulator]",
+        "program=(NULL)",
+        "machine=0",
     };
     EXPECT_EQ(split_lines(text), expected);
     EXPECT_EQ(text.back(), '\n');
@@ -205,13 +215,23 @@ TEST_F(SettingsTest, EveryValueSurvivesAWriteAndARead)
     const std::string exports = guard.folder().subfolder("exports");
     set_folders(pictures.c_str(), png.c_str(), exports.c_str());
     set_values(0, 4, 4, 1);
+    const std::string emulator = pictures + "/x64sc";
+    replace_string(&options_emulator_program, emulator.c_str());
+    options_emulator_machine = 3;
     ASSERT_EQ(options_save_to_file(), 1);
 
     const std::string text = fixture_read_file(utf8_path_configfile);
     EXPECT_NE(text.find("reencode_graphics=true\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("machine=3\n"), std::string::npos) << text;
     set_folders(nullptr, nullptr, nullptr);
     set_values(1, 0, 1, 0);
+    replace_string(&options_emulator_program, nullptr);
+    options_emulator_machine = 0;
     apply_settings_text(text);
+
+    ASSERT_NE(options_emulator_program, nullptr);
+    EXPECT_EQ(std::string(options_emulator_program), emulator);
+    EXPECT_EQ(options_emulator_machine, 3);
 
     ASSERT_NE(options_picture_dir_string, nullptr);
     EXPECT_EQ(std::string(options_picture_dir_string), pictures);
@@ -266,6 +286,44 @@ TEST_F(SettingsTest, NumbersAndFlagsAreValidatedWhenRead)
         EXPECT_EQ(options_palette, c.palette);
         EXPECT_EQ(options_expansion, c.expansion);
         EXPECT_EQ(options_reencode_graphics, c.reencode);
+    }
+}
+
+// The emulator's program is any absolute path, existing or not, so that a program gone is
+// named when it is missed; anything else looks on the PATH, as a missing key does. A machine
+// out of range is PAL.
+TEST_F(SettingsTest, EmulatorSettingsAreValidatedWhenRead)
+{
+    struct Case {
+        const char *text;
+        const char *program;  // none: looked for on the PATH
+        int machine;  // a missing one is PAL
+    };
+    const Case cases[] = {
+        {"", nullptr, 0},
+        {"[emulator]\nprogram=file:///opt/vice/bin/x64sc\nmachine=1\n", "/opt/vice/bin/x64sc", 1},
+        {"[emulator]\nprogram=file:///gone/x%20 64\n", "/gone/x  64", 0},
+        {"[emulator]\nprogram=(NULL)\nmachine=2\n", nullptr, 2},
+        {"[emulator]\nprogram=/usr/bin/x64sc\n", nullptr, 0},
+        {"[emulator]\nprogram=x64sc\n", nullptr, 0},
+        {"[emulator]\nprogram=http://example.org/x64sc\n", nullptr, 0},
+        {"[emulator]\nprogram=\n", nullptr, 0},
+        {"[emulator]\nmachine=3\n", nullptr, 3},
+        {"[emulator]\nmachine=4\n", nullptr, 0},
+        {"[emulator]\nmachine=-1\n", nullptr, 0},
+        {"[emulator]\nmachine=ntsc\n", nullptr, 0},
+        {"[interface]\nmachine=2\n", nullptr, 0},
+    };
+    SettingsGuard guard;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        replace_string(&options_emulator_program, "/before/x64");
+        options_emulator_machine = 2;
+        apply_settings_text(c.text);
+        EXPECT_EQ(options_emulator_program ? std::optional<std::string>(options_emulator_program)
+                                           : std::nullopt,
+                  c.program ? std::optional<std::string>(c.program) : std::nullopt);
+        EXPECT_EQ(options_emulator_machine, c.machine);
     }
 }
 
@@ -521,6 +579,7 @@ protected:
     void TearDown() override
     {
         set_values(1, 0, 1, 0);
+        options_emulator_machine = 0;
         g_free(options_window_position);
         options_window_position = nullptr;
         controls_adjust_from_options();
@@ -539,6 +598,7 @@ TEST_F(AdjustTest, MenuItemsFollowTheSettingsAndTheWindowMoves)
     SettingsGuard guard;
     TestStateGuard state;
     set_values(0, 2, 3, 1);
+    options_emulator_machine = 2;
     set_window_position(100, 60);
 
     controls_adjust_from_options();
@@ -548,6 +608,7 @@ TEST_F(AdjustTest, MenuItemsFollowTheSettingsAndTheWindowMoves)
     EXPECT_TRUE(item_active("menuitem_interface_compact"));
     EXPECT_TRUE(item_active("menuitem_palette_pixcen"));
     EXPECT_TRUE(item_active("menuitem_reencode_graphics"));
+    EXPECT_TRUE(item_active("menuitem_emulator_ntsc_old"));
     EXPECT_EQ(interface_extended, 0);
     EXPECT_FALSE(gtk_widget_get_visible(test_widget("hbox_controls")));
     GtkAllocation allocation;
@@ -563,7 +624,7 @@ TEST_F(AdjustTest, MenuItemsFollowTheSettingsAndTheWindowMoves)
     // The handlers recorded the settings they were run with.
     const std::string text = fixture_read_file(utf8_path_configfile);
     for (const char *line : {"input_mode=0\n", "palette=2\n", "expansion=3\n",
-                             "reencode_graphics=true\n"})
+                             "reencode_graphics=true\n", "machine=2\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 

@@ -35,6 +35,9 @@ void on_window_main_drag_data_received(GtkWidget *widget, GdkDragContext *contex
                                        gint y, GtkSelectionData *data, guint info, guint time,
                                        gpointer user_data);
 gboolean on_window_main_delete_event(GtkWidget *widget, GdkEvent *event, gpointer user_data);
+// Removes the program folders of the runs in the emulator that have not ended yet, as the
+// editor quits; the emulators themselves go on.
+void callbacks_emulator_end_session();
 // Lets the menus' accelerators act before a menu bar mnemonic of the same key.
 gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event,
                                         gpointer user_data);
@@ -102,9 +105,15 @@ void on_menuitem_zoom_2x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_zoom_3x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_zoom_4x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_reencode_graphics_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_emulator_program_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_emulator_pal_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_emulator_ntsc_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_emulator_ntsc_old_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_emulator_pal_n_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_select_left_border_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_select_right_border_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_about_activate(GtkMenuItem *menuitem, gpointer user_data);
 
 void on_toolbutton_add_bar_left_clicked(GtkToolButton *toolbutton, gpointer user_data);

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The Preferences menu: input mode, palette, zoom and re-encoding. Every command records
-// the new preference in the settings file.
+// The Preferences menu: input mode, palette, zoom, re-encoding and the emulator's program
+// and machine. Every command records the new preference in the settings file.
+#include <glib/gi18n.h>
+
+#include "core/holders.h"
+#include "export/emulator.h"
 #include "raster/bars_window.h"
 #include "raster/rastermodel.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
+#include "shell/fileopen.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/screen.h"
@@ -57,6 +62,14 @@ void select_zoom(GtkMenuItem *menuitem, int factor)
     options_expansion_kept = 0;
     set_zoom_level();
     controls_update_zoom_items();
+    options_save_to_file();
+}
+
+void select_emulator_machine(GtkMenuItem *menuitem, EmulatorMachine machine)
+{
+    if (!item_is_active(menuitem))
+        return;
+    options_emulator_machine = int(machine);
     options_save_to_file();
 }
 
@@ -130,4 +143,52 @@ void on_menuitem_reencode_graphics_activate(GtkMenuItem *menuitem, gpointer)
 {
     options_reencode_graphics = item_is_active(menuitem) ? 1 : 0;
     options_save_to_file();
+}
+
+// The chooser's Cancel keeps the emulator as it is; its "Look on PATH" lets it be looked
+// for on the PATH again.
+void on_menuitem_emulator_program_activate(GtkMenuItem *, gpointer)
+{
+    char *chosen = nullptr;
+    switch (fileopen_choose_emulator_program(options_emulator_program, &chosen)) {
+    case FileopenEmulatorChoice::cancelled:
+        return;
+    case FileopenEmulatorChoice::program: {
+        g_free(options_emulator_program);
+        options_emulator_program = chosen;
+        const StringHolder shown(g_filename_display_name(chosen));
+        const StringHolder note(g_strdup_printf(_("Run in emulator starts \"%s\""), shown.get()));
+        controls_report_info(note.get());
+        break;
+    }
+    case FileopenEmulatorChoice::look_on_path: {
+        g_clear_pointer(&options_emulator_program, g_free);
+        const StringHolder note(g_strdup_printf(
+            _("Run in emulator looks for \"%s\", then \"%s\", on the PATH"),
+            emulator_path_programs[0], emulator_path_programs[1]));
+        controls_report_info(note.get());
+        break;
+    }
+    }
+    options_save_to_file();
+}
+
+void on_menuitem_emulator_pal_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_emulator_machine(menuitem, EmulatorMachine::pal);
+}
+
+void on_menuitem_emulator_ntsc_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_emulator_machine(menuitem, EmulatorMachine::ntsc);
+}
+
+void on_menuitem_emulator_ntsc_old_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_emulator_machine(menuitem, EmulatorMachine::ntsc_old);
+}
+
+void on_menuitem_emulator_pal_n_activate(GtkMenuItem *menuitem, gpointer)
+{
+    select_emulator_machine(menuitem, EmulatorMachine::pal_n);
 }

@@ -21,11 +21,13 @@ gboolean confirm_quit()
     return controls_get_user_confirmation(_("Are you sure you want to quit?"));
 }
 
-// Saves the settings while the window still exists, so its position is kept, then lets
-// go of the picker's surface and the picture buffer.
+// Saves the settings while the window still exists, so its position is kept, removes the
+// folders of the runs in the emulator, then lets go of the picker's surface and the
+// picture buffer.
 void finish_session()
 {
     options_save_to_file();
+    callbacks_emulator_end_session();
     g_clear_pointer(&surface_border_color, cairo_surface_destroy);
     g_clear_object(&pixbuf_picture);
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Bringing the main window in line with the settings at start: the Preferences items are
 // activated as if the user chose them, so their handlers size the areas, pick the input
-// mode and palette; then the window goes to its remembered place. The zoom items offer only
-// the zooms at which the window fits on its monitor.
+// mode, the palette and the emulator machine; then the window goes to its remembered place.
+// The zoom items offer only the zooms at which the window fits on its monitor.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -24,6 +24,14 @@ constexpr const char *palette_item_names[] = {
     "menuitem_palette_pixcen",
     "menuitem_palette_ccs64",
     "menuitem_palette_colodore",
+};
+
+// In the order of the emulator machine numbers.
+constexpr const char *emulator_machine_item_names[] = {
+    "menuitem_emulator_pal",
+    "menuitem_emulator_ntsc",
+    "menuitem_emulator_ntsc_old",
+    "menuitem_emulator_pal_n",
 };
 
 constexpr int max_zoom = 4;
@@ -209,6 +217,10 @@ void controls_adjust_from_options()
 
     if (options_palette >= 0 && options_palette < int(G_N_ELEMENTS(palette_item_names)))
         activate_menu_item(palette_item_names[options_palette]);
+
+    if (options_emulator_machine >= 0 &&
+        options_emulator_machine < int(G_N_ELEMENTS(emulator_machine_item_names)))
+        activate_menu_item(emulator_machine_item_names[options_emulator_machine]);
 
     // Activating a check item toggles it, so it is activated only when it disagrees.
     if (GtkWidget *reencode = lookup_widget(window_main, "menuitem_reencode_graphics")) {

@@ -2,7 +2,8 @@
 // The five file choosers. Each starts in its remembered folder (without one beside the work,
 // else at home), remembers the folder it was confirmed in, and hands the chosen path to its
 // caller; the picture chooser also shows the picture under the cursor and remembers which
-// filter was current.
+// filter was current. The emulator chooser starts at the chosen program and remembers no
+// folder; it can also send the emulator back to the PATH.
 #include "shell/fileopen.h"
 
 #include <array>
@@ -32,6 +33,11 @@ constexpr const char *prg_patterns[] = {"*.PRG", "*.Prg", "*.prg"};
 constexpr const char *project_patterns[] = {"*.INI", "*.Ini", "*.ini"};
 constexpr const char *png_patterns[] = {"*.PNG", "*.Png", "*.png"};
 constexpr const char *all_patterns[] = {"*"};
+
+// Where the emulator chooser starts without a chosen program: where packages put programs.
+constexpr char system_programs_folder[] = "/usr/bin";
+// The response of the emulator chooser's "Look on PATH" button.
+constexpr int response_look_on_path = 1;
 
 struct ChooserFilter {
     const char *name;  // untranslated; the blanks around it are part of the name shown
@@ -282,6 +288,40 @@ int fileopen_save_png_file(const char *proposed_name, char **path)
 int fileopen_save_executable_file(const char *proposed_name, char **path)
 {
     return run_chooser(executable_chooser, proposed_name, path);
+}
+
+FileopenEmulatorChoice fileopen_choose_emulator_program(const char *current, char **path)
+{
+    GtkWidget *dialog = new_chooser_shell(_("Choose the emulator program"),
+                                          GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_OPEN);
+    GtkFileChooser *chooser = GTK_FILE_CHOOSER(dialog);
+    GtkWidget *look_on_path =
+        gtk_dialog_add_button(GTK_DIALOG(dialog), _("_Look on PATH"), response_look_on_path);
+    // Apart from Cancel and Open, at the other end of the buttons.
+    gtk_button_box_set_child_secondary(
+        GTK_BUTTON_BOX(gtk_dialog_get_action_area(GTK_DIALOG(dialog))), look_on_path, TRUE);
+    gtk_widget_set_tooltip_text(look_on_path,
+                                _("Forget the chosen program and look for the emulator on the "
+                                  "PATH"));
+    if (current && g_file_test(current, G_FILE_TEST_EXISTS)) {
+        gtk_file_chooser_set_filename(chooser, current);
+    } else {
+        const StringHolder folder(current ? g_path_get_dirname(current)
+                                          : g_strdup(system_programs_folder));
+        gtk_file_chooser_set_current_folder(chooser, folder.get());
+    }
+
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    char *chosen =
+        response == GTK_RESPONSE_OK ? gtk_file_chooser_get_filename(chooser) : nullptr;
+    gtk_widget_destroy(dialog);
+    if (response == response_look_on_path)
+        return FileopenEmulatorChoice::look_on_path;
+    // A confirmed item without a local file name (a remote location) counts as cancelled.
+    if (!chosen)
+        return FileopenEmulatorChoice::cancelled;
+    *path = chosen;
+    return FileopenEmulatorChoice::program;
 }
 
 void fileopen_update_hires_preview_cb(GtkFileChooser *chooser, gpointer preview)

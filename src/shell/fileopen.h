@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The five file choosers of the editor with their filters, start folders and remembered
-// folders, and the live preview of the picture chooser.
+// folders, the live preview of the picture chooser, and the chooser of the emulator program.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -17,6 +17,16 @@ int fileopen_open_project_file(char **path);
 int fileopen_save_project_file(const char *proposed_name, char **path);
 int fileopen_save_png_file(const char *proposed_name, char **path);
 int fileopen_save_executable_file(const char *proposed_name, char **path);
+
+// What the chooser of the emulator program was left with.
+enum class FileopenEmulatorChoice {
+    cancelled,     // the choice stays as it was
+    program,       // a program was chosen
+    look_on_path,  // the emulator is to be looked for on the PATH
+};
+// Asks for the emulator's program, starting at `current` (none: the system's programs);
+// with `program` the newly allocated path, owned by the caller, is in *path.
+FileopenEmulatorChoice fileopen_choose_emulator_program(const char *current, char **path);
 
 // The two chooser shells, open and save: modal, centred, without parent, with their base
 // titles. Built fresh for every use; the caller destroys them.

@@ -127,6 +127,20 @@ const MenuEntry menu_entries[] = {
      N_("If enabled, upon exporting a project to an executable, graphic data for MC pictures is "
         "re-encoded so that they might compress better"),
      HANDLER(menuitem_reencode_graphics)},
+    {MenuKind::item, "menuitem_emulator_program", N_("Emulator pro_gram..."), nullptr, 0, none,
+     N_("Choose the emulator that Run in emulator starts, or let it be looked for on the PATH"),
+     HANDLER(menuitem_emulator_program)},
+    {MenuKind::submenu, "menuitem_emulator_machine", N_("Emulator _machine"), nullptr, 0, none,
+     nullptr, nullptr},
+    {MenuKind::radio, "menuitem_emulator_pal", N_("_PAL"), nullptr, 0, none, nullptr,
+     HANDLER(menuitem_emulator_pal)},
+    {MenuKind::radio, "menuitem_emulator_ntsc", N_("_NTSC"), nullptr, 0, none, nullptr,
+     HANDLER(menuitem_emulator_ntsc)},
+    {MenuKind::radio, "menuitem_emulator_ntsc_old", N_("_Old NTSC"), nullptr, 0, none, nullptr,
+     HANDLER(menuitem_emulator_ntsc_old)},
+    {MenuKind::radio, "menuitem_emulator_pal_n", N_("PAL-N (_Drean)"), nullptr, 0, none, nullptr,
+     HANDLER(menuitem_emulator_pal_n)},
+    {MenuKind::end, "menuitem_emulator_machine_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
     {MenuKind::end, "menuitem_preferences_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
     {MenuKind::submenu, "menuitem_border", N_("_Border"), "gtk-select-all", 0, none, nullptr,
@@ -142,6 +156,12 @@ const MenuEntry menu_entries[] = {
      "gtk-zoom-fit", GDK_F12, none,
      N_("Automatically create raster bars by simply extending a picture at its edges"),
      HANDLER(menuitem_tools_auto_expand_picture)},
+    // F10 belongs to the menu bar.
+    {MenuKind::item, "menuitem_tools_run_in_emulator", N_("_Run in emulator"), "gtk-media-play",
+     GDK_F9, none,
+     N_("Run the work in the C64 emulator on the machine chosen in the preferences, as the "
+        "export with the built-in cruncher would write it"),
+     HANDLER(menuitem_tools_run_in_emulator)},
     {MenuKind::end, "menuitem_tools_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
     {MenuKind::submenu, "menuitem_help", N_("_Help"), "gtk-help", 0, none, nullptr, nullptr},

@@ -8,6 +8,7 @@
 
 #include "core/holders.h"
 #include "core/keyfiles.h"
+#include "export/emulator.h"
 #include "picture/palette.h"
 #include "shell/state.h"
 
@@ -19,6 +20,8 @@ int options_palette = 0;
 int options_expansion = 1;
 int options_expansion_kept = 0;
 int options_reencode_graphics = 0;
+char *options_emulator_program = nullptr;
+int options_emulator_machine = 0;
 int *options_window_position = nullptr;
 char *utf8_path_configfile = nullptr;
 
@@ -37,6 +40,7 @@ constexpr const char group_directories[] = "directories";
 constexpr const char group_interface[] = "interface";
 constexpr const char group_misc[] = "misc";
 constexpr const char group_application[] = "application";
+constexpr const char group_emulator[] = "emulator";
 
 constexpr const char key_picture_dir[] = "picture_dir";
 constexpr const char key_export_png_dir[] = "export_png_dir";
@@ -46,6 +50,8 @@ constexpr const char key_palette[] = "palette";
 constexpr const char key_expansion[] = "expansion";
 constexpr const char key_reencode_graphics[] = "reencode_graphics";
 constexpr const char key_position[] = "position";
+constexpr const char key_emulator_program[] = "program";
+constexpr const char key_emulator_machine[] = "machine";
 
 constexpr int max_expansion = 4;
 
@@ -60,12 +66,21 @@ const FolderSetting folder_settings[] = {
     {key_export_dir, &options_export_dir_string},
 };
 
-// A folder as the file stores it: its file URI, or the unset marker when there is none
-// (or when it cannot be expressed as a URI, as a relative path cannot).
-char *folder_to_config_text(const char *folder)
+// A folder or the emulator program as the file stores it: its file URI, or the unset marker
+// when there is none (or when it cannot be expressed as a URI, as a relative path cannot).
+char *path_to_config_text(const char *path)
 {
-    char *uri = folder ? g_filename_to_uri(folder, nullptr, nullptr) : nullptr;
+    char *uri = path ? g_filename_to_uri(path, nullptr, nullptr) : nullptr;
     return uri ? uri : g_strdup(unset_folder_text);
+}
+
+// The emulator program the file names: the path of its file URI when that is an absolute
+// one; none (look on the PATH) for the unset marker and for anything else.
+char *emulator_program_from_config(GKeyFile *key_file)
+{
+    const StringHolder uri(keyfiles_get_string(key_file, group_emulator, key_emulator_program));
+    StringHolder path(uri ? g_filename_from_uri(uri.get(), nullptr, nullptr) : nullptr);
+    return path && g_path_is_absolute(path.get()) ? path.release() : nullptr;
 }
 
 // The integer of a key, 0 when its value is not an integer; `fallback` when it is missing.
@@ -141,7 +156,7 @@ int options_save_to_file()
     GKeyFile *key_file = holder.get();
     g_key_file_set_comment(key_file, nullptr, nullptr, config_comment, nullptr);
     for (const FolderSetting &folder : folder_settings) {
-        const StringHolder text(folder_to_config_text(*folder.value));
+        const StringHolder text(path_to_config_text(*folder.value));
         g_key_file_set_string(key_file, group_directories, folder.key, text.get());
     }
     g_key_file_set_integer(key_file, group_interface, key_input_mode, options_input_mode);
@@ -155,6 +170,10 @@ int options_save_to_file()
         gtk_window_get_position(GTK_WINDOW(window_main), &position[0], &position[1]);
         g_key_file_set_integer_list(key_file, group_application, key_position, position, 2);
     }
+    const StringHolder emulator(path_to_config_text(options_emulator_program));
+    g_key_file_set_string(key_file, group_emulator, key_emulator_program, emulator.get());
+    g_key_file_set_integer(key_file, group_emulator, key_emulator_machine,
+                           options_emulator_machine);
     // The key-file writer replaces the file atomically, so a failed write never leaves a
     // half-written settings file behind. The window goes on without them, so a failure is
     // told once, on standard error.
@@ -205,4 +224,10 @@ void set_options_from_config(GKeyFile *key_file)
 
     options_reencode_graphics =
         g_key_file_get_boolean(key_file, group_misc, key_reencode_graphics, nullptr) ? 1 : 0;
+
+    g_free(options_emulator_program);
+    options_emulator_program = emulator_program_from_config(key_file);
+
+    const int machine = read_integer(key_file, group_emulator, key_emulator_machine, 0);
+    options_emulator_machine = machine >= 0 && machine < emulator_machine_count ? machine : 0;
 }

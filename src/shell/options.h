@@ -15,6 +15,9 @@ extern int options_expansion;        // the zoom: factor 1..4 of every screen co
 // shows a lower one; 0 when the settings keep options_expansion.
 extern int options_expansion_kept;
 extern int options_reencode_graphics;
+// The emulator program chosen in the preferences; none when it is looked for on the PATH.
+extern char *options_emulator_program;
+extern int options_emulator_machine;  // 0 PAL, 1 NTSC, 2 old NTSC, 3 PAL-N (EmulatorMachine)
 extern int *options_window_position;  // two ints (x, y) or none; read only at start
 extern char *utf8_path_configfile;
 

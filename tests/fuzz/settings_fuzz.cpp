@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The settings reader on any text, a damaged one read line by line: every value it takes
-// over is in range, a remembered folder is a folder, and what the writer then saves reads
-// back as the same settings.
+// over is in range, a remembered folder is a folder, the emulator program an absolute path,
+// and what the writer then saves reads back as the same settings.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/holders.h"
 #include "core/keyfiles.h"
+#include "export/emulator.h"
 #include "fuzz_support.h"
 #include "picture/palette.h"
 #include "shell/options.h"
@@ -17,6 +18,8 @@ namespace {
 struct Settings {
     std::optional<std::string> folders[3];
     int input_mode, palette, expansion, reencode;
+    std::optional<std::string> emulator_program;
+    int emulator_machine;
     bool operator==(const Settings &) const = default;
 };
 
@@ -29,14 +32,19 @@ Settings current_settings()
 {
     return {{text_of(options_picture_dir_string), text_of(options_export_png_dir_string),
              text_of(options_export_dir_string)},
-            options_input_mode, options_palette, options_expansion, options_reencode_graphics};
+            options_input_mode,
+            options_palette,
+            options_expansion,
+            options_reencode_graphics,
+            text_of(options_emulator_program),
+            options_emulator_machine};
 }
 
 // The values a fresh start has before its settings file is read.
 void reset_settings()
 {
     for (char **folder : {&options_picture_dir_string, &options_export_png_dir_string,
-                          &options_export_dir_string}) {
+                          &options_export_dir_string, &options_emulator_program}) {
         g_free(*folder);
         *folder = nullptr;
     }
@@ -46,6 +54,7 @@ void reset_settings()
     options_palette = 0;
     options_expansion = 1;
     options_reencode_graphics = 0;
+    options_emulator_machine = 0;
 }
 
 void check_in_range(const Settings &settings)
@@ -54,6 +63,10 @@ void check_in_range(const Settings &settings)
     fuzz_check(settings.palette >= 0 && settings.palette < palette_count, "a palette");
     fuzz_check(settings.expansion >= 1 && settings.expansion <= 4, "zoom 1..4");
     fuzz_check(settings.reencode == 0 || settings.reencode == 1, "re-encoding 0 or 1");
+    fuzz_check(settings.emulator_machine >= 0 && settings.emulator_machine < emulator_machine_count,
+               "a machine");
+    fuzz_check(!settings.emulator_program || g_path_is_absolute(settings.emulator_program->c_str()),
+               "the emulator program is an absolute path");
     for (const std::optional<std::string> &folder : settings.folders)
         fuzz_check(!folder || g_file_test(folder->c_str(), G_FILE_TEST_IS_DIR),
                    "a remembered folder is a folder");

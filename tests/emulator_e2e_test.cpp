@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Run in emulator with the built program, driven through the X server: the emulator and
+// its machine come from the settings file, F9 starts it on the picture named on the command
+// line, its standard error is the editor's, and quitting while it runs removes its folder
+// and leaves it running.
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include "core/holders.h"
+#include "support/app.h"
+#include "support/e2e.h"
+#include "support/emulator_fixtures.h"
+#include "support/picture_fixtures.h"
+
+namespace {
+
+constexpr char run_folder_prefix[] = "velmora-run-";
+
+// The names of the folders of runs in `folder`.
+std::vector<std::string> run_folders(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (GDir *dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+        while (const char *name = g_dir_read_name(dir))
+            if (g_str_has_prefix(name, run_folder_prefix))
+                names.emplace_back(name);
+        g_dir_close(dir);
+    }
+    return names;
+}
+
+TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder)
+{
+    const FixtureFolder config_home, pictures, tmp, logs;
+    EmulatorFolder emulator;
+    const std::string program = emulator.install_stand_in("x64sc");
+    const StringHolder uri(g_filename_to_uri(program.c_str(), nullptr, nullptr));
+    config_home.subfolder("velmora");
+    config_home.write_text("velmora/user.ini",
+                           std::string("[emulator]\nprogram=") + uri.get() + "\nmachine=1\n");
+    const std::string picture =
+        pictures.write("scene.kla", fixture_picture_bytes(fixture_format(7)));
+    const std::string errors = logs.file("stderr");
+
+    emulator.hold();
+    E2eProgram editor(config_home.path(), "", {picture}, "", {{"TMPDIR", tmp.path()}}, errors);
+    ASSERT_TRUE(editor.started());
+    // A picture opened is a change of the work that no project holds yet.
+    const std::string window = editor.window("^\\*Velmora - scene.kla$");
+    ASSERT_FALSE(window.empty());
+    e2e_keys(window, {"F9"});
+    ASSERT_TRUE(run_until([&] { return emulator.ran(); }, "the emulator to start"));
+    const std::vector<std::string> arguments = emulator.arguments();
+    ASSERT_EQ(arguments.size(), 6u);
+    EXPECT_EQ(arguments[0], program);
+    EXPECT_EQ(arguments[1], "-ntsc");
+    EXPECT_EQ(arguments[5].rfind(tmp.path() + "/" + run_folder_prefix, 0), 0u) << arguments[5];
+    EXPECT_EQ(run_folders(tmp.path()).size(), 1u);
+    run_until([&] { return fixture_read_file(errors).find(emulator_stand_in_greeting) !=
+                           std::string::npos; },
+              "the emulator's standard error in the editor's");
+
+    // The work was never saved: Close without Saving ends the editor.
+    e2e_keys(window, {"ctrl+q"});
+    const std::string question = editor.window("^Unsaved changes$");
+    ASSERT_FALSE(question.empty());
+    e2e_keys(question, {"alt+w"});
+    int status = 0;
+    ASSERT_TRUE(editor.wait_for_exit(&status)) << "the editor is still running";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_EQ(run_folders(tmp.path()), std::vector<std::string>());
+    EXPECT_TRUE(emulator.held()) << "the emulator ended before the editor";
+    emulator.release();
+}
+
+}  // namespace
