@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One key press in a focused side border that changes one line, until the X server has
 // the border redrawn: at zoom 4, with 200 one-line bars on that side, in both input modes.
-// Target: at most 2 ms per press. Beside it, Control with z undoing a paint of all 200
-// lines, until the border is redrawn; target likewise 2 ms. Run under a screen that holds
-// the zoom-4 window:
+// Target: at most 0.5 ms per press, wall time. Beside it, Control with z undoing a paint of
+// all 200 lines, until the border is redrawn; target 2 ms. Each reports its target as
+// target_us beside its figure. Run under a screen that holds the zoom-4 window:
 //   xvfb-run -a -s "-screen 0 2560x1600x24" bench --benchmark_filter=Raster
 #include <benchmark/benchmark.h>
 #include <gdk/gdkkeysyms.h>
@@ -16,6 +16,9 @@
 #include "support/raster_fixtures.h"
 
 namespace {
+
+constexpr double key_press_target_us = 500;
+constexpr double undo_target_us = 2000;
 
 // A key as the X server delivers it: to the main window, which hands it to the focus.
 void press_key(guint keyval)
@@ -63,10 +66,11 @@ void BM_RasterCompactKeyPaintsALine(benchmark::State &state)
     }
     if (rasterarray_get_color_at_index(side_left, 150) != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
+    state.counters["target_us"] = key_press_target_us;
     raster_activate_menu_item("menuitem_zoom_1x");
     raster_activate_menu_item("menuitem_interface_extended");
 }
-BENCHMARK(BM_RasterCompactKeyPaintsALine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterCompactKeyPaintsALine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
 {
@@ -85,10 +89,11 @@ void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
     }
     if (rastermodel_get_all_bars(model_rasters_left)[99].color != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
+    state.counters["target_us"] = key_press_target_us;
     rastermodel_delete_all_bars();
     raster_activate_menu_item("menuitem_zoom_1x");
 }
-BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RasterUndoOfABlockPaint(benchmark::State &state)
 {
@@ -112,10 +117,11 @@ void BM_RasterUndoOfABlockPaint(benchmark::State &state)
     }
     if (rasterarray_get_color_at_index(side_left, 150) != 5 || undo_redo_steps() != 1)
         state.SkipWithError("Control with z did not undo the paint");
+    state.counters["target_us"] = undo_target_us;
     undo_clear();
     raster_activate_menu_item("menuitem_zoom_1x");
     raster_activate_menu_item("menuitem_interface_extended");
 }
-BENCHMARK(BM_RasterUndoOfABlockPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterUndoOfABlockPaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -90,11 +90,6 @@ void draw_picker_frame(cairo_t *cr)
     cairo_fill(cr);
 }
 
-// The selection marks mean something only once there is a picture to edit against.
-void draw_side_border(GtkWidget *widget, int side)
-{
-    screen_draw_side_border(area_cairo(widget).get(), side, picture_loaded ? 1 : 0);
-}
 
 }  // namespace
 
@@ -152,15 +147,17 @@ gboolean on_drawingarea_lower_border_expose_event(GtkWidget *widget, GdkEventExp
     return TRUE;
 }
 
-gboolean on_drawingarea_left_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
+gboolean on_drawingarea_left_border_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                 gpointer)
 {
-    draw_side_border(widget, side_left);
+    screen_expose_side_border(area_cairo(widget).get(), side_left, event->region);
     return TRUE;
 }
 
-gboolean on_drawingarea_right_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
+gboolean on_drawingarea_right_border_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                  gpointer)
 {
-    draw_side_border(widget, side_right);
+    screen_expose_side_border(area_cairo(widget).get(), side_right, event->region);
     return TRUE;
 }
 
