@@ -32,10 +32,11 @@ void press_key(guint keyval)
     gdk_event_free(event);
 }
 
-// Paints the queued redraw now and waits until the X server has carried it out.
-void finish_redraw(GtkWidget *area)
+// Paints every redraw the key queued, the border's and the status bar's, now and waits
+// until the X server has carried them out.
+void finish_redraw(GtkWidget *)
 {
-    gdk_window_process_updates(gtk_widget_get_window(area), FALSE);
+    gdk_window_process_all_updates();
     gdk_flush();
 }
 

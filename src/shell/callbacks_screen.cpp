@@ -59,6 +59,16 @@ void store_handle(GtkWidget **handle, GtkWidget *widget)
         *handle = widget;
 }
 
+// A side border paints in a native window of its own: the toolkit double-buffers each
+// native window's repaint in one pixmap of the box round everything waiting in it, so a
+// few rows changed by a key would otherwise be painted with the box that reaches them from
+// the status bar's new message, nearly the whole main window.
+void store_side_border(GtkWidget **handle, GtkWidget *widget)
+{
+    store_handle(handle, widget);
+    gdk_window_ensure_native(gtk_widget_get_window(widget));
+}
+
 // Colour i fills the cell at 16·zoom·i less its right column and its top and bottom rows,
 // which stay in the gap colour.
 void draw_picker_swatches(cairo_t *cr)
@@ -118,14 +128,14 @@ gboolean on_drawingarea_lower_border_configure_event(GtkWidget *widget, GdkEvent
 gboolean on_drawingarea_left_border_configure_event(GtkWidget *widget, GdkEventConfigure *,
                                                     gpointer)
 {
-    store_handle(&drawingarea_left_border, widget);
+    store_side_border(&drawingarea_left_border, widget);
     return TRUE;
 }
 
 gboolean on_drawingarea_right_border_configure_event(GtkWidget *widget, GdkEventConfigure *,
                                                      gpointer)
 {
-    store_handle(&drawingarea_right_border, widget);
+    store_side_border(&drawingarea_right_border, widget);
     return TRUE;
 }
 
