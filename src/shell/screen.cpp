@@ -130,10 +130,9 @@ void screen_expose_side_border(cairo_t *cr, int side, const GdkRegion *region)
 {
     gdk_cairo_region(cr, region);
     cairo_clip(cr);
-    // The strip is read once for the drawing and the note of what it shows.
-    const SideStrip strip = bars_window_side_strip(state_bars_form(), side, screen_side_mark());
-    screen_paint_base_color(cr);
-    bars_draw_side(cr, screen_look(), strip.bars, side, strip.marked);
+    const int mark = screen_side_mark();
+    screen_draw_side_border(cr, side, mark);
+    const SideStrip strip = bars_window_side_strip(state_bars_form(), side, mark);
     screen_note_side_painted(side, region, bars_strip_rows(strip.bars, side, strip.marked));
 }
 
