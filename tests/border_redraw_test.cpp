@@ -178,6 +178,18 @@ void window_key(guint keyval, guint state)
     raster_flush_events();
 }
 
+void click_line(int line)
+{
+    raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS,
+                       (line - first_strip_line) * zoom);
+}
+
+void select_bar(int row)
+{
+    raster_select_row(rastermodel_treeview_of(model_rasters_left), row);
+    raster_flush_events();
+}
+
 TEST_F(BorderRedrawTest, WhatTheBordersShowEqualsAFullRepaintAfterEveryStep)
 {
     raster_activate_menu_item("menuitem_interface_compact");
@@ -185,20 +197,24 @@ TEST_F(BorderRedrawTest, WhatTheBordersShowEqualsAFullRepaintAfterEveryStep)
     settle();
     const std::vector<SessionStep> steps = {
         {"paint a column", [] { for (guint k : {'2', '3', '4', 'q', 'w'}) key(k); }},
-        {"select a block", [] { key(GDK_KEY_Up, GDK_SHIFT_MASK); key(GDK_KEY_Page_Up, GDK_SHIFT_MASK); }},
+        {"select a block",
+         [] {
+             key(GDK_KEY_Up, GDK_SHIFT_MASK);
+             key(GDK_KEY_Page_Up, GDK_SHIFT_MASK);
+         }},
         {"paint the block", [] { key('7'); }},
         {"repeat the block", [] { key(GDK_KEY_KP_Multiply); }},
         {"erase a line", [] { key(GDK_KEY_Down); key(GDK_KEY_Delete); }},
-        {"click a line", [] { raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 200 * zoom); }},
+        {"click a line", [] { click_line(203); }},
         {"undo", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
         {"undo again", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
         {"redo", [] { window_key(GDK_z, GDK_CONTROL_MASK | GDK_SHIFT_MASK); }},
         {"to extended mode", [] { raster_activate_menu_item("menuitem_interface_extended"); }},
-        {"select a bar", [] { raster_select_row(rastermodel_treeview_of(model_rasters_left), 1); raster_flush_events(); }},
+        {"select a bar", [] { select_bar(1); }},
         {"recolour the bar", [] { key('5'); }},
         {"remove the bar", [] { key(GDK_KEY_Delete); }},
         {"undo the removal", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
-        {"click another bar", [] { raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, (51 + 48) * zoom); }},
+        {"click another bar", [] { click_line(102); }},
         {"back to compact mode", [] { raster_activate_menu_item("menuitem_interface_compact"); }},
         {"undo across the switch", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
         {"paint after the switch", [] { key('i'); }},

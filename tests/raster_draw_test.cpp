@@ -238,14 +238,15 @@ TEST_P(RasterDrawSurfaceTest, ClippedDrawingShowsItsRowsAsTheWholeStripDoes)
     options_palette = c.palette;
     const StripPicture strip = mode.fill(c.side, c.zoom, mode.base, c.mark);
     const auto render = c.side == side_left ? mode.render_left : mode.render_right;
-    for (const auto &[first_row, rows] : {std::pair{0, 3}, {60, 1}, {75, 12}, {117, 40}, {290, 6}}) {
-        SCOPED_TRACE(testing::Message() << "rows " << first_row << " + " << rows);
-        const DrawnStrip drawn(c.zoom, mode.base, [&, first = first_row, count = rows](cairo_t *cr) {
+    const std::pair<int, int> clips[] = {{0, 3}, {60, 1}, {75, 12}, {117, 40}, {290, 6}};
+    for (const auto &[first, count] : clips) {
+        SCOPED_TRACE(testing::Message() << "rows " << first << " + " << count);
+        const DrawnStrip drawn(c.zoom, mode.base, [&, first = first, count = count](cairo_t *cr) {
             cairo_rectangle(cr, 0, first * c.zoom, 48 * c.zoom, count * c.zoom);
             cairo_clip(cr);
             render(cr, c.mark, screen_look());
         });
-        for (int y = first_row * c.zoom; y < (first_row + rows) * c.zoom; y++)
+        for (int y = first * c.zoom; y < (first + count) * c.zoom; y++)
             for (int x = 0; x < 48 * c.zoom; x++)
                 ASSERT_EQ(drawn.pixel(x, y), expected_pixel(strip, x, y))
                     << "pixel (" << x << ", " << y << ")";

@@ -322,8 +322,10 @@ TEST_F(RasterModelTest, ReadingAListWholeAgreesWithItsRowsAfterEveryChange)
         {"a colour set", [&] { set_row(1, RASTERBAR_COLUMN_COLOR, 9); }},
         {"a start line moving its row", [&] { set_row(0, RASTERBAR_COLUMN_LINE, 230); }},
         {"a row removed", [&] { remove_row(1); }},
-        {"rows rewritten in place", [&] { rastermodel_replace_bars(list, {{120, 5, 4}, {230, 1, 1}}); }},
-        {"the list refilled", [&] { rastermodel_replace_bars(list, {{51, 1, 0}, {52, 1, 1}, {99, 9, 9}}); }},
+        {"rows rewritten in place",
+         [&] { rastermodel_replace_bars(list, {{120, 5, 4}, {230, 1, 1}}); }},
+        {"the list refilled",
+         [&] { rastermodel_replace_bars(list, {{51, 1, 0}, {52, 1, 1}, {99, 9, 9}}); }},
         {"the list cleared", [&] { rastermodel_clear_list(list); }},
         {"a bar added", [&] { rastermodel_append_bar(list, {70, 1, 5}); }},
     };

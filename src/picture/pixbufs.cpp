@@ -55,7 +55,7 @@ constexpr std::array<CellRow, 256> bit_masks = [] {
 // Four pixels side by side, as the compiler's vector type, so that a cell row is two
 // operations of four pixels each on any processor.
 using FourPixels = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
-constexpr int quarters = cell_size / 4;
+constexpr int halves = cell_size / 4;
 
 FourPixels pixbufs_masks(const CellRow &masks, int half)
 {
@@ -74,8 +74,9 @@ void pixbufs_put_four(guint8 *target, int half, FourPixels four)
 void pixbufs_put_two_colour_row(guint8 *target, guint8 byte, Pixel zero, Pixel one)
 {
     const Pixel difference = zero ^ one;
-    for (int half = 0; half < quarters; half++)
-        pixbufs_put_four(target, half, zero ^ (difference & pixbufs_masks(bit_masks[byte], half)));
+    for (int half = 0; half < halves; half++)
+        pixbufs_put_four(target, half,
+                         zero ^ (difference & pixbufs_masks(bit_masks[byte], half)));
 }
 
 // A double-width pixel: two equal pixels, whose bytes read the same in either order.
@@ -90,7 +91,8 @@ PixelPair pixbufs_pair(Pixel pixel)
 using TwoPairs = PixelPair __attribute__((vector_size(2 * sizeof(PixelPair))));
 
 // Each pair of bits, bits 7-6 first, chooses one of four double-width pixels.
-void pixbufs_put_four_colour_row(guint8 *target, guint8 byte, const std::array<PixelPair, 4> &pairs)
+void pixbufs_put_four_colour_row(guint8 *target, guint8 byte,
+                                 const std::array<PixelPair, 4> &pairs)
 {
     const TwoPairs left = {pairs[byte >> 6], pairs[byte >> 4 & 3]};
     const TwoPairs right = {pairs[byte >> 2 & 3], pairs[byte & 3]};
@@ -118,8 +120,9 @@ void pixbufs_render_hires(GdkPixbuf *pixbuf, const guint8 *bitmap, const guint8 
             const Pixel zero = pixbufs_colour(palette, screen[cell]);
             const Pixel one = pixbufs_colour(palette, screen[cell] >> 4);
             for (int row = 0; row < cell_size; row++)
-                pixbufs_put_two_colour_row(pixbufs_cell_row(pixels, rowstride, column, cell_row, row),
-                                           bitmap[cell_size * cell + row], zero, one);
+                pixbufs_put_two_colour_row(
+                    pixbufs_cell_row(pixels, rowstride, column, cell_row, row),
+                    bitmap[cell_size * cell + row], zero, one);
         }
 }
 
@@ -135,13 +138,15 @@ void pixbufs_render_multicolour(GdkPixbuf *pixbuf, const guint8 *bitmap, const g
     for (int cell_row = 0; cell_row < rows; cell_row++)
         for (int column = 0; column < columns; column++) {
             const int cell = cell_row * columns + column;
-            const std::array<PixelPair, 4> colours = {
-                pixbufs_pair(background_pixel), pixbufs_pair(pixbufs_colour(palette, screen[cell] >> 4)),
-                pixbufs_pair(pixbufs_colour(palette, screen[cell])), pixbufs_pair(pixbufs_colour(palette, colour[cell]))};
+            const std::array<PixelPair, 4> pairs = {
+                pixbufs_pair(background_pixel),
+                pixbufs_pair(pixbufs_colour(palette, screen[cell] >> 4)),
+                pixbufs_pair(pixbufs_colour(palette, screen[cell])),
+                pixbufs_pair(pixbufs_colour(palette, colour[cell]))};
             for (int row = 0; row < cell_size; row++)
                 pixbufs_put_four_colour_row(
                     pixbufs_cell_row(pixels, rowstride, column, cell_row, row),
-                    bitmap[cell_size * cell + row], colours);
+                    bitmap[cell_size * cell + row], pairs);
         }
 }
 
@@ -165,8 +170,9 @@ void pixbufs_render_petscii(GdkPixbuf *pixbuf, const guint8 *screen, const guint
             const C64GlyphRows &glyph = *c64pixbufs_get_char_rows_at_index(screen[cell]);
             const Pixel ink = pixbufs_colour(palette, colour[cell]);
             for (int row = 0; row < cell_size; row++)
-                pixbufs_put_two_colour_row(pixbufs_cell_row(pixels, rowstride, column, cell_row, row),
-                                           glyph[row], background_pixel, ink);
+                pixbufs_put_two_colour_row(
+                    pixbufs_cell_row(pixels, rowstride, column, cell_row, row), glyph[row],
+                    background_pixel, ink);
         }
 }
 
