@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One key press in a focused side border that changes one line, until the X server has
-// the border redrawn: at zoom 4, with 200 one-line bars on that side, in both input modes.
-// Target: at most 0.5 ms per press, wall time. Beside it, Control with z undoing a paint of
-// all 200 lines, until the border is redrawn; target 2 ms. Each reports its target as
-// target_us beside its figure. Run under a screen that holds the zoom-4 window:
+// carried out every repaint the key queued, the border's and the status bar's: at zoom 4,
+// with 200 one-line bars on that side, in both input modes. Target: at most 0.5 ms per
+// press, wall time. Beside it, Control with z undoing a paint of all 200 lines, until the
+// window is repainted; target 2 ms. Each reports its target as target_us beside its
+// figure. Run under a screen that holds the zoom-4 window:
 //   xvfb-run -a -s "-screen 0 2560x1600x24" bench --benchmark_filter=Raster
 #include <benchmark/benchmark.h>
 #include <gdk/gdkkeysyms.h>
@@ -34,7 +35,7 @@ void press_key(guint keyval)
 
 // Paints every redraw the key queued, the border's and the status bar's, now and waits
 // until the X server has carried them out.
-void finish_redraw(GtkWidget *)
+void finish_redraw()
 {
     gdk_window_process_all_updates();
     gdk_flush();
@@ -63,7 +64,7 @@ void BM_RasterCompactKeyPaintsALine(benchmark::State &state)
         selection_start_left = selection_end_left = 150;
         selection_active_left = 0;
         press_key((toggle = !toggle) ? '2' : '3');
-        finish_redraw(drawingarea_left_border);
+        finish_redraw();
     }
     if (rasterarray_get_color_at_index(side_left, 150) != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
@@ -86,7 +87,7 @@ void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
     bool toggle = false;
     for (auto _ : state) {
         press_key((toggle = !toggle) ? '2' : '3');
-        finish_redraw(drawingarea_left_border);
+        finish_redraw();
     }
     if (rastermodel_get_all_bars(model_rasters_left)[99].color != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
@@ -111,10 +112,10 @@ void BM_RasterUndoOfABlockPaint(benchmark::State &state)
         // Key "2" paints colour 1 over the whole block; only its undo is timed.
         state.PauseTiming();
         press_key('2');
-        finish_redraw(drawingarea_left_border);
+        finish_redraw();
         state.ResumeTiming();
         test_send_key(window_main, GDK_z, GDK_CONTROL_MASK);
-        finish_redraw(drawingarea_left_border);
+        finish_redraw();
     }
     if (rasterarray_get_color_at_index(side_left, 150) != 5 || undo_redo_steps() != 1)
         state.SkipWithError("Control with z did not undo the paint");
