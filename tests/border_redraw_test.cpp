@@ -13,6 +13,7 @@
 #include "core/holders.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
+#include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/undo.h"
@@ -102,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        raster_activate_menu_item("menuitem_palette_peptos");
         undo_clear();
         rasterarray_delete_all_bars();
         rastermodel_delete_all_bars();
@@ -218,6 +220,15 @@ TEST_F(BorderRedrawTest, WhatTheBordersShowEqualsAFullRepaintAfterEveryStep)
         {"back to compact mode", [] { raster_activate_menu_item("menuitem_interface_compact"); }},
         {"undo across the switch", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
         {"paint after the switch", [] { key('i'); }},
+        {"pick a base colour",
+         [] {
+             test_send_button(drawingarea_border_color, GDK_BUTTON_PRESS, 1, 16 * zoom * 11 + 3,
+                              3);
+             raster_flush_events();
+         }},
+        {"paint in the new base colour", [] { key('e'); }},
+        {"another palette", [] { raster_activate_menu_item("menuitem_palette_high_contrast"); }},
+        {"paint in the other palette", [] { key('r'); }},
     };
     for (const SessionStep &step : steps) {
         step.act();
@@ -226,6 +237,10 @@ TEST_F(BorderRedrawTest, WhatTheBordersShowEqualsAFullRepaintAfterEveryStep)
                 << "after " << step.name << " on the "
                 << (area == drawingarea_left_border ? "left" : "right");
     }
+    // The session reached the look it meant to.
+    EXPECT_EQ(border_color_index, 11);
+    EXPECT_EQ(options_palette, 1);
+    EXPECT_EQ(interface_extended, 0);
 }
 
 }  // namespace
