@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Decoding and rendering one picture of each kind, beside a memset of the same 320 x 200
-// RGBA output as the floor of what writing the picture can cost.
-// Targets: bitmap pictures at most 150 microseconds, PETSCII at most 1 millisecond.
+// RGBA output as the floor of what writing the picture can cost. Target: every kind at
+// most 10 times that floor. Each decoding measures the floor of its own run just before
+// and reports it beside its figure: floor_us, the floor; x_floor, the figure's multiple of
+// it; target_x, the multiple allowed.
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +20,7 @@
 namespace {
 
 constexpr gsize picture_bytes = 320 * 200 * 4;
+constexpr double target_multiple = 10;
 
 // One file of each kind in a temporary folder that lives as long as the program.
 class PictureFiles {
@@ -66,10 +72,33 @@ const PictureFiles &picture_files()
     return files;
 }
 
+// One memset of the output, the median of batches timed on the clock.
+double picture_memset_seconds()
+{
+    constexpr int batches = 21;
+    constexpr int per_batch = 200;
+    std::vector<guint8> buffer(picture_bytes);
+    std::array<double, batches> seconds;
+    for (int batch = 0; batch < batches; batch++) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < per_batch; i++) {
+            std::memset(buffer.data(), batch + i, buffer.size());
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        seconds[batch] = took.count() / per_batch;
+    }
+    std::ranges::nth_element(seconds, seconds.begin() + batches / 2);
+    return seconds[batches / 2];
+}
+
 void picture_decode(benchmark::State &state, const std::string &path)
 {
     c64pixbufs_module_init();
+    const double floor = picture_memset_seconds();
     PictureData record{};
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         GdkPixbuf *pixbuf = nullptr;
         if (!hiresdecoder_decode_hires_screen_file(path.c_str(), 0, 0, &pixbuf, &record, nullptr)) {
@@ -79,6 +108,10 @@ void picture_decode(benchmark::State &state, const std::string &path)
         benchmark::DoNotOptimize(pixbuf);
         g_object_unref(pixbuf);
     }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.counters["floor_us"] = floor * 1e6;
+    state.counters["x_floor"] = took.count() / static_cast<double>(state.iterations()) / floor;
+    state.counters["target_x"] = target_multiple;
 }
 
 void BM_picture_memset_320x200x4(benchmark::State &state)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One key press in a focused side border that changes one line, until the X server has
-// the border redrawn: at zoom 4, with 200 one-line bars on that side, in both input modes.
-// Target: at most 2 ms per press. Beside it, Control with z undoing a paint of all 200
-// lines, until the border is redrawn; target likewise 2 ms. Run under a screen that holds
-// the zoom-4 window:
+// carried out every repaint the key queued, the border's and the status bar's: at zoom 4,
+// with 200 one-line bars on that side, in both input modes. Target: at most 0.5 ms per
+// press, wall time. Beside it, Control with z undoing a paint of all 200 lines, until the
+// window is repainted; target 2 ms. Each reports its target as target_us beside its
+// figure. Run under a screen that holds the zoom-4 window:
 //   xvfb-run -a -s "-screen 0 2560x1600x24" bench --benchmark_filter=Raster
 #include <benchmark/benchmark.h>
 #include <gdk/gdkkeysyms.h>
@@ -17,6 +18,9 @@
 
 namespace {
 
+constexpr double key_press_target_us = 500;
+constexpr double undo_target_us = 2000;
+
 // A key as the X server delivers it: to the main window, which hands it to the focus.
 void press_key(guint keyval)
 {
@@ -29,10 +33,11 @@ void press_key(guint keyval)
     gdk_event_free(event);
 }
 
-// Paints the queued redraw now and waits until the X server has carried it out.
-void finish_redraw(GtkWidget *area)
+// Paints every redraw the key queued, the border's and the status bar's, now and waits
+// until the X server has carried them out.
+void finish_redraw()
 {
-    gdk_window_process_updates(gtk_widget_get_window(area), FALSE);
+    gdk_window_process_all_updates();
     gdk_flush();
 }
 
@@ -59,14 +64,15 @@ void BM_RasterCompactKeyPaintsALine(benchmark::State &state)
         selection_start_left = selection_end_left = 150;
         selection_active_left = 0;
         press_key((toggle = !toggle) ? '2' : '3');
-        finish_redraw(drawingarea_left_border);
+        finish_redraw();
     }
     if (rasterarray_get_color_at_index(side_left, 150) != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
+    state.counters["target_us"] = key_press_target_us;
     raster_activate_menu_item("menuitem_zoom_1x");
     raster_activate_menu_item("menuitem_interface_extended");
 }
-BENCHMARK(BM_RasterCompactKeyPaintsALine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterCompactKeyPaintsALine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
 {
@@ -81,14 +87,15 @@ void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
     bool toggle = false;
     for (auto _ : state) {
         press_key((toggle = !toggle) ? '2' : '3');
-        finish_redraw(drawingarea_left_border);
+        finish_redraw();
     }
     if (rastermodel_get_all_bars(model_rasters_left)[99].color != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
+    state.counters["target_us"] = key_press_target_us;
     rastermodel_delete_all_bars();
     raster_activate_menu_item("menuitem_zoom_1x");
 }
-BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RasterUndoOfABlockPaint(benchmark::State &state)
 {
@@ -105,17 +112,18 @@ void BM_RasterUndoOfABlockPaint(benchmark::State &state)
         // Key "2" paints colour 1 over the whole block; only its undo is timed.
         state.PauseTiming();
         press_key('2');
-        finish_redraw(drawingarea_left_border);
+        finish_redraw();
         state.ResumeTiming();
         test_send_key(window_main, GDK_z, GDK_CONTROL_MASK);
-        finish_redraw(drawingarea_left_border);
+        finish_redraw();
     }
     if (rasterarray_get_color_at_index(side_left, 150) != 5 || undo_redo_steps() != 1)
         state.SkipWithError("Control with z did not undo the paint");
+    state.counters["target_us"] = undo_target_us;
     undo_clear();
     raster_activate_menu_item("menuitem_zoom_1x");
     raster_activate_menu_item("menuitem_interface_extended");
 }
-BENCHMARK(BM_RasterUndoOfABlockPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterUndoOfABlockPaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The character-set glyphs: their pixel format and colours, shapes checked against the
-// character ROM's bytes, the relations between the two sets, index wrapping and the
-// selection of the set.
+// character ROM's bytes, the relations between the two sets, the glyphs as bits, index
+// wrapping and the selection of the set.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -217,6 +217,25 @@ TEST_F(C64PixbufsTest, OnlyCaseOneSelectsTheUpperCaseSet)
         c64pixbuf_set_case(c.selection);
         for (int code : {1, 65, 200})
             EXPECT_EQ(c64pixbufs_get_char_at_index(code), c.expected(code)) << "code " << code;
+    }
+}
+
+// The renderer draws from the rows, the tests above read the images: both must agree on
+// every glyph of both sets, reached through the selection and any index.
+TEST_F(C64PixbufsTest, RowsAreTheSelectedSetsGlyphsAsBits)
+{
+    for (int selection : {1, 0}) {
+        c64pixbuf_set_case(selection);
+        const Getter glyph = selection == 1 ? c64pixbufs_get_uppercase_char_at_index
+                                            : c64pixbufs_get_lowercase_char_at_index;
+        for (int code = 0; code < 256; code++) {
+            SCOPED_TRACE(testing::Message() << "selection " << selection << " code " << code);
+            for (int index : {code, code + 256, code - 256}) {
+                const C64GlyphRows *rows = c64pixbufs_get_char_rows_at_index(index);
+                ASSERT_NE(rows, nullptr);
+                EXPECT_EQ(hex(Rows(*rows)), hex(glyph_rows(glyph(code)))) << "index " << index;
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture renderer: buffer shape, the nibble and bit-pair order of the bitmap modes,
-// the PETSCII paper key, and the independence of colour numbers from the palette.
+// the PETSCII paper key and glyphs, and the independence of colour numbers from the
+// palette.
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -200,6 +201,46 @@ TEST_F(PixbufsTest, PetsciiGlyphsFollowTheSelectedSetInAnyPalette)
             const PixbufHolder pixbuf = render(blocks, Mode::petscii, 0x06);
             ASSERT_TRUE(pixbuf);
             EXPECT_EQ(cell_colours(pixbuf.get(), 12, 9), expected);
+        }
+    }
+}
+
+// Every screen code of both sets in every cell position's colours: each cell must be its
+// glyph image with paper in the background colour and ink in the cell's colour.
+TEST_F(PixbufsTest, PetsciiCellsAreTheirGlyphImagesRecoloured)
+{
+    Blocks blocks;
+    for (int i = 0; i < columns * rows; i++) {
+        blocks.screen[i] = static_cast<guint8>(i);
+        // Colour bytes count by their low nibble; the high one varies to prove it.
+        blocks.colour[i] = static_cast<guint8>((i / 256 + 3 * i) * 0x11 + i / 7);
+    }
+    for (int setting : {0, 4}) {
+        selected_palette = setting;
+        for (int uppercase : {1, 0}) {
+            c64pixbuf_set_case(uppercase);
+            const auto glyph = uppercase ? c64pixbufs_get_uppercase_char_at_index
+                                         : c64pixbufs_get_lowercase_char_at_index;
+            for (guint8 background : {0x00, 0x6E, 0xF1}) {
+                SCOPED_TRACE(testing::Message() << "palette " << setting << " case "
+                                                << uppercase << " background " << +background);
+                const PixbufHolder pixbuf = render(blocks, Mode::petscii, background);
+                ASSERT_TRUE(pixbuf);
+                for (int i = 0; i < columns * rows; i++) {
+                    GdkPixbuf *image = glyph(blocks.screen[i]);
+                    std::vector<int> expected;
+                    for (int y = 0; y < 8; y++)
+                        for (int x = 0; x < 8; x++) {
+                            const guint8 *pixel = gdk_pixbuf_get_pixels(image) +
+                                                  y * gdk_pixbuf_get_rowstride(image) +
+                                                  x * gdk_pixbuf_get_n_channels(image);
+                            expected.push_back(pixel[0] == 53 ? background & 15
+                                                              : blocks.colour[i] & 15);
+                        }
+                    ASSERT_EQ(cell_colours(pixbuf.get(), i % columns, i / columns), expected)
+                        << "cell " << i << " code " << +blocks.screen[i];
+                }
+            }
         }
     }
 }

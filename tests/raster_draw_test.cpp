@@ -7,9 +7,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/palette.h"
+#include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/options.h"
@@ -177,6 +179,7 @@ StripPicture fill_extended_pattern(int side, int zoom, int base, bool mark)
 // How the strips of one input mode are filled and drawn.
 struct InputMode {
     const char *name;
+    BarForm form;
     int base;
     StripPicture (*fill)(int side, int zoom, int base, bool mark);
     void (*render_left)(cairo_t *cr, int mark, const ScreenLook &look);
@@ -184,9 +187,9 @@ struct InputMode {
 };
 
 const InputMode input_modes[] = {
-    {"compact", 6, fill_compact_pattern, rasterarray_render_lines_left,
+    {"compact", BarForm::lines, 6, fill_compact_pattern, rasterarray_render_lines_left,
      rasterarray_render_lines_right},
-    {"extended", 11, fill_extended_pattern, rastermodel_render_lines_left,
+    {"extended", BarForm::lists, 11, fill_extended_pattern, rastermodel_render_lines_left,
      rastermodel_render_lines_right},
 };
 
@@ -209,6 +212,45 @@ TEST_P(RasterDrawSurfaceTest, StripShowsBarsGutterAndMarker)
     const auto render = c.side == side_left ? mode.render_left : mode.render_right;
     const DrawnStrip drawn(c.zoom, mode.base, [&](cairo_t *cr) { render(cr, c.mark, screen_look()); });
     expect_surface(strip, drawn);
+}
+
+// A redraw repaints the rows whose content changed, so each row's content must tell its
+// pixels exactly.
+TEST_P(RasterDrawSurfaceTest, StripRowsTellWhatEachRowShows)
+{
+    const auto &[mode, c] = GetParam();
+    const StripPicture strip = mode.fill(c.side, c.zoom, mode.base, c.mark);
+    const SideStrip side_strip = bars_window_side_strip(mode.form, c.side, c.mark);
+    const StripRows rows = bars_strip_rows(side_strip.bars, c.side, side_strip.marked);
+    for (int row = 0; row < vert_border_height; row++) {
+        const int line = row + first_strip_line;
+        const int band = strip.line_color[line] >= 0 ? strip.line_color[line] : raster_no_bar;
+        const bool marked = line >= strip.mark_first && line <= strip.mark_last;
+        EXPECT_EQ(rows[row], (StripRow{static_cast<gint8>(band), marked})) << "row " << row;
+    }
+}
+
+// The drawing leaves out the bands outside its clip; inside it, it must draw every row as
+// the whole strip has it, bands reaching into the clip from above and below included.
+TEST_P(RasterDrawSurfaceTest, ClippedDrawingShowsItsRowsAsTheWholeStripDoes)
+{
+    const auto &[mode, c] = GetParam();
+    options_palette = c.palette;
+    const StripPicture strip = mode.fill(c.side, c.zoom, mode.base, c.mark);
+    const auto render = c.side == side_left ? mode.render_left : mode.render_right;
+    const std::pair<int, int> clips[] = {{0, 3}, {60, 1}, {75, 12}, {117, 40}, {290, 6}};
+    for (const auto &[first, count] : clips) {
+        SCOPED_TRACE(testing::Message() << "rows " << first << " + " << count);
+        const DrawnStrip drawn(c.zoom, mode.base, [&, first = first, count = count](cairo_t *cr) {
+            cairo_rectangle(cr, 0, first * c.zoom, 48 * c.zoom, count * c.zoom);
+            cairo_clip(cr);
+            render(cr, c.mark, screen_look());
+        });
+        for (int y = first * c.zoom; y < (first + count) * c.zoom; y++)
+            for (int x = 0; x < 48 * c.zoom; x++)
+                ASSERT_EQ(drawn.pixel(x, y), expected_pixel(strip, x, y))
+                    << "pixel (" << x << ", " << y << ")";
+    }
 }
 
 const SurfaceCase surface_cases[] = {

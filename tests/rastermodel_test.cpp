@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The bar lists of extended mode, driven through the main window's real tree views, their
 // cell editors, the toolbar and the border areas: adding with the gap search, removing,
-// deleting all, cell editing, the key table, clicks and the export table.
+// deleting all, cell editing, the key table, clicks, the export table and the lists' copies.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,45 @@ TEST_F(RasterModelTest, ListsStaySortedByStartLine)
     add_rows(left_view(), {{200, 1, 1}, {60, 1, 2}, {120, 1, 3}, {51, 1, 4}});
     EXPECT_EQ(bars_of(left_view()),
               (BarList{{51, 1, 4}, {60, 1, 2}, {120, 1, 3}, {200, 1, 1}}));
+}
+
+// The list is read whole from a copy that follows its row signals; after every kind of
+// change the copy must hold the rows, and a copy handed out before must keep what it held.
+TEST_F(RasterModelTest, ReadingAListWholeAgreesWithItsRowsAfterEveryChange)
+{
+    GtkListStore *list = list_of(left_view());
+    const auto set_row = [&](int row, int column, int value) {
+        GtkTreeIter iter;
+        ASSERT_TRUE(gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(list), &iter, nullptr, row));
+        gtk_list_store_set(list, &iter, column, value, -1);
+    };
+    const auto remove_row = [&](int row) {
+        GtkTreeIter iter;
+        ASSERT_TRUE(gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(list), &iter, nullptr, row));
+        gtk_list_store_remove(list, &iter);
+    };
+    const struct {
+        const char *change;
+        std::function<void()> make;
+    } changes[] = {
+        {"rows inserted", [&] { add_rows(left_view(), {{200, 1, 1}, {60, 2, 2}, {120, 3, 3}}); }},
+        {"a colour set", [&] { set_row(1, RASTERBAR_COLUMN_COLOR, 9); }},
+        {"a start line moving its row", [&] { set_row(0, RASTERBAR_COLUMN_LINE, 230); }},
+        {"a row removed", [&] { remove_row(1); }},
+        {"rows rewritten in place",
+         [&] { rastermodel_replace_bars(list, {{120, 5, 4}, {230, 1, 1}}); }},
+        {"the list refilled",
+         [&] { rastermodel_replace_bars(list, {{51, 1, 0}, {52, 1, 1}, {99, 9, 9}}); }},
+        {"the list cleared", [&] { rastermodel_clear_list(list); }},
+        {"a bar added", [&] { rastermodel_append_bar(list, {70, 1, 5}); }},
+    };
+    for (const auto &c : changes) {
+        const RasterBarsShared before = rastermodel_shared_bars(list);
+        const BarList held = *before;
+        c.make();
+        EXPECT_EQ(rastermodel_get_all_bars(list), bars_of(left_view())) << "after " << c.change;
+        EXPECT_EQ(*before, held) << "after " << c.change;
+    }
 }
 
 // --- Removing ------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The glyphs of the C64's two character sets, cut out of the two built-in character-set
-// images, and the selection of the set PETSCII pictures are rendered with.
+// images and read back as the character ROM's bits, and the selection of the set PETSCII
+// pictures are rendered with.
 #include "picture/c64pixbufs.h"
 
 #include <array>
 
 #include "c64charsets.h"
+#include "picture/palette.h"
 
 namespace {
 
@@ -13,13 +15,19 @@ constexpr int glyph_size = 8;
 constexpr int glyphs_per_image_row = 32;
 constexpr int glyph_count = 256;
 
+// The images draw paper in this Pepto colour; every other pixel is ink.
+constexpr int paper_colour = 6;
+
 using GlyphArray = std::array<GdkPixbuf *, glyph_count>;
+using GlyphRowArray = std::array<C64GlyphRows, glyph_count>;
 
 // The whole images and their glyphs live until the program ends.
 GdkPixbuf *uppercase_fonts;
 GdkPixbuf *lowercase_fonts;
 GlyphArray uppercase_font_array;
 GlyphArray lowercase_font_array;
+GlyphRowArray uppercase_rows;
+GlyphRowArray lowercase_rows;
 int set_uppercase = 1;
 
 GdkPixbuf *c64pixbufs_new_from_xpm(const char *const xpm[])
@@ -35,6 +43,28 @@ void c64pixbufs_cut_glyphs(GdkPixbuf *image, GlyphArray &glyphs)
         glyphs[i] = gdk_pixbuf_new_subpixbuf(image, glyph_size * (i % glyphs_per_image_row),
                                              glyph_size * (i / glyphs_per_image_row),
                                              glyph_size, glyph_size);
+}
+
+// The rows of every glyph as the character ROM holds them, taken from the image once so
+// that rendering reads eight bytes per character instead of 64 pixels. Paper is told by
+// its red byte alone, as the images' two colours differ there.
+void c64pixbufs_read_rows(const GdkPixbuf *image, GlyphRowArray &rows)
+{
+    guint8 paper[3];
+    palette_get_pepto_rgb_at_index(paper_colour, paper);
+    const guint8 *pixels = gdk_pixbuf_read_pixels(image);
+    const int rowstride = gdk_pixbuf_get_rowstride(image);
+    const int channels = gdk_pixbuf_get_n_channels(image);
+    for (int i = 0; i < glyph_count; i++)
+        for (int y = 0; y < glyph_size; y++) {
+            const guint8 *pixel = pixels +
+                                  (glyph_size * (i / glyphs_per_image_row) + y) * rowstride +
+                                  glyph_size * (i % glyphs_per_image_row) * channels;
+            guint8 bits = 0;
+            for (int x = 0; x < glyph_size; x++, pixel += channels)
+                bits = static_cast<guint8>(bits << 1 | (pixel[0] != paper[0]));
+            rows[i][y] = bits;
+        }
 }
 
 GdkPixbuf *c64pixbufs_glyph(const GlyphArray &glyphs, int index)
@@ -60,6 +90,8 @@ void c64pixbufs_module_init()
     }
     c64pixbufs_cut_glyphs(uppercase_fonts, uppercase_font_array);
     c64pixbufs_cut_glyphs(lowercase_fonts, lowercase_font_array);
+    c64pixbufs_read_rows(uppercase_fonts, uppercase_rows);
+    c64pixbufs_read_rows(lowercase_fonts, lowercase_rows);
 }
 
 void c64pixbuf_set_case(int uppercase)
@@ -81,4 +113,13 @@ GdkPixbuf *c64pixbufs_get_uppercase_char_at_index(int index)
 GdkPixbuf *c64pixbufs_get_lowercase_char_at_index(int index)
 {
     return c64pixbufs_glyph(lowercase_font_array, index);
+}
+
+const C64GlyphRows *c64pixbufs_get_char_rows_at_index(int index)
+{
+    // Before the images are built, and when they could not be, there are no rows.
+    if (uppercase_fonts == nullptr)
+        return nullptr;
+    const GlyphRowArray &rows = set_uppercase == 1 ? uppercase_rows : lowercase_rows;
+    return &rows[index & (glyph_count - 1)];
 }

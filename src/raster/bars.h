@@ -138,3 +138,17 @@ void bars_fill_gutter(cairo_t *cr, const ScreenLook &look, int side);
 // `marked` lines when there are any.
 void bars_draw_side(cairo_t *cr, const ScreenLook &look, const Bars &bars, int side,
                     std::optional<RasterLineRange> marked);
+
+// What one row of a drawn strip shows across its width: the colour of the band on it
+// (modulo 16), or raster_no_bar where the base colour shows, and whether the marker lies in
+// its gutter. Two strips drawn in one look and base colour show the same pixels on a row
+// exactly where their rows are equal, which lets a redraw repaint only the rows that change.
+struct StripRow {
+    gint8 band = raster_no_bar;
+    bool marked = false;
+    bool operator==(const StripRow &) const = default;
+};
+using StripRows = std::array<StripRow, vert_border_height>;
+
+// The rows of the strip bars_draw_side draws for these arguments, row 0 at the top.
+StripRows bars_strip_rows(const Bars &bars, int side, std::optional<RasterLineRange> marked);

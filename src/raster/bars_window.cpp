@@ -112,3 +112,15 @@ void bars_window_draw_side(cairo_t *cr, const ScreenLook &look, BarForm form, in
             rasterarray_render_lines_right(cr, mark, look);
     }
 }
+
+SideStrip bars_window_side_strip(BarForm form, int side, int mark)
+{
+    SideStrip strip{bars_new(form), std::nullopt};
+    if (form == BarForm::lists)
+        strip.bars.sides[side].list = rastermodel_get_all_bars(bars_window_list_of(side));
+    else
+        strip.bars.sides[side].lines = rasterarray_colors(side);
+    if (mark == 1)
+        strip.marked = bars_window_selected_lines(form, side);
+    return strip;
+}

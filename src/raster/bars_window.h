@@ -45,3 +45,11 @@ std::optional<RasterLineRange> bars_window_selected_lines(BarForm form, int side
 // the selection marker when `mark` is 1.
 void bars_window_draw_side(cairo_t *cr, const ScreenLook &look, BarForm form, int side,
                            int mark);
+// The side strip of `side` in `form` read once: that side's bars alone and, when `mark` is
+// 1, the lines of its marker: what bars_window_draw_side draws, for bars_strip_rows to tell
+// row by row, so that a redraw can find the rows that changed.
+struct SideStrip {
+    Bars bars;
+    std::optional<RasterLineRange> marked;
+};
+SideStrip bars_window_side_strip(BarForm form, int side, int mark);

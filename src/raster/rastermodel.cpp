@@ -79,6 +79,9 @@ GtkListStore *rastermodel_new_list()
 GtkTreeView *rastermodel_attach_new_list(GtkTreeView *treeview, GtkListStore **list)
 {
     *list = rastermodel_new_list();
+    // Followed before the view connects, so the view's handlers already read the list's
+    // copy as changed.
+    rastermodel_follow_list(*list);
     rastermodel_insert_bar_treeview_columns(treeview);
     gtk_tree_view_set_model(treeview, GTK_TREE_MODEL(*list));
     g_object_unref(*list);
@@ -186,17 +189,6 @@ RasterBar rastermodel_get_bar(GtkTreeModel *model, GtkTreeIter *iter)
     gtk_tree_model_get(model, iter, RASTERBAR_COLUMN_LINE, &bar.start, RASTERBAR_COLUMN_HEIGHT,
                        &bar.height, RASTERBAR_COLUMN_COLOR, &bar.color, -1);
     return bar;
-}
-
-std::vector<RasterBar> rastermodel_get_all_bars(GtkListStore *list)
-{
-    std::vector<RasterBar> bars;
-    GtkTreeModel *model = GTK_TREE_MODEL(list);
-    GtkTreeIter iter;
-    for (gboolean valid = gtk_tree_model_get_iter_first(model, &iter); valid;
-         valid = gtk_tree_model_iter_next(model, &iter))
-        bars.push_back(rastermodel_get_bar(model, &iter));
-    return bars;
 }
 
 void rastermodel_append_bar(GtkListStore *list, const RasterBar &bar)

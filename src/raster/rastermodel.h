@@ -4,6 +4,7 @@
 // mode. The lists' data and its operations are those of bars.h.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,7 +36,13 @@ int rastermodel_side_of(GtkListStore *list);
 // The selected row of `treeview`; FALSE unless exactly one row is selected.
 gboolean rastermodel_get_selected_iter(GtkTreeView *treeview, GtkTreeIter *iter);
 RasterBar rastermodel_get_bar(GtkTreeModel *model, GtkTreeIter *iter);
-// All bars of `list` in list order.
+// Keeps a copy of `list` in step with it from now on (rastermodel_copy.cpp), for the two
+// bar lists module init makes.
+void rastermodel_follow_list(GtkListStore *list);
+// All bars of `list` in list order: of a followed list its copy, which readers share until
+// the list changes; any other list is read row by row.
+using RasterBarsShared = std::shared_ptr<const std::vector<RasterBar>>;
+RasterBarsShared rastermodel_shared_bars(GtkListStore *list);
 std::vector<RasterBar> rastermodel_get_all_bars(GtkListStore *list);
 // Inserts a row at its sorted place, after any bar with the same start line.
 void rastermodel_append_bar(GtkListStore *list, const RasterBar &bar);

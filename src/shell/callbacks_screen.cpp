@@ -59,6 +59,16 @@ void store_handle(GtkWidget **handle, GtkWidget *widget)
         *handle = widget;
 }
 
+// A side border paints in a native window of its own: the toolkit double-buffers each
+// native window's repaint in one pixmap of the box round everything waiting in it, so a
+// few rows changed by a key would otherwise be painted with the box that reaches them from
+// the status bar's new message, nearly the whole main window.
+void store_side_border(GtkWidget **handle, GtkWidget *widget)
+{
+    store_handle(handle, widget);
+    gdk_window_ensure_native(gtk_widget_get_window(widget));
+}
+
 // Colour i fills the cell at 16·zoom·i less its right column and its top and bottom rows,
 // which stay in the gap colour.
 void draw_picker_swatches(cairo_t *cr)
@@ -90,11 +100,6 @@ void draw_picker_frame(cairo_t *cr)
     cairo_fill(cr);
 }
 
-// The selection marks mean something only once there is a picture to edit against.
-void draw_side_border(GtkWidget *widget, int side)
-{
-    screen_draw_side_border(area_cairo(widget).get(), side, picture_loaded ? 1 : 0);
-}
 
 }  // namespace
 
@@ -123,14 +128,14 @@ gboolean on_drawingarea_lower_border_configure_event(GtkWidget *widget, GdkEvent
 gboolean on_drawingarea_left_border_configure_event(GtkWidget *widget, GdkEventConfigure *,
                                                     gpointer)
 {
-    store_handle(&drawingarea_left_border, widget);
+    store_side_border(&drawingarea_left_border, widget);
     return TRUE;
 }
 
 gboolean on_drawingarea_right_border_configure_event(GtkWidget *widget, GdkEventConfigure *,
                                                      gpointer)
 {
-    store_handle(&drawingarea_right_border, widget);
+    store_side_border(&drawingarea_right_border, widget);
     return TRUE;
 }
 
@@ -152,15 +157,17 @@ gboolean on_drawingarea_lower_border_expose_event(GtkWidget *widget, GdkEventExp
     return TRUE;
 }
 
-gboolean on_drawingarea_left_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
+gboolean on_drawingarea_left_border_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                 gpointer)
 {
-    draw_side_border(widget, side_left);
+    screen_expose_side_border(area_cairo(widget).get(), side_left, event->region);
     return TRUE;
 }
 
-gboolean on_drawingarea_right_border_expose_event(GtkWidget *widget, GdkEventExpose *, gpointer)
+gboolean on_drawingarea_right_border_expose_event(GtkWidget *widget, GdkEventExpose *event,
+                                                  gpointer)
 {
-    draw_side_border(widget, side_right);
+    screen_expose_side_border(area_cairo(widget).get(), side_right, event->region);
     return TRUE;
 }
 

@@ -25,7 +25,13 @@ void screen_paint_base_color(cairo_t *cr);
 // active input mode, with the selection marker when `mark` is 1.
 void screen_draw_side_border(cairo_t *cr, int side, int mark);
 
-// Queues a redraw of one drawing area; an area not configured yet (none) needs none.
+// The expose of `region` of a side border: the strip drawn as above within the region,
+// with the marks when a picture is loaded, and noted as what the border shows there.
+void screen_expose_side_border(cairo_t *cr, int side, const GdkRegion *region);
+
+// Queues a redraw of one drawing area; an area not configured yet (none) needs none. A side
+// border repaints only the rows whose bars, marker or gutter changed since it showed them,
+// and all of itself after a change of the look, the base colour or the marks.
 void screen_queue_redraw(GtkWidget *area);
 // Queues a redraw of both side borders, as after the bars of both sides changed.
 void screen_queue_redraw_side_borders();

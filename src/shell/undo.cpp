@@ -24,7 +24,7 @@
 namespace {
 
 // The bars of one list. Snapshots of an unchanged list share one copy.
-using UndoBars = std::shared_ptr<const std::vector<RasterBar>>;
+using UndoBars = RasterBarsShared;
 
 bool undo_same_bars(const UndoBars &a, const UndoBars &b)
 {
@@ -95,94 +95,10 @@ GtkListStore *undo_list_of(int side)
     return side == side_left ? model_rasters_left : model_rasters_right;
 }
 
-// A copy of each list's bars, kept in step with the list through the signals every change of
-// a list raises, so a snapshot never walks a list: a row changed, inserted or deleted is
-// the one bar at its index, a reorder permutes the copy. Snapshots share the copy until the
-// list changes again.
-std::array<std::shared_ptr<std::vector<RasterBar>>, 2> undo_list_copies;
-
+// Snapshots share the lists' own copies (rastermodel.h), so a snapshot never walks a list.
 UndoBars undo_bars_of(int side)
 {
-    return undo_list_copies[side];
-}
-
-void undo_read_list(int side)
-{
-    undo_list_copies[side] =
-        std::make_shared<std::vector<RasterBar>>(rastermodel_get_all_bars(undo_list_of(side)));
-}
-
-int undo_row_of(GtkTreePath *path)
-{
-    return gtk_tree_path_get_indices(path)[0];
-}
-
-// The copy of the list of `side`, unshared from the snapshots, for a change at `row`; none
-// when `row` lies beyond its size plus `extra`, which would mean the copy fell out of step
-// with the list: then it is read from the list anew.
-std::vector<RasterBar> *undo_copy_to_change(gpointer data, int row, size_t extra)
-{
-    const int side = GPOINTER_TO_INT(data);
-    auto &copy = undo_list_copies[side];
-    if (row < 0 || static_cast<size_t>(row) >= copy->size() + extra) {
-        undo_read_list(side);
-        return nullptr;
-    }
-    if (copy.use_count() > 1)
-        copy = std::make_shared<std::vector<RasterBar>>(*copy);
-    return copy.get();
-}
-
-void undo_on_row_changed(GtkTreeModel *model, GtkTreePath *path, GtkTreeIter *iter,
-                         gpointer side)
-{
-    const int row = undo_row_of(path);
-    if (std::vector<RasterBar> *bars = undo_copy_to_change(side, row, 0))
-        (*bars)[row] = rastermodel_get_bar(model, iter);
-}
-
-void undo_on_row_inserted(GtkTreeModel *model, GtkTreePath *path, GtkTreeIter *iter,
-                          gpointer side)
-{
-    const int row = undo_row_of(path);
-    if (std::vector<RasterBar> *bars = undo_copy_to_change(side, row, 1))
-        bars->insert(bars->begin() + row, rastermodel_get_bar(model, iter));
-}
-
-void undo_on_row_deleted(GtkTreeModel *, GtkTreePath *path, gpointer side)
-{
-    const int row = undo_row_of(path);
-    if (std::vector<RasterBar> *bars = undo_copy_to_change(side, row, 0))
-        bars->erase(bars->begin() + row);
-}
-
-// `new_order` names for every row the row it was before.
-void undo_on_rows_reordered(GtkTreeModel *model, GtkTreePath *, GtkTreeIter *,
-                            gpointer new_order, gpointer data)
-{
-    const int side = GPOINTER_TO_INT(data);
-    const std::vector<RasterBar> &old = *undo_list_copies[side];
-    const int rows = static_cast<int>(old.size());
-    const gint *order = static_cast<const gint *>(new_order);
-    auto reordered = std::make_shared<std::vector<RasterBar>>();
-    const bool in_step = gtk_tree_model_iter_n_children(model, nullptr) == rows;
-    for (int row = 0; in_step && row < rows && order[row] >= 0 && order[row] < rows; row++)
-        reordered->push_back(old[static_cast<size_t>(order[row])]);
-    if (in_step && static_cast<int>(reordered->size()) == rows)
-        undo_list_copies[side] = reordered;
-    else
-        undo_read_list(side);
-}
-
-void undo_follow_list(int side)
-{
-    undo_read_list(side);
-    GtkListStore *list = undo_list_of(side);
-    const gpointer data = GINT_TO_POINTER(side);
-    g_signal_connect(list, "row-changed", G_CALLBACK(undo_on_row_changed), data);
-    g_signal_connect(list, "row-inserted", G_CALLBACK(undo_on_row_inserted), data);
-    g_signal_connect(list, "row-deleted", G_CALLBACK(undo_on_row_deleted), data);
-    g_signal_connect(list, "rows-reordered", G_CALLBACK(undo_on_rows_reordered), data);
+    return rastermodel_shared_bars(undo_list_of(side));
 }
 
 int undo_selected_row(GtkListStore *list)
@@ -316,8 +232,6 @@ int undo_take_step(UndoSteps &from, UndoSteps &to)
 
 void undo_module_init()
 {
-    undo_follow_list(side_left);
-    undo_follow_list(side_right);
     undo_follow_cell_edits(rastermodel_treeview_of(model_rasters_left));
     undo_follow_cell_edits(rastermodel_treeview_of(model_rasters_right));
     undo_clear();
