@@ -203,21 +203,6 @@ TEST(EmulatorProgramName, IsThePlainStemOfTheWork)
     }
 }
 
-// The PATH, replaced while it lives.
-class PathGuard {
-public:
-    explicit PathGuard(const std::string &path)
-        : saved_(g_getenv("PATH") ? g_getenv("PATH") : "")
-    {
-        g_setenv("PATH", path.c_str(), TRUE);
-    }
-    ~PathGuard() { g_setenv("PATH", saved_.c_str(), TRUE); }
-    PathGuard(const PathGuard &) = delete;
-    PathGuard &operator=(const PathGuard &) = delete;
-
-private:
-    std::string saved_;
-};
 
 std::string found_program(const char *chosen, std::string *message = nullptr)
 {

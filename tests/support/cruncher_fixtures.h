@@ -59,14 +59,7 @@ public:
     // The argument vector of the stand-in's last run, the program path first.
     std::vector<std::string> arguments() const
     {
-        const std::string text = fixture_read_file(folder_.file(stand_in_arguments_file));
-        std::vector<std::string> arguments;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = text.find('\0', start);
-            arguments.push_back(text.substr(start, end - start));
-            start = end == std::string::npos ? text.size() : end + 1;
-        }
-        return arguments;
+        return fixture_read_arguments(folder_.file(stand_in_arguments_file));
     }
 
     // The file as the stand-in found it; "" when it never ran.

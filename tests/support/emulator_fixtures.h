@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A folder of the test's own with an emulator in it -- the stand-in under a name of the
 // test's choosing, or a file that cannot be executed -- with the stand-in's records of its
-// last run, and the PATH replaced for a test.
+// last run.
 #pragma once
 
 #include <cstdlib>
@@ -61,14 +61,7 @@ public:
     // The argument vector of the stand-in's last run, the program path first.
     std::vector<std::string> arguments() const
     {
-        const std::string text = fixture_read_file(folder_.file(emulator_stand_in_arguments_file));
-        std::vector<std::string> arguments;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = text.find('\0', start);
-            arguments.push_back(text.substr(start, end - start));
-            start = end == std::string::npos ? text.size() : end + 1;
-        }
-        return arguments;
+        return fixture_read_arguments(folder_.file(emulator_stand_in_arguments_file));
     }
 
     // The file the last run was given, as the stand-in found it.
@@ -81,17 +74,3 @@ private:
     FixtureFolder folder_;
 };
 
-// The PATH, replaced while it lives.
-class PathGuard {
-public:
-    explicit PathGuard(const std::string &path) : saved_(emulator_optional_text(g_getenv("PATH")))
-    {
-        g_setenv("PATH", path.c_str(), TRUE);
-    }
-    ~PathGuard() { g_setenv("PATH", saved_.c_str(), TRUE); }
-    PathGuard(const PathGuard &) = delete;
-    PathGuard &operator=(const PathGuard &) = delete;
-
-private:
-    std::string saved_;
-};

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Files for tests that need no display: a temporary folder that cleans up after itself,
-// folders removed whole, and files read back as text.
+// folders removed whole, files and recorded argument vectors read back, and the PATH
+// replaced for a test.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,6 +68,36 @@ inline std::string fixture_read_file(const std::string &path)
     g_free(contents);
     return text;
 }
+
+// The argument vector a stand-in program recorded in the file at `path`, its arguments
+// each ended by a NUL byte.
+inline std::vector<std::string> fixture_read_arguments(const std::string &path)
+{
+    const std::string text = fixture_read_file(path);
+    std::vector<std::string> arguments;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\0', start);
+        arguments.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return arguments;
+}
+
+// The PATH, replaced while it lives.
+class PathGuard {
+public:
+    explicit PathGuard(const std::string &path)
+        : saved_(g_getenv("PATH") ? g_getenv("PATH") : "")
+    {
+        g_setenv("PATH", path.c_str(), TRUE);
+    }
+    ~PathGuard() { g_setenv("PATH", saved_.c_str(), TRUE); }
+    PathGuard(const PathGuard &) = delete;
+    PathGuard &operator=(const PathGuard &) = delete;
+
+private:
+    std::string saved_;
+};
 
 // TRUE when `line` is one whole line of `text`.
 inline bool fixture_has_line(const std::string &text, const std::string &line)
