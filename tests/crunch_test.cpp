@@ -159,7 +159,10 @@ TEST(Uncrunch, BrokenStreamsAreRefused)
 // A program image of `body` bytes at $0801.
 Bytes program_image(const Bytes &body)
 {
-    Bytes image = {sfx_load_address & 0xFF, sfx_load_address >> 8};
+    Bytes image;
+    image.reserve(2 + body.size());
+    image.push_back(sfx_load_address & 0xFF);
+    image.push_back(sfx_load_address >> 8);
     image.insert(image.end(), body.begin(), body.end());
     return image;
 }
