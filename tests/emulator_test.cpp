@@ -100,12 +100,8 @@ protected:
     std::string builtin_export()
     {
         const std::string target = outputs_.file("exported.prg");
-        test_when_window(export_chooser_title, [this, target](GtkWindow *window) {
-            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
-            gtk_file_chooser_set_current_folder(chooser, outputs_.path().c_str());
-            gtk_file_chooser_set_current_name(chooser, "exported.prg");
-            EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == target; }));
-            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+        test_when_window(export_chooser_title, [this](GtkWindow *window) {
+            confirm_new_file(window, outputs_.path(), "exported.prg");
         });
         test_activate("menuitem_export_builtin");
         return fixture_read_file(target);

@@ -136,13 +136,7 @@ protected:
     void export_as(const std::string &folder, const std::string &name)
     {
         test_when_window(chooser_title_, [=](GtkWindow *window) {
-            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
-            gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-            gtk_file_chooser_set_current_name(chooser, name.c_str());
-            const std::string target = folder + "/" + name;
-            EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == target; }))
-                << "the chooser did not take " << target;
-            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+            confirm_new_file(window, folder, name);
         });
         test_activate(command_);
     }

@@ -240,15 +240,10 @@ TEST_F(ChooserTest, ConfirmedChoiceReturnsThePathAndRemembersItsFolder)
         if (!c.save)
             folder_.write_text(std::string("chosen/") + name, "content");
         test_when_window(c.title, [&](GtkWindow *window) {
-            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
-            if (c.save) {
-                gtk_file_chooser_set_current_folder(chooser, chosen_folder.c_str());
-                gtk_file_chooser_set_current_name(chooser, "new.file");
-                run_until([&] { return chooser_filename(chooser) == target; });
-                gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
-            } else {
+            if (c.save)
+                confirm_new_file(window, chosen_folder, name);
+            else
                 confirm_file(window, target);
-            }
         });
         char *path = nullptr;
         ASSERT_EQ(c.run("proposed.name", &path), 1);

@@ -105,13 +105,8 @@ protected:
     // Runs the export `item` whose chooser `title` is confirmed with `name` in the folder.
     void export_through_chooser(const char *item, const char *title, const std::string &name)
     {
-        const std::string target = folder_.file(name);
         test_when_window(title, [&](GtkWindow *window) {
-            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
-            gtk_file_chooser_set_current_folder(chooser, folder_.path().c_str());
-            gtk_file_chooser_set_current_name(chooser, name.c_str());
-            run_until([&] { return chooser_filename(chooser) == target; });
-            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+            confirm_new_file(window, folder_.path(), name);
         });
         test_activate(item);
     }

@@ -60,6 +60,36 @@ inline void confirm_file(GtkWindow *window, const std::string &path)
     gtk_dialog_response(GTK_DIALOG(window), selected ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
 }
 
+// Types `name` into a save chooser showing `folder` and confirms it once the chooser names
+// that file, setting both again every half second meanwhile, since a folder the chooser
+// was still loading can take the place of the one set. When it never names the file the
+// chooser is cancelled, as in confirm_file.
+inline bool confirm_new_file(GtkWindow *window, const std::string &folder,
+                             const std::string &name,
+                             std::source_location where = std::source_location::current())
+{
+    GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+    const std::string target = folder + "/" + name;
+    SCOPED_TRACE("confirming " + target);
+    constexpr gint64 reset_us = 500000;
+    gint64 next_set = 0;
+    const bool named = run_until(
+        [&] {
+            if (chooser_filename(chooser) == target)
+                return true;
+            const gint64 now = g_get_monotonic_time();
+            if (now >= next_set) {
+                gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+                gtk_file_chooser_set_current_name(chooser, name.c_str());
+                next_set = now + reset_us;
+            }
+            return false;
+        },
+        test_wait_ms, where);
+    gtk_dialog_response(GTK_DIALOG(window), named ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+    return named;
+}
+
 inline void cancel_chooser(GtkWindow *window)
 {
     gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
