@@ -72,18 +72,6 @@ std::vector<int> pending_rows(GtkWidget *area)
     return rows;
 }
 
-// A key press handled by the border, its repaint left pending.
-void press_key_unpainted(GtkWidget *area, guint keyval, guint state)
-{
-    GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
-    event->key.send_event = TRUE;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    gtk_widget_event(area, event);
-    gdk_event_free(event);
-}
-
 std::vector<int> row_run(int first, int count)
 {
     std::vector<int> rows;
@@ -132,7 +120,7 @@ TEST_F(BorderRedrawTest, CompactKeyInvalidatesTheLinesItChanges)
     raster_set_selection(side_left, {150, 150, 0});
     settle();
 
-    press_key_unpainted(drawingarea_left_border, '2', 0);
+    raster_send_key_unpainted(drawingarea_left_border, '2', 0);
     ASSERT_EQ(rasterarray_get_color_at_index(side_left, 150), 1);
     EXPECT_EQ(pending_rows(drawingarea_left_border), row_run(150 - first_strip_line, 2));
     EXPECT_TRUE(pending_rows(drawingarea_right_border).empty());
@@ -141,7 +129,7 @@ TEST_F(BorderRedrawTest, CompactKeyInvalidatesTheLinesItChanges)
     // repaint them again; a full repaint first.
     settle();
     // Moving the cursor over a block changes the marker on the lines it adds alone.
-    press_key_unpainted(drawingarea_left_border, GDK_KEY_Page_Down, GDK_SHIFT_MASK);
+    raster_send_key_unpainted(drawingarea_left_border, GDK_KEY_Page_Down, GDK_SHIFT_MASK);
     const RasterLineRange block = rasterarray_selected_lines(side_left);
     ASSERT_GT(block.last, block.first);
     EXPECT_EQ(pending_rows(drawingarea_left_border),
@@ -157,7 +145,7 @@ TEST_F(BorderRedrawTest, ExtendedKeyInvalidatesTheBarsLines)
     raster_select_row(rastermodel_treeview_of(model_rasters_left), 1);
     settle();
 
-    press_key_unpainted(drawingarea_left_border, '8', 0);
+    raster_send_key_unpainted(drawingarea_left_border, '8', 0);
     ASSERT_EQ(raster_bars_of(model_rasters_left)[1].color, 7);
     EXPECT_EQ(pending_rows(drawingarea_left_border), row_run(100 - first_strip_line, 5));
     EXPECT_TRUE(pending_rows(drawingarea_right_border).empty());

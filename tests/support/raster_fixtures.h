@@ -72,8 +72,9 @@ inline void raster_send_button(GtkWidget *area, GdkEventType type, double y, gui
     raster_flush_events();
 }
 
-// A key press handed to the area's handler, past the window's menu accelerators.
-inline void raster_send_key(GtkWidget *area, guint keyval, guint state)
+// A key press handed to the area's handler, past the window's menu accelerators, its
+// repaint still pending.
+inline void raster_send_key_unpainted(GtkWidget *area, guint keyval, guint state)
 {
     GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
     event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
@@ -82,6 +83,12 @@ inline void raster_send_key(GtkWidget *area, guint keyval, guint state)
     event->key.state = state;
     gtk_widget_event(area, event);
     gdk_event_free(event);
+}
+
+// The same, handled and repainted before the call returns.
+inline void raster_send_key(GtkWidget *area, guint keyval, guint state)
+{
+    raster_send_key_unpainted(area, keyval, state);
     raster_flush_events();
 }
 
