@@ -1,18 +1,15 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the C++ source that holds assembled 6502 images as constant arrays.
-# Called as: cmake -DIMAGE_DIR=dir -DPREFIX=raster -DKINDS=hires;mc;petscii -DSIZE=767
+# Called as: cmake -DIMAGE_DIR=dir -DPREFIX=raster -DKINDS=hires;mc;petscii
 #   -DSIZE_NAME=raster_routine_size -DHEADER=export/raster_routine.h -DOUTPUT=file.cpp -P this
-# Each IMAGE_DIR/<PREFIX>_<kind>.bin becomes the array code_<PREFIX>_<kind> of SIZE bytes.
+# Each IMAGE_DIR/<PREFIX>_<kind>.bin becomes the array code_<PREFIX>_<kind>; the compiler
+# refuses an image whose size is not the one HEADER names SIZE_NAME.
 
 set(source "// Generated at build time from 6502 assembler source; do not edit.\n")
-string(APPEND source "#include \"${HEADER}\"\n")
+string(APPEND source "#include \"${HEADER}\"\n\n#include <iterator>\n")
 
 foreach(kind IN LISTS KINDS)
   set(image ${IMAGE_DIR}/${PREFIX}_${kind}.bin)
-  file(SIZE ${image} size)
-  if(NOT size EQUAL SIZE)
-    message(FATAL_ERROR "${image} has ${size} bytes instead of ${SIZE}")
-  endif()
   file(READ ${image} hex HEX)
   # 16 bytes a line, each as 0xNN.
   string(LENGTH "${hex}" hex_length)
@@ -25,7 +22,11 @@ foreach(kind IN LISTS KINDS)
     string(APPEND lines "    ${chunk}\n")
     math(EXPR offset "${offset} + 32")
   endwhile()
-  string(APPEND source "\nconst std::array<guint8, ${SIZE_NAME}> code_${PREFIX}_${kind} = {\n${lines}};\n")
+  set(bytes ${PREFIX}_${kind}_bytes)
+  string(APPEND source "\nstatic constexpr guint8 ${bytes}[] = {\n${lines}};\n")
+  string(APPEND source "static_assert(std::size(${bytes}) == ${SIZE_NAME},\n")
+  string(APPEND source "              \"the assembled ${PREFIX}_${kind} is not ${SIZE_NAME} bytes long\");\n")
+  string(APPEND source "const std::array<guint8, ${SIZE_NAME}> code_${PREFIX}_${kind} = std::to_array(${bytes});\n")
 endforeach()
 
 # An unchanged source keeps its time stamp, so nothing is recompiled needlessly.
