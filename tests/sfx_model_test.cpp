@@ -19,6 +19,7 @@ namespace {
 constexpr uint16_t processor_port = 0x0001;
 constexpr uint16_t vic_control = 0xD011;
 constexpr uint8_t display_on = 0x10;
+constexpr uint8_t decimal_flag = 0x08;
 
 struct KindCase {
     const char *name;
@@ -166,6 +167,7 @@ TEST(CrunchedImages, UnpackAtEveryDistanceAndWhateverTheDecimalFlag)
         const uint64_t cycles = c.decimal ? run_in_decimal_mode(m.get(), program)
                                           : sfx_run_to_entry(m.get(), program, 8000000);
         ASSERT_GT(cycles, 0u) << "the program never entered the image";
+        EXPECT_EQ(c64_status(m.get()) & decimal_flag, 0) << "the image entered in decimal mode";
         const std::vector<uint8_t> body(c.image.begin() + 2, c.image.end());
         EXPECT_EQ(image_difference(m.get(), body), "");
     }

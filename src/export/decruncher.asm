@@ -97,9 +97,9 @@ mover_end
 ; --- the decruncher ------------------------------------------------------------------
 
 !pseudopc decruncher_address {
-        php                             ; X is 0, from the mover: as after a match
-        sei
-        cld                             ; SYS may have set decimal mode from $030F
+        cld                             ; SYS may have set decimal mode from $030F, and
+        php                             ; the image is entered with it off
+        sei                             ; X is 0, from the mover: as after a match
         lda #$80
         sta bitbuf
         stx src

@@ -197,6 +197,11 @@ uint16_t c64_pc(const C64 *machine)
     return machine->cpu.pc;
 }
 
+uint8_t c64_status(const C64 *machine)
+{
+    return machine->cpu.p;
+}
+
 bool c64_jammed(const C64 *machine)
 {
     return machine->cpu.jammed;

@@ -92,5 +92,7 @@ uint64_t c64_instructions(const C64 *machine);
 uint64_t c64_nmi_count(const C64 *machine);
 uint64_t c64_irq_count(const C64 *machine);
 uint16_t c64_pc(const C64 *machine);
+// The processor's status flags, NV-BDIZC.
+uint8_t c64_status(const C64 *machine);
 // True once the processor has met an undocumented opcode; it then does nothing more.
 bool c64_jammed(const C64 *machine);
