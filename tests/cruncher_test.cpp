@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "export/cruncher.h"
+#include "export/executable.h"
 #include "support/cruncher_fixtures.h"
 #include "support/picture_fixtures.h"
 
@@ -137,5 +138,31 @@ TEST_P(CruncherFailures, ComeBackAsAnErrorNamingTheCruncher)
 
 INSTANTIATE_TEST_SUITE_P(Failures, CruncherFailures, testing::ValuesIn(failure_cases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The export falls back to the uncrunched image when the cruncher fails; when that cannot
+// be written either (here the cruncher has put a file in place of the target's folder), the
+// error says so beside the cruncher's own, and no program is claimed.
+TEST(CruncherFallback, ThatCannotBeWrittenJoinsTheCrunchersError)
+{
+    CruncherFolder cruncher;
+    FixtureFolder work;
+    const std::string folder = work.subfolder("exports");
+    cruncher.install_script("rm -rf '" + folder + "' && : > '" + folder + "'\nexit 3\n");
+    const std::vector<guint8> bytes(image.begin(), image.end());
+    GError *error = nullptr;
+    EXPECT_EQ(export_write_program((folder + "/demo.prg").c_str(), bytes, ExportCruncher::outside,
+                                   cruncher.path().c_str(), ExportCruncherFailure::take_image,
+                                   &error),
+              ExportWritten::nothing);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->domain, G_SPAWN_EXIT_ERROR);
+    const std::string message = error->message;
+    g_error_free(error);
+    const std::string cruncher_part = "The cruncher \"" + cruncher.program() +
+                                      "\" ended with exit status 3. The uncrunched program could "
+                                      "not be written either: ";
+    EXPECT_EQ(message.substr(0, cruncher_part.size()), cruncher_part);
+    EXPECT_GT(message.size(), cruncher_part.size()) << "the write's reason is missing";
+}
 
 }  // namespace

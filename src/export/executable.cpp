@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glib/gi18n.h>
+
 #include "core/pending_file.h"
 #include "export/cruncher.h"
 #include "export/sfx.h"
@@ -91,9 +93,20 @@ ExportWritten export_write_program(const char *path, std::span<const guint8> ima
         return ExportWritten::nothing;
     // A file of its own, since what the cruncher left in the first one is unknown.
     PendingFile uncrunched(path);
-    return uncrunched.write(export_bytes(image), nullptr) && uncrunched.commit(nullptr)
-               ? ExportWritten::image
-               : ExportWritten::nothing;
+    GError *write_error = nullptr;
+    if (uncrunched.write(export_bytes(image), &write_error) && uncrunched.commit(&write_error))
+        return ExportWritten::image;
+    // The cruncher's failure stays the error, of its kind; the user learns that nothing
+    // was written either.
+    if (error && *error) {
+        GError *both = g_error_new((*error)->domain, (*error)->code,
+                                   _("%s. The uncrunched program could not be written either: %s"),
+                                   (*error)->message, write_error->message);
+        g_error_free(*error);
+        *error = both;
+    }
+    g_error_free(write_error);
+    return ExportWritten::nothing;
 }
 
 int export_hires_to_executable(const ExportSource &source, const char *path, GError **error)

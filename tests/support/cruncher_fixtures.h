@@ -41,6 +41,13 @@ public:
         ASSERT_EQ(g_chmod(program().c_str(), 0644), 0);
     }
 
+    // A shell script as the cruncher, for what the stand-in cannot do.
+    void install_script(const std::string &script) const
+    {
+        folder_.write_text(export_cruncher_name, "#!/bin/sh\n" + script);
+        ASSERT_EQ(g_chmod(program().c_str(), 0755), 0);
+    }
+
     // How the stand-in is to end: "3" with status 3, "signal 15" by that signal.
     void set_ending(const std::string &ending) const
     {
