@@ -262,17 +262,6 @@ gboolean hiresdecoder_recognise(const char *filename, guint format, FileBytes &f
 
 }  // namespace
 
-gboolean hiresdecoder_read_picture_file(const char *filename, guint format, PictureData &record,
-                                        GError **error)
-{
-    FileBytes file;
-    guint number = 0;
-    if (!hiresdecoder_recognise(filename, format, file, number, error))
-        return FALSE;
-    hiresdecoder_fill_record(formats[number - 1], number, file, record);
-    return TRUE;
-}
-
 GdkPixbuf *hiresdecoder_render_picture(const PictureData &record, int palette, GError **error)
 {
     if (record.format < 1 || record.format > gint32(formats.size())) {

@@ -8,11 +8,6 @@
 
 #include "core/picture_data.h"
 
-// Reads `filename` as format `format` (0 detects it) into `record`, writing only the fields
-// the format carries and the format number. Renders nothing.
-gboolean hiresdecoder_read_picture_file(const char *filename, guint format, PictureData &record,
-                                        GError **error);
-
 // Renders the picture `record` holds in `palette` (palette.h): a new 320 x 200 buffer owned
 // by the caller, with the very pixels that decoding its file anew gives; its format number
 // tells which blocks it has. PETSCII is drawn in the glyph set that its lowercase_charset
@@ -23,7 +18,7 @@ GdkPixbuf *hiresdecoder_render_picture(const PictureData &record, int palette, G
 // Decodes `filename` as format `format` (0 detects it), whichever of the ten formats it is.
 // On success *pixbuf holds a new 320 x 200 picture in `palette` (palette.h) owned by the
 // caller, rendered as hiresdecoder_render_picture renders the record, and `record`, when
-// given, the picture's blocks as hiresdecoder_read_picture_file writes them.
+// given, holds the blocks the format carries and the format number; its other fields stay.
 gboolean hiresdecoder_decode_hires_screen_file(const char *filename, guint format, int palette,
                                                GdkPixbuf **pixbuf, PictureData *record,
                                                GError **error);

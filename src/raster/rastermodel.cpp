@@ -304,11 +304,6 @@ void rastermodel_delete_all_bars()
     rastermodel_clear_list(model_rasters_right);
 }
 
-std::optional<int> rastermodel_color_of_line(const std::vector<RasterBar> &bars, int line)
-{
-    return bars_list_color_of_line(bars, line);
-}
-
 Bars rastermodel_bars()
 {
     Bars bars = bars_new(BarForm::lists);

@@ -65,9 +65,6 @@ void rastermodel_delete_all_bars();
 // last bar in list order that covers the line, else the default colour.
 void rastermodel_get_bars_left(guint8 *table, int default_color);
 void rastermodel_get_bars_right(guint8 *table, int default_color);
-// The colour `bars` give raster line `line`, as the screen shows it: that of the last bar in
-// list order that covers the line, taken modulo 16. Nothing when no bar covers the line.
-std::optional<int> rastermodel_color_of_line(const std::vector<RasterBar> &bars, int line);
 
 // List visitors; FALSE goes on, TRUE stops the walk.
 gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *model, GtkTreePath *path,

@@ -4,12 +4,15 @@
 // mode, the palette and the emulator machine; then the window goes to its remembered place.
 // The zoom items offer only the zooms at which the window fits on its monitor.
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
 #include <glib/gi18n.h>
 
 #include "core/holders.h"
+#include "export/emulator.h"
+#include "picture/palette.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/options.h"
@@ -25,6 +28,7 @@ constexpr const char *palette_item_names[] = {
     "menuitem_palette_ccs64",
     "menuitem_palette_colodore",
 };
+static_assert(std::size(palette_item_names) == palette_count);
 
 // In the order of the emulator machine numbers.
 constexpr const char *emulator_machine_item_names[] = {
@@ -33,8 +37,7 @@ constexpr const char *emulator_machine_item_names[] = {
     "menuitem_emulator_ntsc_old",
     "menuitem_emulator_pal_n",
 };
-
-constexpr int max_zoom = 4;
+static_assert(std::size(emulator_machine_item_names) == emulator_machine_count);
 
 void activate_menu_item(const char *name)
 {
@@ -149,7 +152,7 @@ void controls_update_zoom_items()
 {
     auto *tooltips = GTK_TOOLTIPS(lookup_widget(window_main, "tooltips"));
     const GdkRectangle area = controls_window_work_area();
-    for (int zoom = 1; zoom <= max_zoom; zoom++) {
+    for (int zoom = 1; zoom <= options_max_expansion; zoom++) {
         const StringHolder name(g_strdup_printf("menuitem_zoom_%dx", zoom));
         GtkWidget *item = lookup_widget(window_main, name.get());
         if (!item || !tooltips)

@@ -53,8 +53,6 @@ constexpr const char key_position[] = "position";
 constexpr const char key_emulator_program[] = "program";
 constexpr const char key_emulator_machine[] = "machine";
 
-constexpr int max_expansion = 4;
-
 // The three remembered folders in the order the file lists them.
 struct FolderSetting {
     const char *key;
@@ -220,7 +218,7 @@ void set_options_from_config(GKeyFile *key_file)
     options_palette = palette >= 0 && palette < palette_count ? palette : 0;
 
     const int expansion = read_integer(key_file, group_interface, key_expansion, 1);
-    options_expansion = expansion >= 1 && expansion <= max_expansion ? expansion : 1;
+    options_expansion = expansion >= 1 && expansion <= options_max_expansion ? expansion : 1;
 
     options_reencode_graphics =
         g_key_file_get_boolean(key_file, group_misc, key_reencode_graphics, nullptr) ? 1 : 0;

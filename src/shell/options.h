@@ -11,6 +11,7 @@ extern char *options_export_dir_string;
 extern int options_input_mode;       // 1 extended, 0 compact
 extern int options_palette;          // 0 Pepto, 1 high contrast, 2 Pixcen, 3 CCS64, 4 Colodore
 extern int options_expansion;        // the zoom: factor 1..4 of every screen coordinate
+inline constexpr int options_max_expansion = 4;
 // The remembered zoom the settings keep while the screen is too small for it and the window
 // shows a lower one; 0 when the settings keep options_expansion.
 extern int options_expansion_kept;
