@@ -20,6 +20,25 @@ inline std::string chooser_filename(GtkFileChooser *chooser)
     return text;
 }
 
+// The chooser's list of files: the tree view showing the toolkit's file-system model, which
+// the chooser hands it once it has read the folder, or half a second into a long read.
+inline GtkTreeView *chooser_file_list(GtkWidget *widget)
+{
+    if (GTK_IS_TREE_VIEW(widget)) {
+        GtkTreeModel *model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
+        if (model && g_str_equal(G_OBJECT_TYPE_NAME(model), "GtkFileSystemModel"))
+            return GTK_TREE_VIEW(widget);
+    }
+    GtkTreeView *found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList *children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList *l = children; l && !found; l = l->next)
+            found = chooser_file_list(GTK_WIDGET(l->data));
+        g_list_free(children);
+    }
+    return found;
+}
+
 // The chooser's current folder, once the toolkit has set it.
 inline std::string chooser_settled_folder(
     GtkFileChooser *chooser, std::source_location where = std::source_location::current())
