@@ -317,9 +317,8 @@ TEST_F(ChooserTest, CancelCloseAndEscapeAllReturnNothing)
     const gint responses[] = {GTK_RESPONSE_CANCEL, GTK_RESPONSE_DELETE_EVENT};
     for (gint response : responses) {
         SCOPED_TRACE(response);
-        test_when_window("Select a picture file", [&](GtkWindow *window) {
-            gtk_dialog_response(GTK_DIALOG(window), response);
-        });
+        test_when_window("Select a picture file",
+                         [&](GtkWindow *window) { answer_chooser(window, response); });
         char *path = nullptr;
         EXPECT_EQ(fileopen_open_picture_file(&path), 0);
         EXPECT_EQ(path, nullptr);
@@ -328,6 +327,7 @@ TEST_F(ChooserTest, CancelCloseAndEscapeAllReturnNothing)
 
     // Escape, as the keyboard delivers it to the dialog.
     test_when_window("Select a picture file", [](GtkWindow *window) {
+        run_until([&] { return chooser_folder_read(window); }, "the chooser to read its folder");
         test_send_key(GTK_WIDGET(window), GDK_KEY_Escape);
     });
     char *path = nullptr;
