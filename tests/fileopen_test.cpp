@@ -61,24 +61,6 @@ void select_filter(GtkFileChooser *chooser, const std::string &name)
             gtk_file_chooser_set_filter(chooser, filter);
 }
 
-// The chooser's list of files: the tree view showing the toolkit's file-system model.
-GtkTreeView *find_file_list(GtkWidget *widget)
-{
-    if (GTK_IS_TREE_VIEW(widget)) {
-        GtkTreeModel *model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
-        if (model && g_str_equal(G_OBJECT_TYPE_NAME(model), "GtkFileSystemModel"))
-            return GTK_TREE_VIEW(widget);
-    }
-    GtkTreeView *found = nullptr;
-    if (GTK_IS_CONTAINER(widget)) {
-        GList *children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList *l = children; l && !found; l = l->next)
-            found = find_file_list(GTK_WIDGET(l->data));
-        g_list_free(children);
-    }
-    return found;
-}
-
 const std::string all_files = "  All files (*) ";
 const std::string supported_images =
     "  Supported image files "
@@ -335,9 +317,8 @@ TEST_F(ChooserTest, CancelCloseAndEscapeAllReturnNothing)
     const gint responses[] = {GTK_RESPONSE_CANCEL, GTK_RESPONSE_DELETE_EVENT};
     for (gint response : responses) {
         SCOPED_TRACE(response);
-        test_when_window("Select a picture file", [&](GtkWindow *window) {
-            gtk_dialog_response(GTK_DIALOG(window), response);
-        });
+        test_when_window("Select a picture file",
+                         [&](GtkWindow *window) { answer_chooser(window, response); });
         char *path = nullptr;
         EXPECT_EQ(fileopen_open_picture_file(&path), 0);
         EXPECT_EQ(path, nullptr);
@@ -346,6 +327,7 @@ TEST_F(ChooserTest, CancelCloseAndEscapeAllReturnNothing)
 
     // Escape, as the keyboard delivers it to the dialog.
     test_when_window("Select a picture file", [](GtkWindow *window) {
+        run_until([&] { return chooser_folder_read(window); }, "the chooser to read its folder");
         test_send_key(GTK_WIDGET(window), GDK_KEY_Escape);
     });
     char *path = nullptr;
@@ -502,7 +484,7 @@ TEST_F(ChooserTest, PreviewShowsPicturesOnlyAndLeavesTheLoadedPictureAlone)
         // The list gets its model once the folder has been read.
         GtkTreeView *list = nullptr;
         const bool listed = run_until([&] {
-            list = find_file_list(GTK_WIDGET(window));
+            list = chooser_file_list(GTK_WIDGET(window));
             return list &&
                    gtk_tree_model_iter_n_children(gtk_tree_view_get_model(list), nullptr) == 2;
         });

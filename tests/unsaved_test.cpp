@@ -60,7 +60,10 @@ private:
         auto *self = static_cast<DialogWatch *>(data);
         if (GtkWindow *window = test_find_window(self->title_)) {
             self->seen_++;
-            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+            if (GTK_IS_FILE_CHOOSER(window))
+                answer_chooser(window, GTK_RESPONSE_DELETE_EVENT);
+            else
+                gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
         }
         return TRUE;
     }

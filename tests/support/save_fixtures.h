@@ -61,7 +61,7 @@ inline void confirm_proposed_name(const char *title, const std::string &folder,
         const std::string start = folder + "/" + (listed.empty() ? *shown : listed);
         EXPECT_TRUE(run_until([&] { return chooser_filename(chooser).starts_with(start); }))
             << start;
-        gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+        answer_chooser(window, GTK_RESPONSE_OK);
     });
 }
 
@@ -82,6 +82,6 @@ inline void answer_save_chooser(const char *title, const std::string &folder,
         gtk_file_chooser_set_current_name(chooser, name.c_str());
         const std::string target = folder + "/" + name;
         EXPECT_TRUE(run_until([&] { return chooser_filename(chooser) == target; })) << target;
-        gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+        answer_chooser(window, GTK_RESPONSE_OK);
     });
 }
