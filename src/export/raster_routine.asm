@@ -182,15 +182,15 @@ detect_timing
 -       ldx vic_raster                  ; X = the line now running (low byte)
 --      cpx vic_raster
         beq --                          ; until the counter steps
-        txa
-        sec
         ; Reads the new value again: the counter does not step twice within a few
         ; cycles (only a bad line could delay this read that long, and a second step
-        ; there still gives a negative difference).
-        sbc vic_raster                  ; old - new: -1 for an ordinary step
+        ; there still gives a negative difference). The compare sets N as a
+        ; subtraction would, without a carry to set first.
+        cpx vic_raster                  ; old - new: -1 for an ordinary step
         bmi -
-        ; The counter has wrapped to line 0 and A holds the low byte of the last line:
+        ; The counter has wrapped to line 0 and X holds the low byte of the last line:
         ; $37 (312 lines), $06 (263 lines) or $05 (262 lines).
+        txa
         and #3
         cmp #2
         beq patch_65                    ; 263 lines: 65 cycles
