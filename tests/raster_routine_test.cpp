@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the three raster routine images in the C64 model, laid out in memory as the
 // exporter writes them, on the four machine types: the cycle of every border colour store
-// frame after frame, the timing detection, the fade, the display set-up, the zero-page use
-// and the disabled RESTORE key; and the fixed points of the images themselves.
+// frame after frame, the timing detection (also with the display left off), the fade, the
+// display set-up, the zero-page use and the disabled RESTORE key; and the fixed points of
+// the images themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -268,11 +269,75 @@ INSTANTIATE_TEST_SUITE_P(AllMachines, RasterMachine,
                          testing::Range<size_t>(0, std::size(routine_machines)),
                          entry_name<routine_machines>);
 
+// --- the VIC-II as a loader left it --------------------------------------------------
+
+// What ran before the program may leave the VIC-II otherwise than RUN does. The model has
+// no sprite DMA, so sprites left on would change no timing in it and are not among these.
+struct EntryState {
+    const char *name;
+    uint8_t d011;  // written in the entry cycle
+    int line;      // the raster line of the entry
+};
+
+constexpr EntryState entry_states[] = {
+    // Blanked since before the frame of the entry: no bad lines until the display is on.
+    {"display_off", 0x0B, 0},
+    // Blanked in the frame of the entry, whose bad lines have begun.
+    {"display_off_mid_frame", 0x0B, 100},
+};
+
+struct EntryCase {
+    size_t state;
+    size_t machine;
+};
+
+void PrintTo(const EntryCase &c, std::ostream *out)
+{
+    *out << entry_states[c.state].name << " on " << routine_machines[c.machine].name;
+}
+
+std::string entry_case_name(const testing::TestParamInfo<EntryCase> &info)
+{
+    return std::string(entry_states[info.param.state].name) + "_" +
+           routine_machines[info.param.machine].name;
+}
+
+std::vector<EntryCase> entry_cases()
+{
+    std::vector<EntryCase> cases;
+    for (size_t state = 0; state < std::size(entry_states); ++state)
+        for (size_t machine = 0; machine < std::size(routine_machines); ++machine)
+            cases.push_back({state, machine});
+    return cases;
+}
+
+class RasterEntryState : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(RasterEntryState, DetectionAndStoresAreThoseOfANormalStart)
+{
+    const EntryState &state = entry_states[GetParam().state];
+    const RoutineMachine &machine = routine_machines[GetParam().machine];
+    std::mt19937 random(static_cast<unsigned>(GetParam().state * 16 + GetParam().machine));
+    const RoutineScene scene = random_scene(random);
+    C64Holder m = load_program(machine, routine_kinds[0], scene, random);
+    c64_start(m.get(), routine_entry_point, state.line);
+    c64_write(m.get(), 0xD011, state.d011);
+    const uint64_t first = routine_run_start_up(m.get());
+    routine_run_to(m.get(), first + 3, 0, 1);
+
+    for (uint16_t address : delay_addresses)
+        EXPECT_EQ(c64_peek_ram(m.get(), address), machine.delay_opcode) << "at " << address;
+    routine_expect_bar_frames(m.get(), scene, first, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(StatesAndMachines, RasterEntryState, testing::ValuesIn(entry_cases()),
+                         entry_case_name);
+
 // --- fade and display set-up ---------------------------------------------------------
 
 // Runs before the routine: gives the border, the background, colour RAM and the display
-// registers known values ($C100-$C4FF are copied to colour RAM), sprites on, then jumps to
-// the entry point.
+// registers known values ($C100-$C4FF are copied to colour RAM), the display off and
+// sprites on, then jumps to the entry point.
 std::vector<uint8_t> prelude(uint8_t border, uint8_t background)
 {
     return {
@@ -294,6 +359,8 @@ std::vector<uint8_t> prelude(uint8_t border, uint8_t background)
         0xA9, 0x00,              //        lda #0
         0x8D, 0x16, 0xD0,        //        sta $d016
         0x8D, 0x18, 0xD0,        //        sta $d018
+        0xA9, 0x0B,              //        lda #$0b
+        0x8D, 0x11, 0xD0,        //        sta $d011
         0xA9, 0xFF,              //        lda #$ff
         0x8D, 0x15, 0xD0,        //        sta $d015
         0x4C, 0x0D, 0x08,        //        jmp $080d
@@ -353,8 +420,9 @@ TEST_P(RasterKind, FadeStepsFollowTheTable)
     EXPECT_EQ(writes.size(), 17u);
 }
 
-// The screen is blanked, the data copied, then $D011, $D018 and $D016 get the kind's values
-// in this order and the sprites go off.
+// The text screen comes on and the sprites go off for the timing detection; then the screen
+// is blanked, the data copied, and $D011, $D018 and $D016 get the kind's values in this
+// order.
 TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
 {
     const RoutineKind &kind = routine_kinds[GetParam()];
@@ -388,6 +456,7 @@ TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
         c64_run_cycles(m.get(), 1);
     for (size_t r = 0; r < registers.size(); ++r)
         value[r] = read(registers[r]);
+    ASSERT_EQ(value[0], 0x0B);
     ASSERT_EQ(value[3], 0xFF);
     std::vector<std::pair<uint16_t, int>> changes;
     bool copied_while_blank = false;
@@ -403,11 +472,12 @@ TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
         }
     }
     const std::vector<std::pair<uint16_t, int>> expected = {
+        {0xD011, 0x1B},
+        {0xD015, 0},
         {0xD011, 0x1B & 0xE0},
         {0xD011, kind.d011},
         {0xD018, kind.d018 & 0xFE},
         {0xD016, kind.d016 & 0x1F},
-        {0xD015, 0},
     };
     EXPECT_EQ(changes, expected);
     EXPECT_TRUE(copied_while_blank) << "the display came on before the screen data";

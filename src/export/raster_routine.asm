@@ -81,7 +81,8 @@ opcode_sty_abs  = $8c           ; the armed right-colour store of the pair pass
 opcode_bit_abs  = $2c           ; the same three bytes as a 4-cycle read, no store
 
 ; A count of 9-cycle loop passes from line 0 to line 128 of a 312-line frame, with the
-; text screen on: about 80 on a 63-cycle machine, about 108 on a 65-cycle one.
+; text screen's bad lines and no sprites, read modulo 256: 78 or 79 on a 63-cycle
+; machine (846 or 847 passes), 107 on a 65-cycle one (875).
 count_65_cycles = $5e
 
 ; Pads with zero bytes up to .address; stops the build when the code before has grown
@@ -173,30 +174,32 @@ disable_nmi
         rts
 
 ; --- timing detection ----------------------------------------------------------------
-; Finds the frame's last line by following $D012 up to its wrap, then for 312 lines
-; tells 63 from 65 cycles per line by counting, and patches the six delays to the
-; line length: 63 cycles keep "cmp $03", 64 get "cmp $03,x", 65 get "cmp ($03),y".
+; Puts the VIC-II in the state the count assumes, finds the frame's last line by
+; following $D012 up to its wrap, then for 312 lines tells 63 from 65 cycles per line
+; by counting, and patches the six delays to the line length: 63 cycles keep
+; "cmp $03", 64 get "cmp $03,x", 65 get "cmp ($03),y".
 
         +place $0882
 detect_timing
+        jsr count_conditions
 -       ldx vic_raster                  ; X = the line now running (low byte)
 --      cpx vic_raster
         beq --                          ; until the counter steps
-        txa
-        sec
         ; Reads the new value again: the counter does not step twice within a few
         ; cycles (only a bad line could delay this read that long, and a second step
-        ; there still gives a negative difference).
-        sbc vic_raster                  ; old - new: -1 for an ordinary step
+        ; there still gives a negative difference). The compare sets N as a
+        ; subtraction would, without a carry to set first.
+        cpx vic_raster                  ; old - new: -1 for an ordinary step
         bmi -
-        ; The counter has wrapped to line 0 and A holds the low byte of the last line:
+        ; The counter has wrapped to line 0 and X holds the low byte of the last line:
         ; $37 (312 lines), $06 (263 lines) or $05 (262 lines).
+        txa
         and #3
         cmp #2
         beq patch_65                    ; 263 lines: 65 cycles
         bcc patch_64                    ; 262 lines: 64 cycles
-        ; 312 lines. Count 9-cycle passes until line 128 begins. The screen is still on,
-        ; so its bad lines take their share of the time as well.
+        ; 312 lines. Count 9-cycle passes until line 128 begins. The text screen is on,
+        ; so its bad lines take their share of the time as well; no sprite takes any.
         ldx #0
 count   inx                             ; 2
         lda vic_raster                  ; 4
@@ -363,8 +366,6 @@ set_display_mode
         sta vic_memory
         lda #mode_control_2
         sta vic_control_2
-        lda #0
-        sta vic_sprites_on
         rts
 
 ; --- raster interrupt, stage 1: line 47 ----------------------------------------------
@@ -553,5 +554,20 @@ delay_6 cmp delay_operand               ; 250.57 3
         +place $0ac9
 nmi_return
         rti
+
+; --- the VIC-II as the timing count assumes ------------------------------------------
+; What ran before the program may have left the display off, so that the count sees no
+; bad lines and a 63-cycle machine counts as a 65-cycle one, or sprites on, whose DMA
+; takes cycles of the count. The text screen goes on as RUN leaves it ($D011 gets the
+; picture's value later) and the sprites off. A sprite whose DMA has begun goes on for
+; its 21 lines (42 when stretched) whatever $D015 says; it has ended before the count,
+; which waits for a new frame here and then follows a whole frame up to its wrap.
+
+count_conditions
+        lda #$1b                        ; text, display on, 25 rows, scroll 3
+        sta vic_control_1
+        lda #0
+        sta vic_sprites_on
+        jmp wait_frame
 
         +place $0b00                    ; the image ends at $0AFF: 767 bytes
