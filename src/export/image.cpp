@@ -24,13 +24,13 @@ constexpr std::size_t base_color_offset = offset_of(raster_routine_base_color);
 constexpr std::size_t charset_offset = offset_of(raster_routine_charset_operand);
 
 // Where the routine finds the picture data of each kind.
-constexpr std::size_t bitmap_offset = offset_of(0x2000);
-constexpr std::size_t bitmap_screen_offset = offset_of(0x3F40);
-constexpr std::size_t bitmap_color_offset = offset_of(0x4328);
-constexpr std::size_t bitmap_background_offset = offset_of(0x4710);
-constexpr std::size_t petscii_screen_offset = offset_of(0x1000);
-constexpr std::size_t petscii_color_offset = offset_of(0x13E8);
-constexpr std::size_t petscii_background_offset = offset_of(0x17D0);
+constexpr std::size_t bitmap_offset = offset_of(raster_routine_bitmap);
+constexpr std::size_t bitmap_screen_offset = offset_of(raster_routine_bitmap_screen);
+constexpr std::size_t bitmap_color_offset = offset_of(raster_routine_bitmap_color);
+constexpr std::size_t bitmap_background_offset = offset_of(raster_routine_bitmap_background);
+constexpr std::size_t petscii_screen_offset = offset_of(raster_routine_petscii_screen);
+constexpr std::size_t petscii_color_offset = offset_of(raster_routine_petscii_color);
+constexpr std::size_t petscii_background_offset = offset_of(raster_routine_petscii_background);
 
 static_assert(left_table_offset == 770 && right_table_offset == 1026 &&
               base_color_offset == 1281 && charset_offset == 393);

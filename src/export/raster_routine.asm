@@ -71,6 +71,15 @@ table_left      = $0b00         ; indexed by line - 50
 table_right     = $0c00
 base_color      = $0d00
 
+; Where the exporter puts the picture data of each kind.
+bitmap          = $2000
+bitmap_screen   = $3f40
+bitmap_color    = $4328
+bitmap_background = $4710
+petscii_screen  = $1000
+petscii_color   = $13e8
+petscii_background = $17d0
+
 first_irq_line  = 47            ; stage 1; stage 2 follows in line 48
 last_table_index = 200          ; raster line 250
 
@@ -295,13 +304,13 @@ blank_screen
 ; block overlaps the third by 24 bytes.
 
 !if kind = kind_petscii {
-        screen_source = $1000
-        color_source  = $13e8
-        background    = $17d0
+        screen_source = petscii_screen
+        color_source  = petscii_color
+        background    = petscii_background
 } else {
-        screen_source = $3f40
-        color_source  = $4328
-        background    = $4710
+        screen_source = bitmap_screen
+        color_source  = bitmap_color
+        background    = bitmap_background
 }
 
         +place $093d
@@ -360,8 +369,9 @@ set_display_mode
         ; Matrix $0400, character ROM at $1000 (upper case and graphics); the exporter
         ; turns the operand at $0988 into $17 for the lower-case set at $1800.
         lda #$15
+charset_operand = * - 1
 } else {
-        lda #$18                        ; matrix $0400, bitmap $2000
+        lda #screen_matrix >> 6 | bitmap >> 10 ; matrix $0400, bitmap $2000: $18
 }
         sta vic_memory
         lda #mode_control_2

@@ -19,6 +19,15 @@ constexpr guint16 raster_routine_left_table = 0x0B00;
 constexpr guint16 raster_routine_right_table = 0x0C00;
 constexpr guint16 raster_routine_base_color = 0x0D00;
 
+// Where the routine finds the picture data of each kind.
+constexpr guint16 raster_routine_bitmap = 0x2000;
+constexpr guint16 raster_routine_bitmap_screen = 0x3F40;
+constexpr guint16 raster_routine_bitmap_color = 0x4328;       // multicolour only
+constexpr guint16 raster_routine_bitmap_background = 0x4710;  // multicolour only
+constexpr guint16 raster_routine_petscii_screen = 0x1000;
+constexpr guint16 raster_routine_petscii_color = 0x13E8;
+constexpr guint16 raster_routine_petscii_background = 0x17D0;
+
 // PETSCII: the operand of the load that sets the VIC-II memory pointer. The image holds
 // $15 (upper-case and graphics set); $17 selects the lower-case set.
 constexpr guint16 raster_routine_charset_operand = 0x0988;
