@@ -103,7 +103,8 @@ int report_failure(const char *file, GError *error)
     return status_failed;
 }
 
-// An address 0 to 65535: hexadecimal after "$" or "0x", else decimal.
+// An address 0 to 65535: hexadecimal after "$" or "0x", else decimal. A decimal number with
+// a leading 0 is refused: "0801" is more likely meant as $0801 than as 801.
 std::optional<guint16> parse_address(const char *text)
 {
     int base = 10;
@@ -117,7 +118,8 @@ std::optional<guint16> parse_address(const char *text)
     char *end = nullptr;
     errno = 0;
     const unsigned long long value = g_ascii_strtoull(text, &end, guint(base));
-    if (errno != 0 || end == text || *end != '\0' || !g_ascii_isxdigit(text[0]) || value > 0xFFFF)
+    if (errno != 0 || end == text || *end != '\0' || !g_ascii_isxdigit(text[0]) || value > 0xFFFF ||
+        (base == 10 && text[0] == '0' && text[1] != '\0'))
         return std::nullopt;
     return guint16(value);
 }
