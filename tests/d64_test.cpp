@@ -109,7 +109,8 @@ TEST(D64Build, FilesThatDoNotFitAreRefused)
     } cases[] = {
         {"one block more than the disk", {{"BIG", too_large}},
          "The files need 665 blocks, but a disk has only 664"},
-        {"one file more than the directory", too_many, "A disk's directory holds at most 144 files"},
+        {"one file more than the directory", too_many,
+         "A disk's directory holds at most 144 files"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +139,8 @@ TEST(D64Build, TheReaderSeesADamagedImage)
         const char *fault;
     } cases[] = {
         {"a used sector marked free", bam + 17 * 4 + 1, 0xFF, "the BAM marks 17/0 free"},
-        {"a free count that is off", bam + 20 * 4, 18, "the BAM counts 18 free sectors on track 20"},
+        {"a free count that is off", bam + 20 * 4, 18,
+         "the BAM counts 18 free sectors on track 20"},
         {"a chain into itself", first + 1, 0, "PROGRAM uses 17/0 a second time"},
         {"an entry with a block too many", d64_sector_offset(18, 1) + 30, 5,
          "PROGRAM: the entry gives 5 blocks, the chain has 4"},

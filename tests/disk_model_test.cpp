@@ -114,8 +114,8 @@ TEST(ExportedDiskCruncher, TheOutsideCrunchersFileIsTheDisksAndAFailureKeepsTheT
 {
     const PictureData picture = fixture_random_picture(9);
     const RoutineScene scene = random_scene(9);
-    const std::vector<guint8> image =
-        export_build_image(ExportKind::hires, {picture, scene.left, scene.right, scene.base, false});
+    const std::vector<guint8> image = export_build_image(
+        ExportKind::hires, {picture, scene.left, scene.right, scene.base, false});
     const CruncherFolder cruncher;
     cruncher.install_stand_in();
     const FixtureFolder folder;

@@ -131,11 +131,12 @@ TEST(RasterTables, TheCArrayCompilesToTheProgramsTables)
         SCOPED_TRACE(name);
         const FixtureFolder folder;
         folder.write_text(name, tables_of(TableFormat::c));
-        folder.write_text("main.c", std::string("#include <stdio.h>\n#include \"") + name +
-                                        "\"\nint main(void)\n{\n"
-                                        "    fwrite(raster_left, 1, sizeof raster_left, stdout);\n"
-                                        "    fwrite(raster_right, 1, sizeof raster_right, stdout);\n"
-                                        "    putchar(raster_base);\n    return 0;\n}\n");
+        folder.write_text("main.c",
+                          std::string("#include <stdio.h>\n#include \"") + name +
+                              "\"\nint main(void)\n{\n"
+                              "    fwrite(raster_left, 1, sizeof raster_left, stdout);\n"
+                              "    fwrite(raster_right, 1, sizeof raster_right, stdout);\n"
+                              "    putchar(raster_base);\n    return 0;\n}\n");
         run(folder.path(), {"cc", "-std=c99", "-pedantic", "-Wall", "-Wextra", "-Werror",
                             "-o", "tables", "main.c"});
         EXPECT_EQ(run(folder.path(), {folder.file("tables")}), expected);

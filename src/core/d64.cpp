@@ -179,7 +179,8 @@ std::string d64_disk_id(const std::string &disk_name)
 gboolean d64_build(const std::string &disk_name, const std::string &disk_id,
                    std::span<const D64File> files, std::vector<guint8> &image, GError **error)
 {
-    const std::size_t directory_sectors = std::size_t(d64_sectors_of_track(d64_directory_track)) - 1;
+    const std::size_t directory_sectors =
+        std::size_t(d64_sectors_of_track(d64_directory_track)) - 1;
     if (files.size() > directory_sectors * entries_per_sector) {
         g_set_error(error, G_FILE_ERROR, G_FILE_ERROR_NOSPC,
                     _("A disk's directory holds at most %d files"),

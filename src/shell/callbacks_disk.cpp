@@ -31,7 +31,8 @@ void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
     if (fileopen_save_disk_image_file(proposed.get(), &chosen) != 1)
         return;
     const StringHolder chosen_path(chosen);
-    const StringHolder target = filenames_with_suffix(chosen, {".D64", d64_extension}, d64_extension);
+    const StringHolder target =
+        filenames_with_suffix(chosen, {".D64", d64_extension}, d64_extension);
     if (!export_target_accept(target.get()) || !filenames_may_replace(target.get(), chosen))
         return;
     const ExportKind kind = export_kind_of_format(picture_data.format);

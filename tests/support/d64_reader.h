@@ -39,7 +39,9 @@ inline D64Read d64_read(std::span<const uint8_t> image)
         read.faults.push_back("the image has " + std::to_string(image.size()) + " bytes");
         return read;
     }
-    const auto valid = [](int t, int s) { return t >= 1 && t <= 35 && s >= 0 && s < d64_read_sectors(t); };
+    const auto valid = [](int t, int s) {
+        return t >= 1 && t <= 35 && s >= 0 && s < d64_read_sectors(t);
+    };
     const auto sector = [&](int t, int s) {
         size_t offset = 0;
         for (int i = 1; i < t; ++i)
@@ -103,7 +105,8 @@ inline D64Read d64_read(std::span<const uint8_t> image)
                 if (data[0] == 0) {
                     if (data[1] < 1)
                         read.faults.push_back(file.name + " ends at offset 0");
-                    file.bytes.insert(file.bytes.end(), data.begin() + 2, data.begin() + data[1] + 1);
+                    file.bytes.insert(file.bytes.end(), data.begin() + 2,
+                                      data.begin() + data[1] + 1);
                     break;
                 }
                 file.bytes.insert(file.bytes.end(), data.begin() + 2, data.end());
