@@ -2,7 +2,8 @@
 // The raster tables in every format against the exported program's own tables: each
 // assembler source assembled by its real assembler, the C array compiled and run, the
 // binary read as it is; KickAssembler, which is not packaged, against a hand-checked
-// fixture. Also which format a file's name and a format's name stand for.
+// fixture. The C array also compiles for the C64 with cc65. Also which format a file's name
+// and a format's name stand for.
 #include <string>
 #include <vector>
 
@@ -141,6 +142,24 @@ TEST(RasterTables, TheCArrayCompilesToTheProgramsTables)
                             "-o", "tables", "main.c"});
         EXPECT_EQ(run(folder.path(), {folder.file("tables")}), expected);
     }
+}
+
+// cc65, the C compiler of C64 programs, puts both arrays, in their order, into the read-only
+// data of the program.
+TEST(RasterTables, TheCArrayCompilesForTheC64)
+{
+    const FixtureFolder folder;
+    folder.write_text("tables.c", tables_of(TableFormat::c));
+    folder.write_text("rodata.cfg",
+                      "MEMORY { RAM: start = $1000, size = $1000, file = %O; }\n"
+                      "SEGMENTS { RODATA: load = RAM, type = ro;\n"
+                      "    CODE: load = RAM, type = ro, optional = yes;\n"
+                      "    DATA: load = RAM, type = rw, optional = yes;\n"
+                      "    BSS: load = RAM, type = bss, optional = yes; }\n");
+    run(folder.path(), {"cc65", "-O", "tables.c", "-o", "tables.s"});
+    run(folder.path(), {"ca65", "tables.s", "-o", "tables.o"});
+    run(folder.path(), {"ld65", "-C", "rodata.cfg", "tables.o", "-o", "out.bin"});
+    EXPECT_EQ(fixture_read_file(folder.file("out.bin")), expected_from_program().substr(0, 400));
 }
 
 TEST(RasterTables, BinaryIsTheProgramsTablesWithAnOptionalLoadAddress)
