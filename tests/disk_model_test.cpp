@@ -39,13 +39,7 @@ constexpr DiskCase disk_cases[] = {
 RoutineScene random_scene(unsigned seed)
 {
     std::mt19937 random(seed);
-    RoutineScene scene;
-    for (int i = 0; i < routine_bar_lines; ++i) {
-        scene.left[i] = static_cast<uint8_t>(random() & 15);
-        scene.right[i] = static_cast<uint8_t>(random() & 15);
-    }
-    scene.base = static_cast<uint8_t>(random() & 15);
-    return scene;
+    return routine_random_scene(random);
 }
 
 std::vector<guint8> read_bytes(const std::string &path)
