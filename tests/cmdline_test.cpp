@@ -12,16 +12,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/d64.h"
 #include "core/holders.h"
 #include "export/executable.h"
 #include "export/image.h"
 #include "export/screenshot.h"
 #include "export/sfx.h"
+#include "export/tables.h"
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/work.h"
 #include "support/cruncher_fixtures.h"
+#include "support/d64_reader.h"
 #include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
@@ -303,6 +306,106 @@ TEST_F(CommandLineTest, PictureExportHasNoBarsAndTheGivenBaseColour)
     expect_settings_untouched();
 }
 
+// The raster tables of a project in each format, named by the option or by the target's
+// ending, are those of the window's work in the same input mode; a PRG file loads at the
+// address given or at $C000.
+TEST_F(CommandLineTest, TablesAreTheWindowsInEachFormat)
+{
+    const std::string project = write_project(7);
+    const struct {
+        const char *target;
+        std::vector<std::string> options;
+        TableFormat format;
+        std::optional<guint16> load_address;
+    } cases[] = {
+        {"t.bin", {}, TableFormat::binary, std::nullopt},
+        {"t.prg", {}, TableFormat::binary, 0xC000},
+        {"t.prg", {"--load-address", "$0b01"}, TableFormat::binary, 0x0B01},
+        {"t.PRG", {"--load-address", "0x2000"}, TableFormat::binary, 0x2000},
+        {"t.bin", {"--load-address", "49152"}, TableFormat::binary, 0xC000},
+        {"t.raw", {"--table-format", "bin"}, TableFormat::binary, std::nullopt},
+        {"t.a", {"--table-format", "acme"}, TableFormat::acme, std::nullopt},
+        {"t.asm", {"--table-format", "64tass"}, TableFormat::tass64, std::nullopt},
+        {"t.asm", {"--table-format", "kickass"}, TableFormat::kickass, std::nullopt},
+        {"t.s", {"--table-format", "ca65"}, TableFormat::ca65, std::nullopt},
+        {"t.c", {}, TableFormat::c, std::nullopt},
+        {"t.h", {}, TableFormat::c, std::nullopt},
+    };
+    for (const InputModeCase &mode : input_modes) {
+        raster_activate_menu_item(mode.menu_item);
+        ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+        ExportTable left, right;
+        export_get_tables(work_bars(), border_color_index, left, right);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(mode.option) + " " + c.target);
+            std::vector<std::string> arguments{"--export-tables", c.target, "--project", project,
+                                               "--input-mode", mode.option};
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            const ProgramRun run = velmora(arguments);
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(fixture_read_file(folder_.file(c.target)),
+                      tables_build(c.format, left, right, border_color_index, c.load_address));
+        }
+    }
+    expect_settings_untouched();
+}
+
+// The disk image holds the window's program, crunched by the built-in cruncher unless
+// another is named, under the project's name; a name longer than a disk's or with
+// characters PETSCII lacks gives the disk a name it can hold, and says so.
+TEST_F(CommandLineTest, DiskImageHoldsTheProgramUnderTheProjectsName)
+{
+    const std::string project = write_project(9);
+    ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+    const std::vector<guint8> image =
+        work_build_export_image(export_kind_of_format(picture_data.format));
+    std::vector<guint8> crunched;
+    ASSERT_TRUE(sfx_build(image, crunched));
+    const std::string long_name = folder_.file("a project name of exactly forty letters!.ini");
+    const std::string odd_name = folder_.file("Grüße_Ω.ini");
+    for (const std::string &copy : {long_name, odd_name})
+        folder_.write_text(copy.substr(folder_.path().size() + 1), fixture_read_file(project));
+    const struct {
+        const char *name;
+        std::string project;
+        std::vector<std::string> options;
+        const std::vector<guint8> &program;
+        const char *disk_name;
+        bool noted;
+    } cases[] = {
+        {"built-in by default", project, {}, crunched, "WORK", false},
+        {"built-in named", project, {"--cruncher", "builtin"}, crunched, "WORK", false},
+        {"uncrunched", project, {"--cruncher", "none"}, image, "WORK", false},
+        {"forty characters", long_name, {}, crunched, "A PROJECT NAME O", true},
+        {"characters PETSCII lacks", odd_name, {}, crunched, "GRUSSE--", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = folder_.file("out.d64");
+        std::vector<std::string> arguments{"--export-d64", out, "--project", c.project};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProgramRun run = velmora(arguments);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        if (c.noted) {
+            EXPECT_EQ(run.errors, "velmora: " + out + ": The disk and its program are named \"" +
+                                      c.disk_name +
+                                      "\": a disk's name holds at most 16 characters, in upper "
+                                      "case, of those PETSCII has\n");
+        } else {
+            EXPECT_EQ(run.errors, "");
+        }
+        const std::string disk = fixture_read_file(out);
+        const D64Read read = d64_read(std::vector<uint8_t>(disk.begin(), disk.end()));
+        EXPECT_TRUE(read.faults.empty()) << read.faults.front();
+        EXPECT_EQ(read.disk_name, c.disk_name);
+        ASSERT_EQ(read.files.size(), 1u);
+        EXPECT_EQ(read.files[0].name, c.disk_name);
+        EXPECT_TRUE(read.files[0].bytes == c.program) << "the disk holds another program";
+    }
+    expect_settings_untouched();
+}
+
 // A damaged project is exported with what could be read of it, each problem a warning on
 // standard error: the base colour that is no number gives way to the picture's own, and
 // the group that is missing gives no bars.
@@ -432,7 +535,40 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
         {"nothing to export", {"--export-prg", "OUT"}, 2,
          "Give either --project FILE or --picture FILE to export"},
         {"export options without an export", {"--project", the_project}, 2,
-         "These options need --export-prg or --export-png"},
+         "These options need --export-prg, --export-png, --export-tables or --export-d64"},
+        {"unknown table format",
+         {"--export-tables", "OUT", "--project", the_project, "--table-format", "tasm"}, 2,
+         "--table-format takes bin, acme, 64tass, kickass, ca65 or c"},
+        {"assembler source of no named assembler",
+         {"--export-tables", folder_.file("out.asm"), "--project", the_project}, 2,
+         "Give --table-format acme, 64tass, kickass or ca65"},
+        {"tables of an ending no format has",
+         {"--export-tables", folder_.file("out.txt"), "--project", the_project}, 2,
+         "Give --table-format: only the endings .bin, .prg, .c and .h tell"},
+        {"load address of source",
+         {"--export-tables", "OUT", "--project", the_project, "--table-format", "c",
+          "--load-address", "$c000"},
+         2, "--load-address is for the binary tables"},
+        {"load address out of range",
+         {"--export-tables", "OUT", "--project", the_project, "--load-address", "$10000"}, 2,
+         "--load-address takes an address from 0 to 65535"},
+        {"load address no number",
+         {"--export-tables", "OUT", "--project", the_project, "--load-address", "-1"}, 2,
+         "--load-address takes an address from 0 to 65535"},
+        {"load address of a leading 0, hexadecimal without its $",
+         {"--export-tables", "OUT", "--project", the_project, "--load-address", "0801"}, 2,
+         "--load-address takes an address from 0 to 65535"},
+        {"table format without tables",
+         {"--export-prg", "OUT", "--project", the_project, "--table-format", "c"}, 2,
+         "--table-format and --load-address are for --export-tables"},
+        {"unwritable tables",
+         {"--export-prg", "OUT", "--export-tables", blocker + "/t.bin", "--project",
+          the_project, "--cruncher", "none"},
+         1, "regular/t.bin: "},
+        {"unwritable disk image",
+         {"--export-prg", "OUT", "--export-d64", blocker + "/t.d64", "--project", the_project,
+          "--cruncher", "none"},
+         1, "regular/t.d64: "},
         {"export with a file to open", {"--export-prg", "OUT", "--project", the_project, "x.kla"},
          2, "An export opens no other file"},
         {"missing cruncher", {"--export-prg", "OUT", "--project", the_project, "--cruncher",
@@ -528,6 +664,19 @@ TEST_F(CommandLineTest, ATargetThatIsAnInputOrTheOtherTargetIsRefused)
          "x", "Both exports would write this file"},
         {"one target spelled apart",
          {"--export-prg", "x", "--export-png", "./sub/../x", "--project", project}, "x",
+         "Both exports would write this file"},
+        {"tables over the project", {"--export-tables", project, "--table-format", "c",
+                                     "--project", project},
+         project, "would replace the project"},
+        {"tables over the picture", {"--export-tables", picture, "--table-format", "bin",
+                                     "--picture", picture},
+         picture, "would replace the picture"},
+        {"disk image over the project", {"--export-d64", project, "--project", project}, project,
+         "would replace the project"},
+        {"disk image over the picture through a link",
+         {"--export-d64", link, "--picture", picture}, link, "would replace the picture"},
+        {"tables and disk image in one",
+         {"--export-tables", "x.bin", "--export-d64", "./x.bin", "--project", project}, "x.bin",
          "Both exports would write this file"},
     };
     const auto before = folder_files(folder_.path());

@@ -127,6 +127,8 @@ TEST_F(RecentTest, OpenedSavedAndExportedFilesJoinTheListWithTheirTypes)
     ASSERT_EQ(save_project_to_file(saved.c_str()), 1);
     export_through_chooser("menuitem_export_to_png", "Save screenshot file", "shot.png");
     export_through_chooser("menuitem_export_builtin", "Save executable file", "demo.prg");
+    export_through_chooser("menuitem_export_tables", "Save raster tables file", "bars.c");
+    export_through_chooser("menuitem_export_d64", "Save disk image file", "demo.d64");
 
     const struct {
         std::string path;
@@ -137,6 +139,8 @@ TEST_F(RecentTest, OpenedSavedAndExportedFilesJoinTheListWithTheirTypes)
         {saved, recent_project_type},
         {folder_.file("shot.png"), "image/png"},
         {folder_.file("demo.prg"), "application/x-c64-program"},
+        {folder_.file("bars.c"), "text/x-csrc"},
+        {folder_.file("demo.d64"), "application/x-d64"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(registered_type(c.path), c.type) << c.path;

@@ -90,6 +90,8 @@ void on_menuitem_reload_picture_activate(GtkMenuItem *menuitem, gpointer user_da
 void on_menuitem_export_to_png_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_export_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_export_builtin_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_export_tables_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_export_d64_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_quit_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_undo_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_redo_activate(GtkMenuItem *menuitem, gpointer user_data);

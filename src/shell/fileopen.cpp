@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The five file choosers. Each starts in its remembered folder (without one beside the work,
+// The file choosers. Each starts in its remembered folder (without one beside the work,
 // else at home), remembers the folder it was confirmed in, and hands the chosen path to its
 // caller; the picture chooser also shows the picture under the cursor and remembers which
 // filter was current. The emulator chooser starts at the chosen program and remembers no
@@ -33,6 +33,11 @@ constexpr const char *prg_patterns[] = {"*.PRG", "*.Prg", "*.prg"};
 constexpr const char *project_patterns[] = {"*.INI", "*.Ini", "*.ini"};
 constexpr const char *png_patterns[] = {"*.PNG", "*.Png", "*.png"};
 constexpr const char *all_patterns[] = {"*"};
+constexpr const char *binary_patterns[] = {"*.BIN", "*.Bin", "*.bin"};
+constexpr const char *acme_patterns[] = {"*.a", "*.asm", "*.s", "*.A", "*.ASM", "*.S"};
+constexpr const char *asm_patterns[] = {"*.asm", "*.s", "*.ASM", "*.S"};
+constexpr const char *c_patterns[] = {"*.c", "*.h", "*.C", "*.H"};
+constexpr const char *d64_patterns[] = {"*.D64", "*.d64"};
 
 // Where the emulator chooser starts without a chosen program: where packages put programs.
 constexpr char system_programs_folder[] = "/usr/bin";
@@ -66,6 +71,22 @@ constexpr ChooserFilter executable_filters[] = {
     {N_("  PRG files (.prg) "), prg_patterns},
     all_files_filter,
 };
+// In the order of FileopenTablesFilter.
+constexpr ChooserFilter tables_filters[] = {
+    {N_("  Binary tables (.bin) "), binary_patterns},
+    {N_("  Binary tables with a load address (.prg) "), prg_patterns},
+    {N_("  ACME source (.a; .asm; .s) "), acme_patterns},
+    {N_("  64tass source (.asm; .s) "), asm_patterns},
+    {N_("  KickAssembler source (.asm; .s) "), asm_patterns},
+    {N_("  ca65 source (.s; .asm) "), asm_patterns},
+    {N_("  C source (.c; .h) "), c_patterns},
+    all_files_filter,
+};
+static_assert(std::size(tables_filters) == fileopen_tables_all + 1);
+constexpr ChooserFilter disk_image_filters[] = {
+    {N_("  D64 disk images (.d64) "), d64_patterns},
+    all_files_filter,
+};
 
 struct Chooser {
     GtkFileChooserAction action;  // open or save
@@ -74,6 +95,9 @@ struct Chooser {
     char **folder;       // the remembered start folder, replaced after a confirmed choice
     int *filter_memory;  // the filter to make current and to remember, or none
     bool preview;        // shows the picture under the cursor
+    // The filter to make current, by its place in `filters`, and afterwards the one current
+    // at confirmation; or none.
+    int *filter_index = nullptr;
 };
 
 const Chooser picture_chooser = {GTK_FILE_CHOOSER_ACTION_OPEN, N_("Select a picture file"),
@@ -89,6 +113,9 @@ const Chooser png_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save screenshot f
                              png_filters, &options_export_png_dir_string, nullptr, false};
 const Chooser executable_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save executable file"),
                                     executable_filters, &options_export_dir_string, nullptr,
+                                    false};
+const Chooser disk_image_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save disk image file"),
+                                    disk_image_filters, &options_export_dir_string, nullptr,
                                     false};
 
 // A name as the chooser's name field takes it.
@@ -189,7 +216,8 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
     gtk_window_set_title(GTK_WINDOW(dialog), _(chooser.title));
 
     // Kept to tell afterwards which filter was current; the picture chooser has the most.
-    std::array<GtkFileFilter *, std::size(picture_filters)> filters = {};
+    std::array<GtkFileFilter *, std::size(tables_filters)> filters = {};
+    static_assert(std::size(tables_filters) >= std::size(picture_filters));
     for (std::size_t i = 0; i < chooser.filters.size(); ++i) {
         GtkFileFilter *filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, _(chooser.filters[i].name));
@@ -199,6 +227,9 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
         if (i < filters.size())
             filters[i] = filter;
     }
+    if (chooser.filter_index && *chooser.filter_index >= 0 &&
+        std::size_t(*chooser.filter_index) < chooser.filters.size())
+        gtk_file_chooser_set_filter(file_chooser, filters[*chooser.filter_index]);
 
     if (int *memory = chooser.filter_memory) {
         const int current = *memory == filter_images ? filter_images
@@ -242,6 +273,12 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
         *memory = current == filters[filter_images] ? filter_images
                   : current == filters[filter_prg]  ? filter_prg
                                                     : filter_all;
+    }
+    if (int *index = chooser.filter_index) {
+        GtkFileFilter *current = gtk_file_chooser_get_filter(file_chooser);
+        for (std::size_t i = 0; i < chooser.filters.size(); ++i)
+            if (filters[i] == current)
+                *index = int(i);
     }
     gtk_widget_destroy(dialog);
     StringHolder meant = chooser_meant_path(StringHolder(chosen), proposed_name, name);
@@ -288,6 +325,19 @@ int fileopen_save_png_file(const char *proposed_name, char **path)
 int fileopen_save_executable_file(const char *proposed_name, char **path)
 {
     return run_chooser(executable_chooser, proposed_name, path);
+}
+
+int fileopen_save_tables_file(const char *proposed_name, char **path, int *filter)
+{
+    Chooser tables_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save raster tables file"),
+                              tables_filters, &options_export_dir_string, nullptr, false};
+    tables_chooser.filter_index = filter;
+    return run_chooser(tables_chooser, proposed_name, path);
+}
+
+int fileopen_save_disk_image_file(const char *proposed_name, char **path)
+{
+    return run_chooser(disk_image_chooser, proposed_name, path);
 }
 
 FileopenEmulatorChoice fileopen_choose_emulator_program(const char *current, char **path)

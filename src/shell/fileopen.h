@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The five file choosers of the editor with their filters, start folders and remembered
+// The file choosers of the editor with their filters, start folders and remembered
 // folders, the live preview of the picture chooser, and the chooser of the emulator program.
 #pragma once
 
@@ -17,6 +17,22 @@ int fileopen_open_project_file(char **path);
 int fileopen_save_project_file(const char *proposed_name, char **path);
 int fileopen_save_png_file(const char *proposed_name, char **path);
 int fileopen_save_executable_file(const char *proposed_name, char **path);
+int fileopen_save_disk_image_file(const char *proposed_name, char **path);
+
+// The filters of the raster tables' chooser, in their order.
+enum FileopenTablesFilter {
+    fileopen_tables_binary,
+    fileopen_tables_prg,
+    fileopen_tables_acme,
+    fileopen_tables_64tass,
+    fileopen_tables_kickass,
+    fileopen_tables_ca65,
+    fileopen_tables_c,
+    fileopen_tables_all,
+};
+// The raster tables' chooser, as the other save choosers; it opens with the filter `*filter`
+// current and leaves there the one current when the user confirmed a file.
+int fileopen_save_tables_file(const char *proposed_name, char **path, int *filter);
 
 // What the chooser of the emulator program was left with.
 enum class FileopenEmulatorChoice {

@@ -78,6 +78,16 @@ const MenuEntry menu_entries[] = {
      N_("Export project to a self-contained executable, crunched by the editor itself without "
         "any outside program"),
      HANDLER(menuitem_export_builtin)},
+    {MenuKind::item, "menuitem_export_d64", N_("Export to _disk image (.d64)..."), "gtk-floppy", 0,
+     none,
+     N_("Export project to a self-contained executable on a D64 disk image, crunched by the "
+        "editor itself, that LOAD\"*\",8,1 and RUN or an emulator's autostart start"),
+     HANDLER(menuitem_export_d64)},
+    {MenuKind::item, "menuitem_export_tables", N_("Export raster tab_les..."), "gtk-index", 0,
+     none,
+     N_("Export the colour tables of the left and right border as binary data or as assembler "
+        "or C source, for a program of your own"),
+     HANDLER(menuitem_export_tables)},
     {MenuKind::separator, "separator4", nullptr, nullptr, 0, none, nullptr, nullptr},
     {MenuKind::stock, "menuitem_quit", "gtk-quit", nullptr, 0, none, nullptr,
      HANDLER(menuitem_quit)},
