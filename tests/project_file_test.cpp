@@ -10,7 +10,7 @@
 
 #include "core/holders.h"
 #include "export/project_file.h"
-#include "raster/bars.h"
+#include "bars/bars.h"
 #include "support/files.h"
 
 namespace {

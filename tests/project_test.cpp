@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "core/holders.h"
-#include "raster/keyfile_bars.h"
+#include "bars/keyfile_bars.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"

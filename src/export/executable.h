@@ -11,7 +11,7 @@
 #include <glib.h>
 
 #include "export/image.h"
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 // Fills both tables from the active form of `bars`, with the base colour on lines without a
 // bar.

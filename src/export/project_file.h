@@ -12,7 +12,7 @@
 
 #include "core/holders.h"
 #include "core/pending_file.h"
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 // TRUE when the file at `path` begins with the header line this editor writes into its
 // projects (of any version), which tells a project from a picture. A FIFO or device is

@@ -10,7 +10,7 @@
 
 #include "core/holders.h"
 #include "core/picture_data.h"
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 struct Work {
     std::string picture_path;  // the picture's file, as the picture or the project names it

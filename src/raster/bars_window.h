@@ -9,7 +9,7 @@
 #include <gtk/gtk.h>
 
 #include "picture/frame.h"
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 // The window's bars, both forms, with `form` active.
 Bars bars_window_get(BarForm form);

@@ -11,7 +11,7 @@
 #include <gtk/gtk.h>
 
 #include "picture/frame.h"
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 enum { RASTERBAR_COLUMN_LINE, RASTERBAR_COLUMN_HEIGHT, RASTERBAR_COLUMN_COLOR, RASTERBAR_COLUMNS };
 

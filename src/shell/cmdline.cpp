@@ -24,7 +24,7 @@
 #include "export/screenshot.h"
 #include "export/work.h"
 #include "picture/c64pixbufs.h"
-#include "raster/bars.h"
+#include "bars/bars.h"
 #include "shell/callbacks.h"
 #include "shell/startup.h"
 

@@ -6,7 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "core/picture_data.h"
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 extern GtkWidget *window_main;
 extern char *app_folder;

@@ -12,7 +12,7 @@
 
 #include "core/geometry.h"
 #include "fuzz_support.h"
-#include "raster/keyfile_bars.h"
+#include "bars/keyfile_bars.h"
 #include "raster/rastermodel.h"
 
 namespace {
