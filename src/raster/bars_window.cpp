@@ -14,6 +14,46 @@ GtkListStore *bars_window_list_of(int side)
     return side == side_left ? model_rasters_left : model_rasters_right;
 }
 
+int bars_window_selected_row(GtkListStore *list)
+{
+    GtkTreeIter iter;
+    if (!rastermodel_get_selected_iter(rastermodel_treeview_of(list), &iter))
+        return -1;
+    GtkTreePath *path = gtk_tree_model_get_path(GTK_TREE_MODEL(list), &iter);
+    const int row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return row;
+}
+
+// Selects the bar in `row`, or none for -1 or a row the list does not have.
+void bars_window_select_row(GtkListStore *list, int row)
+{
+    if (bars_window_selected_row(list) == row)
+        return;
+    GtkTreeView *treeview = rastermodel_treeview_of(list);
+    GtkTreeIter iter;
+    if (row >= 0 && gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(list), &iter, nullptr, row))
+        rastermodel_move_cursor(treeview, GTK_TREE_MODEL(list), &iter);
+    else
+        gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(treeview));
+}
+
+// A cell edit runs from its editor opening to its text being taken; the list's own handler
+// takes the text before the follower's runs. Only the text cells edit; the colour swatch
+// does not.
+void (*bars_window_cell_edit_before)() = nullptr;
+void (*bars_window_cell_edit_after)() = nullptr;
+
+void bars_window_on_editing_started(GtkCellRenderer *, GtkCellEditable *, gchar *, gpointer)
+{
+    bars_window_cell_edit_before();
+}
+
+void bars_window_on_cell_edited(GtkCellRendererText *, gchar *, gchar *, gpointer)
+{
+    bars_window_cell_edit_after();
+}
+
 }  // namespace
 
 Bars bars_window_get(BarForm form)
@@ -44,15 +84,87 @@ void bars_window_convert(BarForm form, int base_color)
     bars_window_set(bars);
 }
 
-void bars_window_restore(const Bars &saved, BarForm form, int base_color)
+bool BarsSideSnapshot::same_bars(const BarsSideSnapshot &other) const
+{
+    return lines == other.lines && (list == other.list || *list == *other.list);
+}
+
+bool BarsSideSnapshot::same_view(const BarsSideSnapshot &other) const
+{
+    return same_bars(other) && selection_start == other.selection_start &&
+           selection_end == other.selection_end && selection_active == other.selection_active &&
+           selected_bar == other.selected_bar;
+}
+
+bool BarsSnapshot::same_bars(const BarsSnapshot &other) const
+{
+    return sides[side_left].same_bars(other.sides[side_left]) &&
+           sides[side_right].same_bars(other.sides[side_right]);
+}
+
+BarsSnapshot bars_window_capture(BarForm form)
+{
+    BarsSnapshot snapshot;
+    snapshot.form = form;
+    for (int side : {side_left, side_right}) {
+        const RasterSelection selection = rasterarray_selection(side);
+        GtkListStore *list = bars_window_list_of(side);
+        snapshot.sides[side] = {rasterarray_colors(side), rastermodel_shared_bars(list),
+                                selection.start,          selection.end,
+                                selection.active,         bars_window_selected_row(list)};
+    }
+    return snapshot;
+}
+
+void bars_window_restore(const BarsSnapshot &saved, BarForm form, int base_color)
 {
     for (int side : {side_left, side_right}) {
-        rasterarray_colors(side) = saved.sides[side].lines;
+        const BarsSideSnapshot &saved_side = saved.sides[side];
+        rasterarray_colors(side) = saved_side.lines;
+        RasterSelection selection = rasterarray_selection(side);
+        selection.start = saved_side.selection_start;
+        selection.end = saved_side.selection_end;
+        selection.active = saved_side.selection_active;
         if (saved.form == form || form == BarForm::lines)
-            rastermodel_replace_bars(bars_window_list_of(side), saved.sides[side].list);
+            rastermodel_replace_bars(bars_window_list_of(side), *saved_side.list);
     }
     if (saved.form != form)
         bars_window_convert(form, base_color);
+    for (int side : {side_left, side_right})
+        bars_window_select_row(bars_window_list_of(side),
+                               saved.form == form ? saved.sides[side].selected_bar : -1);
+}
+
+void bars_window_reset()
+{
+    bars_window_set(bars_new(BarForm::lists));
+    for (int side : {side_left, side_right}) {
+        RasterSelection selection = rasterarray_selection(side);
+        selection.start = selection.end = first_editable_line;
+        selection.active = 0;
+    }
+}
+
+void bars_window_follow_cell_edits(void (*before)(), void (*after)())
+{
+    bars_window_cell_edit_before = before;
+    bars_window_cell_edit_after = after;
+    for (GtkListStore *list : {model_rasters_left, model_rasters_right}) {
+        GList *columns = gtk_tree_view_get_columns(rastermodel_treeview_of(list));
+        for (GList *column = columns; column; column = column->next) {
+            GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column->data));
+            for (GList *cell = cells; cell; cell = cell->next) {
+                if (!GTK_IS_CELL_RENDERER_TEXT(cell->data))
+                    continue;
+                g_signal_connect(cell->data, "editing-started",
+                                 G_CALLBACK(bars_window_on_editing_started), nullptr);
+                g_signal_connect_after(cell->data, "edited",
+                                       G_CALLBACK(bars_window_on_cell_edited), nullptr);
+            }
+            g_list_free(cells);
+        }
+        g_list_free(columns);
+    }
 }
 
 BarsKeyChange bars_window_key_change(BarForm form, guint keyval)
