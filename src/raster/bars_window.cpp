@@ -3,6 +3,10 @@
 #include "raster/bars_window.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <glib/gi18n.h>
+
+#include "core/geometry.h"
+#include "core/holders.h"
 
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
@@ -137,7 +141,8 @@ void bars_window_restore(const BarsSnapshot &saved, BarForm form, int base_color
 
 void bars_window_reset()
 {
-    bars_window_set(bars_new(BarForm::lists));
+    rasterarray_delete_all_bars();
+    rastermodel_delete_all_bars();
     for (int side : {side_left, side_right}) {
         RasterSelection selection = rasterarray_selection(side);
         selection.start = selection.end = first_editable_line;
@@ -200,6 +205,57 @@ void bars_window_button_press(BarForm form, int side, int row, guint state, int 
         else
             rasterarray_button_press_right(row, state, double_click);
     }
+}
+
+void bars_window_add_bar(int side)
+{
+    if (side == side_left)
+        rastermodel_add_bar_left();
+    else
+        rastermodel_add_bar_right();
+}
+
+void bars_window_remove_bar(int side)
+{
+    if (side == side_left)
+        rastermodel_remove_bar_left();
+    else
+        rastermodel_remove_bar_right();
+}
+
+void bars_window_delete_all_bars()
+{
+    rastermodel_delete_all_bars();
+}
+
+int bars_window_lines_to_paint(BarForm form, int side)
+{
+    if (form == BarForm::lists)
+        return 1;
+    const RasterLineRange lines = rasterarray_selected_lines(side);
+    return lines.last - lines.first + 1;
+}
+
+std::string bars_window_status(BarForm form, int side, std::optional<int> clicked_row)
+{
+    if (form == BarForm::lines) {
+        const int line = rasterarray_selection(side).end;
+        const int color = rasterarray_get_color_at_index(side, line);
+        return StringHolder(color < 0 ? g_strdup_printf(_("Line %d: no bar"), line)
+                                      : g_strdup_printf(_("Line %d: colour %d"), line, color))
+            .get();
+    }
+    if (!clicked_row)
+        return {};
+    const int line = *clicked_row + first_editable_line;
+    if (line < first_editable_line || line > last_editable_line ||
+        bars_list_color_of_line(*rastermodel_shared_bars(bars_window_list_of(side)), line))
+        return {};
+    const char *format =
+        side == side_left
+            ? _("No bar on line %d: add one with the toolbar's Add button for the left border")
+            : _("No bar on line %d: add one with the toolbar's Add button for the right border");
+    return StringHolder(g_strdup_printf(format, line)).get();
 }
 
 std::optional<RasterLineRange> bars_window_selected_lines(BarForm form, int side)

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -69,6 +70,22 @@ BarsKeyChange bars_window_key_change(BarForm form, guint keyval);
 int bars_window_key_press(BarForm form, int side, guint keyval, guint state);
 // A press of the first button on picture row `row` of the border of `side`.
 void bars_window_button_press(BarForm form, int side, int row, guint state, int double_click);
+
+// The toolbar's commands on the bar lists: a bar added to the list of `side`, its selected
+// bar removed, and both lists emptied.
+void bars_window_add_bar(int side);
+void bars_window_remove_bar(int side);
+void bars_window_delete_all_bars();
+
+// The lines a key in the border of `side` paints or erases in `form`: the selected lines of
+// the line array; in extended mode a key colours one bar, which counts as one.
+int bars_window_lines_to_paint(BarForm form, int side);
+
+// What the status bar tells after a click on picture row `clicked_row` of the border of
+// `side`, or after a key there (no row): in compact mode, which shows no numbers, the
+// cursor's line and its colour; in extended mode, after a click on a picture line that no
+// bar covers, how to make one. Empty when there is nothing to tell.
+std::string bars_window_status(BarForm form, int side, std::optional<int> clicked_row);
 
 // The lines the selection of `side` covers in `form`: the line block or cursor of the
 // arrays, the selected bar of the list; nothing when no bar is selected.
