@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "picture/palette.h"
 #include "bars/keyfile_bars.h"
+#include "picture/palette.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window's bars: the line arrays and the bar lists behind one choice of form.
+// The window's bars: the line arrays and the bar lists behind one choice of form, their
+// snapshots, the toolbar's commands and what the status bar tells of a border.
 #include "raster/bars_window.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -7,7 +8,6 @@
 
 #include "core/geometry.h"
 #include "core/holders.h"
-
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 

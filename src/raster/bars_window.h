@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The bars as the main window holds them, in the form the input mode makes active: the line
 // arrays (rasterarray.h) and the two bar lists with their tree views (rastermodel.h). The
-// window's handlers call these instead of choosing between the two forms themselves.
+// window's handlers call these instead of choosing between the two forms themselves, and
+// the history keeps the window's bars as this module's snapshots.
 #pragma once
 
 #include <array>
@@ -12,8 +13,8 @@
 
 #include <gtk/gtk.h>
 
-#include "picture/frame.h"
 #include "bars/bars.h"
+#include "picture/frame.h"
 
 // The window's bars, both forms, with `form` active.
 Bars bars_window_get(BarForm form);

@@ -7,9 +7,9 @@
 
 #include <gtk/gtk.h>
 
+#include "bars/bars.h"
 #include "core/geometry.h"
 #include "picture/frame.h"
-#include "bars/bars.h"
 
 // Indexed by raster line; only lines 51..250 are ever edited, the rest stay raster_no_bar.
 extern RasterLineColors colors_left, colors_right;

@@ -9,8 +9,8 @@
 
 #include <gtk/gtk.h>
 
-#include "picture/frame.h"
 #include "bars/bars.h"
+#include "picture/frame.h"
 
 enum { RASTERBAR_COLUMN_LINE, RASTERBAR_COLUMN_HEIGHT, RASTERBAR_COLUMN_COLOR, RASTERBAR_COLUMNS };
 

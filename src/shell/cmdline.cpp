@@ -15,6 +15,7 @@
 #include <glib/gi18n.h>
 #include <gtk/gtk.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "core/same_file.h"
@@ -24,7 +25,6 @@
 #include "export/screenshot.h"
 #include "export/work.h"
 #include "picture/c64pixbufs.h"
-#include "bars/bars.h"
 #include "shell/callbacks.h"
 #include "shell/startup.h"
 
