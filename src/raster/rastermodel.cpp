@@ -14,7 +14,6 @@
 #include "core/geometry.h"
 #include "core/holders.h"
 #include "picture/palette.h"
-#include "raster/rasterarray.h"
 
 GtkListStore *model_rasters_left = nullptr;
 GtkListStore *model_rasters_right = nullptr;

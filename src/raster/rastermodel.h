@@ -29,7 +29,7 @@ gint rastermodel_sort_iter_compare_func(GtkTreeModel *model, GtkTreeIter *a, Gtk
 
 // The tree view that shows `list`: the left one for model_rasters_left, else the right one.
 GtkTreeView *rastermodel_treeview_of(GtkListStore *list);
-// The border whose bars `list` holds: side_left (rasterarray.h) for model_rasters_left,
+// The border whose bars `list` holds: side_left (bars.h) for model_rasters_left,
 // else side_right.
 int rastermodel_side_of(GtkListStore *list);
 // The selected row of `treeview`; FALSE unless exactly one row is selected.
