@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "export/project_file.h"
-#include "raster/bars.h"
 #include "support/files.h"
 
 namespace {

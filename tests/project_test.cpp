@@ -21,8 +21,8 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "bars/keyfile_bars.h"
 #include "core/holders.h"
-#include "raster/keyfile_bars.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"

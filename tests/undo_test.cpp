@@ -3,6 +3,7 @@
 // redone through the Edit menu, a long random run against a model of the history, the
 // menu's sensitivity, tooltips and keys, keys the menu must leave to the borders, the
 // history across an input-mode switch and picture loads, and a new one on opening a project.
+#include <array>
 #include <deque>
 #include <functional>
 #include <random>
@@ -20,6 +21,7 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/undo.h"
+#include "shell/work.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 
@@ -723,14 +725,9 @@ TEST_F(UndoTest, UndoDropsAnOpenCellEditor)
 // The per-line colours the screen and the exports show for one side in the active mode.
 std::vector<guint8> shown_colors(int side)
 {
-    std::vector<guint8> table(picture_height);
-    if (interface_extended == 1)
-        (side == side_left ? rastermodel_get_bars_left : rastermodel_get_bars_right)(
-            table.data(), border_color_index);
-    else
-        (side == side_left ? rasterarray_get_bars_left : rasterarray_get_bars_right)(
-            table.data(), border_color_index);
-    return table;
+    std::array<guint8, picture_height> table;
+    bars_get_table(work_bars(), side, border_color_index, table);
+    return std::vector<guint8>(table.begin(), table.end());
 }
 
 TEST_F(UndoTest, HistoryStaysUsableAcrossInputModeSwitches)

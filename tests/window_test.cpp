@@ -398,8 +398,18 @@ TEST_F(WindowTest, QuitAnsweredNoLeavesEverythingAsItWas)
     EXPECT_FALSE(g_file_test(settings_file().c_str(), G_FILE_TEST_EXISTS));
 }
 
-// The two answers Yes come last: they release the picker's surface for good.
-TEST_F(WindowTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
+// An answer Yes releases the picker's surface, which the window makes only when the picker is
+// configured; so that the tests after it find the window as it was, the picker is given its
+// surface again the way the toolkit does.
+class WindowQuitTest : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        on_drawingarea_border_color_configure_event(drawingarea_border_color, nullptr, nullptr);
+    }
+};
+
+TEST_F(WindowQuitTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
 {
     pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
     g_remove(settings_file().c_str());
@@ -412,7 +422,7 @@ TEST_F(WindowTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
 }
 
-TEST_F(WindowTest, QuitAnsweredYesEndsTheMainLoop)
+TEST_F(WindowQuitTest, QuitAnsweredYesEndsTheMainLoop)
 {
     pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
     g_remove(settings_file().c_str());

@@ -10,9 +10,9 @@
 
 #include <glib.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
-#include "raster/bars.h"
 
 // TRUE when the file at `path` begins with the header line this editor writes into its
 // projects (of any version), which tells a project from a picture. A FIFO or device is

@@ -8,9 +8,9 @@
 
 #include <glib.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "core/picture_data.h"
-#include "raster/bars.h"
 
 struct Work {
     std::string picture_path;  // the picture's file, as the picture or the project names it

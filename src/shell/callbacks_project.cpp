@@ -4,11 +4,9 @@
 // Saving needs a picture; opening does not.
 #include <glib/gi18n.h>
 
-#include "core/geometry.h"
 #include "core/holders.h"
 #include "export/project_file.h"
 #include "raster/bars_window.h"
-#include "raster/rasterarray.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/fileopen.h"
@@ -36,13 +34,7 @@ void save_project()
 // The work as the editor starts with it: no picture, no bars, base colour 0, no project.
 void start_new_project()
 {
-    bars_window_set(bars_new(state_bars_form()));
-    for (int side : {side_left, side_right}) {
-        RasterSelection selection = rasterarray_selection(side);
-        selection.start = first_editable_line;
-        selection.end = first_editable_line;
-        selection.active = 0;
-    }
+    bars_window_reset();
     border_color_index = 0;
     picture_loaded = 0;
     g_clear_object(&pixbuf_picture);

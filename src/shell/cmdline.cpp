@@ -15,6 +15,7 @@
 #include <glib/gi18n.h>
 #include <gtk/gtk.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "core/same_file.h"
@@ -26,7 +27,6 @@
 #include "export/tables.h"
 #include "export/work.h"
 #include "picture/c64pixbufs.h"
-#include "raster/bars.h"
 #include "shell/callbacks.h"
 #include "shell/startup.h"
 
