@@ -27,6 +27,16 @@ bool load_picture_into_window(const char *path, UndoAction action)
     return picture_loaded == 1;
 }
 
+// The project's picture that could not be opened is tried again, and its base colour stays.
+void reload_project_picture()
+{
+    const StringHolder path(g_strdup(utf8_path_and_filename_picture));
+    picture_loaded = loading_open_project_picture(path.get(), 0);
+    screen_queue_redraw_all();
+    if (picture_loaded == 1)
+        controls_report_info(_("Picture reloaded"));
+}
+
 }  // namespace
 
 void callbacks_open_picture_file(const char *path)
@@ -46,6 +56,10 @@ void on_menuitem_open_picture_activate(GtkMenuItem *, gpointer)
 
 void on_menuitem_reload_picture_activate(GtkMenuItem *, gpointer)
 {
+    if (loading_project_picture_missing()) {
+        reload_project_picture();
+        return;
+    }
     if (picture_loaded != 1)
         return;
     const StringHolder path(g_strdup(utf8_path_and_filename_picture));

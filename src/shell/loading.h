@@ -10,6 +10,15 @@
 // user and leaves no picture buffer, returning 0.
 int open_picture(const char *path, int take_border);
 
+// open_picture for the picture an opened project names. A failure is reported as the
+// project's picture that could not be opened, with how to give it one; the project goes on
+// naming the picture at `path`, which utf8_path_and_filename_picture keeps while none is
+// loaded.
+int loading_open_project_picture(const char *path, int take_border);
+
+// TRUE while the picture the open project names could not be opened and no other is loaded.
+bool loading_project_picture_missing();
+
 // Renders the loaded picture anew from picture_data into pixbuf_picture in the palette of
 // the settings, reading no file, so a picture whose file has gone since stays on screen.
 // On failure reports the error and keeps the rendering there was.

@@ -99,7 +99,7 @@ gboolean project_open_file(const char *path, GError **error)
     StringHolder project_path(g_strdup(path));
 
     if (content.picture)
-        picture_loaded = open_picture(content.picture.get(), 1);
+        picture_loaded = loading_open_project_picture(content.picture.get(), 1);
     // After the picture, so the project's base colour wins over one stored in the picture.
     // Without one the picture's counts, else none: never the colour of the work before.
     if (content.base_color)
@@ -118,12 +118,15 @@ gboolean project_open_file(const char *path, GError **error)
 
     project_queue_redraws();
     // Replaces an error text of the picture; its error dialog stays open.
-    if (content.problems.empty()) {
+    if (loading_project_picture_missing())
+        controls_report_info(_("Project opened without its picture: give it one with Load "
+                               "picture (F3)"));
+    else if (content.problems.empty())
         controls_report_info(_("Project opened"));
-    } else {
+    else
         controls_report_info(_("Project opened with problems"));
+    if (!content.problems.empty())
         project_show_problems(content.problems);
-    }
     options_save_to_file();
     g_free(utf8_path_and_filename_project);
     utf8_path_and_filename_project = project_path.release();

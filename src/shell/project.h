@@ -16,8 +16,9 @@ gboolean project_write_file(const char *path, GError **error);
 // Opens the project at `path` as the work: its picture (at its stored path, else beside the
 // project), then its base colour and its bars replace the current ones, the screen is
 // redrawn, `path` becomes the project path and the work counts as saved. A picture that
-// fails to open is reported by the picture loading and leaves the rest applied. FALSE with `error` set, and nothing
-// changed, when the file is no readable key file (a FIFO or device is refused unopened).
+// fails to open is reported as the project's and leaves the rest applied; the project goes
+// on naming it. FALSE with `error` set, and nothing changed, when the file is no readable
+// key file (a FIFO or device is refused unopened).
 gboolean project_open_file(const char *path, GError **error);
 
 // Writes the project to `path` and tells the user; on success the settings are saved, the
