@@ -87,6 +87,24 @@ bool loading_project_picture_missing()
     return loading_picture_missing && picture_loaded != 1 && utf8_path_and_filename_picture;
 }
 
+gboolean loading_check_picture(const char *path, GError **error)
+{
+    GdkPixbuf *decoded = nullptr;
+    const gboolean decodes =
+        hiresdecoder_decode_hires_screen_file(path, 0, options_palette, &decoded, nullptr, error);
+    const PixbufHolder pixbuf{decoded};
+    return decodes;
+}
+
+void loading_forget_picture()
+{
+    picture_loaded = 0;
+    g_clear_object(&pixbuf_picture);
+    picture_data = {};
+    g_clear_pointer(&utf8_path_and_filename_picture, g_free);
+    loading_picture_missing = false;
+}
+
 
 void loading_render_picture()
 {

@@ -8,9 +8,11 @@
 
 #include <glib/gi18n.h>
 
+#include "core/geometry.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "raster/bars_window.h"
+#include "raster/rasterarray.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
@@ -86,17 +88,19 @@ gboolean project_write_file(const char *path, GError **error)
     return project_write_stamped(path, nullptr, error);
 }
 
-gboolean project_open_file(const char *path, GError **error)
+gboolean project_open_file(const char *path, GError **error, bool as_new_work)
 {
     // Taken before the file is read: a change while it is read is a change since.
     const FileStamp stamp = pending_file_stamp(path);
     ProjectContent content;
     if (!project_read(path, state_bars_form(), content, error))
         return FALSE;
-    known_project_file = {path, stamp};
-    recent_add(path, recent_project_type);
     // `path` may be the very project path it replaces.
     StringHolder project_path(g_strdup(path));
+    if (as_new_work)
+        project_start_new_work();
+    known_project_file = {project_path.get(), stamp};
+    recent_add(project_path.get(), recent_project_type);
 
     if (content.picture)
         picture_loaded = loading_open_project_picture(content.picture.get(), 1);
@@ -155,6 +159,24 @@ int save_project_to_known_file()
     // The path is the one it replaces when the save succeeds.
     const StringHolder path(g_strdup(utf8_path_and_filename_project));
     return project_may_replace_known_file(path.get()) ? save_project_to_file(path.get()) : 0;
+}
+
+void project_start_new_work()
+{
+    bars_window_set(bars_new(state_bars_form()));
+    for (int side : {side_left, side_right}) {
+        RasterSelection selection = rasterarray_selection(side);
+        selection.start = first_editable_line;
+        selection.end = first_editable_line;
+        selection.active = 0;
+    }
+    border_color_index = 0;
+    loading_forget_picture();
+    g_clear_pointer(&utf8_path_and_filename_project, g_free);
+    undo_clear();
+    unsaved_mark_saved(nullptr);
+    controls_update_main_statusbar("");
+    screen_queue_redraw_all();
 }
 
 void choose_name_and_save_project_to_file()
