@@ -38,17 +38,19 @@ StringHolder save_question(CallbacksNext next, const char *next_path)
     const char *project = utf8_path_and_filename_project;
     const StringHolder work(
         g_filename_display_basename(project ? project : utf8_path_and_filename_picture));
-    const StringHolder file(next_path ? g_filename_display_basename(next_path) : g_strdup(""));
     const char *format = nullptr;
     switch (next) {
     case CallbacksNext::closing:
         format = project ? _("Save changes to \"%s\" before closing?")
                          : _("Save the work on \"%s\" as a project before closing?");
         break;
-    case CallbacksNext::opening_file:
-        format = project ? _("Save changes to \"%s\" before opening \"%s\"?")
-                         : _("Save the work on \"%s\" as a project before opening \"%s\"?");
-        break;
+    case CallbacksNext::opening_file: {
+        const StringHolder file(g_filename_display_basename(next_path));
+        return StringHolder(g_strdup_printf(
+            project ? _("Save changes to \"%s\" before opening \"%s\"?")
+                    : _("Save the work on \"%s\" as a project before opening \"%s\"?"),
+            work.get(), file.get()));
+    }
     case CallbacksNext::opening_project:
         format = project ? _("Save changes to \"%s\" before opening another project?")
                          : _("Save the work on \"%s\" as a project before opening another "
@@ -60,7 +62,7 @@ StringHolder save_question(CallbacksNext next, const char *next_path)
                              "project?");
         break;
     }
-    return StringHolder(g_strdup_printf(format, work.get(), file.get()));
+    return StringHolder(g_strdup_printf(format, work.get()));
 }
 
 // Why the work cannot be saved now, or none when it can: a project is saved with its picture.
