@@ -442,6 +442,30 @@ TEST_F(CommandLineTest, DamagedProjectIsExportedWithItsProblemsAsWarnings)
 // With the cruncher in the program's folder the program is crunched by default, and the
 // file appears at OUT only once the cruncher is done with it. The built-in cruncher, asked
 // for, writes the self-extracting program of the plain one and starts no outside program.
+// A hand-made project may name its picture by bytes that are no UTF-8: the export reads the
+// name as the bytes it is; a picture missing there is named, not taken for none.
+TEST_F(CommandLineTest, ProjectNamingItsPictureByBytesThatAreNoUtf8Exports)
+{
+    const std::string picture =
+        folder_.write("caf\xe9.kla", fixture_picture_bytes(fixture_format(7)));
+    const std::string bars = "[left]\nstart=60;\nheight=2;\ncolor=5;\n[right]\nstart=\nheight=\n"
+                             "color=\n";
+    const std::string project = folder_.write_text(
+        "raw.ini", "[image]\nfile=file://" + picture + "\n[colors]\nbase=1\n" + bars);
+    const ProgramRun run = velmora({"--export-png", "out.png", "--project", project});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(g_file_test(folder_.file("out.png").c_str(), G_FILE_TEST_IS_REGULAR));
+
+    const std::string lost = folder_.write_text(
+        "lost.ini", "[image]\nfile=file://" + folder_.file("gon\xe9.kla") + "\n[colors]\nbase=1\n" +
+                        bars);
+    const ProgramRun failed = velmora({"--export-png", "lost.png", "--project", lost});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.errors.find("gon"), std::string::npos) << failed.errors;
+    EXPECT_EQ(failed.errors.find("names no picture"), std::string::npos) << failed.errors;
+}
+
 TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
 {
     const std::string project = write_project(7);

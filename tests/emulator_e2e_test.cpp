@@ -50,8 +50,8 @@ TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder
     emulator.hold();
     E2eProgram editor(config_home.path(), "", {picture}, "", {{"TMPDIR", tmp.path()}}, errors);
     ASSERT_TRUE(editor.started());
-    // A picture opened is a change of the work that no project holds yet.
-    const std::string window = editor.window("^\\*Velmora - scene.kla$");
+    // A picture alone is no change of the work.
+    const std::string window = editor.window("^Velmora - scene.kla$");
     ASSERT_FALSE(window.empty());
     e2e_keys(window, {"F9"});
     ASSERT_TRUE(run_until([&] { return emulator.ran(); }, "the emulator to start"));
@@ -65,14 +65,8 @@ TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder
                            std::string::npos; },
               "the emulator's standard error in the editor's");
 
-    // The work was never saved: Close without Saving ends the editor.
-    e2e_keys(window, {"ctrl+q"});
-    const std::string question = editor.window("^Unsaved changes$");
-    ASSERT_FALSE(question.empty());
-    e2e_keys(question, {"alt+w"});
-    int status = 0;
-    ASSERT_TRUE(editor.wait_for_exit(&status)) << "the editor is still running";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    // Nothing was changed: the quit is only confirmed.
+    ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(editor, window));
     EXPECT_EQ(run_folders(tmp.path()), std::vector<std::string>());
     EXPECT_TRUE(emulator.held()) << "the emulator ended before the editor";
     emulator.release();

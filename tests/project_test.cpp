@@ -607,13 +607,23 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
             EXPECT_EQ(text_of(utf8_path_and_filename_picture), c.move_beside ? beside : stored);
             EXPECT_EQ(take_error_dialog(0), "");
             EXPECT_TRUE(test_redraw_pending(drawingarea_picture));
+            EXPECT_EQ(test_statusbar_text(), " Info: Project opened");
         } else {
-            EXPECT_NE(take_error_dialog().find("tree.art"), std::string::npos);
+            // Said to be the project's picture, with how to give the project one; the
+            // project goes on naming it where it named it.
+            std::string details;
+            const std::string error = take_error_dialog(2000, &details);
+            EXPECT_EQ(error.rfind("The project's picture could not be opened: ", 0), 0u) << error;
+            EXPECT_NE(error.find(stored), std::string::npos) << error;
+            EXPECT_EQ(details, "Give the project a picture with Load picture (F3).");
+            EXPECT_EQ(test_statusbar_text(),
+                      " Info: Project opened without its picture: give it one with Load picture "
+                      "(F3)");
+            EXPECT_EQ(text_of(utf8_path_and_filename_picture), stored);
         }
         // The project's base colour wins over the picture's own (14) in every case.
         EXPECT_EQ(border_color_index, 9);
         EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 2}}));
-        EXPECT_EQ(test_statusbar_text(), " Info: Project opened");
         EXPECT_EQ(text_of(utf8_path_and_filename_project), project);
         for (GtkWidget *area : {drawingarea_upper_border, drawingarea_left_border,
                                 drawingarea_right_border, drawingarea_lower_border,
@@ -668,6 +678,111 @@ TEST_F(ProjectTest, PicturePathsOfAnyBytesSurviveSaveAndOpen)
         EXPECT_EQ(text_of(utf8_path_and_filename_picture), picture);
         EXPECT_EQ(take_error_dialog(0), "");
     }
+}
+
+// A hand-made project may name its picture by bytes that are no UTF-8, as a URI or as a
+// plain path: the name is read as the bytes it is and the picture opens. Missing, it is
+// reported as the project's picture, and the picture shown before never takes its place.
+TEST_F(ProjectTest, PictureNamedByBytesThatAreNoUtf8IsThePictureOpened)
+{
+    const std::string previous = write_picture("previous.kla");
+    const std::string picture = write_picture("caf\xe9.kla");
+    const std::string missing = folder_.file("gon\xe9.kla");
+    const struct {
+        const char *name;
+        std::string value;  // of the key file in the group [image], written as it stands
+        std::string named;  // the picture the project names
+        bool present;
+    } cases[] = {
+        {"file URI", "file://" + picture, picture, true},
+        {"plain path", picture, picture, true},
+        {"file URI of a missing picture", "file://" + missing, missing, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        load_picture(previous);
+        const std::string project = folder_.write_text(
+            "raw.ini", std::string(header) + "[image]\nfile=" + c.value + "\n[colors]\nbase=3\n" +
+                           group_text("left", {{60, 2, 5}}) + group_text("right", {}));
+
+        open_through_menu(project);
+
+        EXPECT_EQ(text_of(utf8_path_and_filename_picture), c.named);
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 2, 5}}));
+        const std::string before = fixture_read_file(project);
+        test_send_key(window_main, GDK_F2);
+        if (c.present) {
+            EXPECT_EQ(picture_loaded, 1);
+            EXPECT_EQ(take_error_dialog(0), "");
+            EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+            // Written as the editor writes every name: a URI, escaped, of the same bytes.
+            const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+            EXPECT_TRUE(fixture_has_line(fixture_read_file(project),
+                                         std::string("file=") + uri.get()))
+                << fixture_read_file(project);
+        } else {
+            EXPECT_EQ(picture_loaded, 0);
+            const std::string error = take_error_dialog();
+            EXPECT_EQ(error.rfind("The project's picture could not be opened: ", 0), 0u) << error;
+            EXPECT_EQ(fixture_read_file(project), before) << "saved without its picture";
+        }
+    }
+}
+
+// A project whose picture is missing says so wherever a picture is needed, with how to give
+// it one. Reload tries the project's picture again; Load picture gives the project one.
+TEST_F(ProjectTest, ProjectWhosePictureIsMissingSaysHowToGiveItOne)
+{
+    const std::string picture = write_picture("tree.kla");
+    const std::string kept = folder_.file("kept.kla");
+    const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+    const std::string project = folder_.write_text(
+        "work.ini", std::string(header) + "[image]\nfile=" + uri.get() + "\n[colors]\nbase=9\n" +
+                        group_text("left", {{60, 10, 2}}) + group_text("right", {}));
+    ASSERT_EQ(g_rename(picture.c_str(), kept.c_str()), 0);
+    open_through_menu(project);
+    EXPECT_NE(take_error_dialog(), "");
+    ASSERT_EQ(picture_loaded, 0);
+
+    const char *const needs[] = {"menuitem_save_project", "menuitem_save_project_as",
+                                 "menuitem_export_to_png", "menuitem_export_builtin",
+                                 "menuitem_tools_run_in_emulator",
+                                 "menuitem_tools_auto_expand_picture"};
+    for (const char *item : needs) {
+        SCOPED_TRACE(item);
+        controls_update_main_statusbar("before");
+        test_activate(item);
+        EXPECT_EQ(test_statusbar_text(), " Info: The project's picture could not be opened: "
+                                         "give it one with Load picture (F3)");
+        EXPECT_EQ(take_error_dialog(0), "");
+    }
+
+    // Still missing, Reload says so again; back in its place, the picture opens, the
+    // project's base colour stays and nothing counts as changed.
+    test_send_key(window_main, GDK_F4);
+    const std::string error = take_error_dialog();
+    EXPECT_EQ(error.rfind("The project's picture could not be opened: ", 0), 0u) << error;
+    ASSERT_EQ(g_rename(kept.c_str(), picture.c_str()), 0);
+    test_send_key(window_main, GDK_F4);
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_EQ(test_statusbar_text(), " Info: Picture reloaded");
+    EXPECT_EQ(border_color_index, 9);
+    EXPECT_EQ(window_title(), "Velmora - work.ini");
+
+    // Gone again, the project gets another picture from Load picture, which Save writes.
+    ASSERT_EQ(g_remove(picture.c_str()), 0);
+    open_through_menu(project);
+    EXPECT_NE(take_error_dialog(), "");
+    const std::string other = write_picture("other.kla");
+    test_when_window("Select a picture file",
+                     [&](GtkWindow *window) { confirm_file(window, other); });
+    test_send_key(window_main, GDK_F3);
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_EQ(window_title(), "*Velmora - work.ini (other.kla)");
+    test_send_key(window_main, GDK_F2);
+    const StringHolder other_uri(g_filename_to_uri(other.c_str(), nullptr, nullptr));
+    EXPECT_TRUE(fixture_has_line(fixture_read_file(project), std::string("file=") + other_uri.get()))
+        << fixture_read_file(project);
 }
 
 // --- Saving ------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/driver.h"
+#include "support/open_fixtures.h"
 #include "support/picture_fixtures.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
     EXPECT_EQ(std::string(utf8_path_and_filename_project), project);
     EXPECT_EQ(std::string(options_picture_dir_string), folder_.path());
 
-    // A picture joins the work as Load picture does.
+    // A picture opens as a new work of its own, as on the command line.
     const std::string other =
         folder_.write("other.art", fixture_picture_bytes(fixture_format(2), 3));
     recent_add(other.c_str(), recent_picture_type);
@@ -202,7 +203,25 @@ TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
     }, "the new picture in the menu"));
     activate_recent_item("other.art");
     EXPECT_EQ(std::string(utf8_path_and_filename_picture), other);
+    EXPECT_EQ(utf8_path_and_filename_project, nullptr);
     EXPECT_EQ(test_statusbar_text(), " Info: Picture opened");
+}
+
+TEST_F(RecentTest, AProjectOrPictureChosenOverChangesOpensAsANewWork)
+{
+    expect_opening_starts_a_new_work(
+        [](const std::string &path) {
+            recent_add(path.c_str(), project_is_project_file(path.c_str())
+                                         ? recent_project_type
+                                         : recent_picture_type);
+            const StringHolder name(g_path_get_basename(path.c_str()));
+            ASSERT_TRUE(run_until([&] {
+                const auto now = recent_menu_labels();
+                return std::find(now.begin(), now.end(), name.get()) != now.end();
+            }, "the file in the menu"));
+            activate_recent_item(name.get());
+        },
+        folder_);
 }
 
 }  // namespace

@@ -92,6 +92,33 @@ char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key
     return g_key_file_get_string(copy.get(), group, key, nullptr);
 }
 
+char *keyfiles_get_bytes(GKeyFile *key_file, const char *group, const char *key)
+{
+    const StringHolder value(g_key_file_get_value(key_file, group, key, nullptr));
+    if (!value)
+        return nullptr;
+    if (g_utf8_validate(value.get(), -1, nullptr))
+        return keyfiles_get_string(key_file, group, key);
+    // GLib's escapes and what each stands for; one it does not know it keeps as written.
+    constexpr std::string_view escapes = "sntr\\";
+    constexpr std::string_view resolved = " \n\t\r\\";
+    GString *bytes = g_string_sized_new(std::strlen(value.get()));
+    for (const char *c = value.get(); *c; ++c) {
+        if (*c != '\\') {
+            g_string_append_c(bytes, *c);
+            continue;
+        }
+        // A lone escape character ends the text, as keyfiles_get_string reads it.
+        if (*++c == '\0')
+            break;
+        const std::size_t known = escapes.find(*c);
+        if (known == std::string_view::npos)
+            g_string_append_c(bytes, '\\');
+        g_string_append_c(bytes, known == std::string_view::npos ? *c : resolved[known]);
+    }
+    return g_string_free(bytes, FALSE);
+}
+
 gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const char *key,
                                 gsize *length)
 {

@@ -31,6 +31,10 @@ void keyfiles_load_valid_lines(GKeyFile *key_file, const char *data, gsize lengt
 char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key);
 gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const char *key,
                                 gsize *length);
+// keyfiles_get_string for a value that need not be UTF-8, such as a file name or URI written
+// by hand: GLib refuses to read such a value, which is read here as the bytes it holds, its
+// escapes (\s, \n, \t, \r, \\) resolved as GLib resolves them.
+char *keyfiles_get_bytes(GKeyFile *key_file, const char *group, const char *key);
 // g_key_file_get_string_list on the same terms: such a value reads as no list.
 char **keyfiles_get_string_list(GKeyFile *key_file, const char *group, const char *key,
                                 gsize *length);

@@ -79,7 +79,8 @@ gboolean project_write_text(GKeyFile *project, const char *path, FileStamp *writ
 
 StringHolder project_picture_path(GKeyFile *project, const char *project_path)
 {
-    const StringHolder stored_uri(keyfiles_get_string(project, group_image, key_picture_file));
+    // A file name is bytes: a hand-made file may hold one that is not UTF-8.
+    const StringHolder stored_uri(keyfiles_get_bytes(project, group_image, key_picture_file));
     if (!stored_uri)
         return {};
     StringHolder stored(g_filename_from_uri(stored_uri.get(), nullptr, nullptr));
@@ -89,7 +90,12 @@ StringHolder project_picture_path(GKeyFile *project, const char *project_path)
         return stored;
     const StringHolder name(g_path_get_basename(stored.get()));
     const StringHolder folder(g_path_get_dirname(project_path));
-    return StringHolder(g_build_filename(folder.get(), name.get(), nullptr));
+    StringHolder beside(g_build_filename(folder.get(), name.get(), nullptr));
+    // Found in neither place, the picture is the one the project names where it names it;
+    // a relative name counts from the project's folder.
+    if (g_file_test(beside.get(), G_FILE_TEST_IS_REGULAR) || !g_path_is_absolute(stored.get()))
+        return beside;
+    return stored;
 }
 
 std::optional<int> project_base_color(GKeyFile *project)

@@ -17,7 +17,7 @@ namespace {
 gboolean confirm_quit()
 {
     if (unsaved_changes())
-        return callbacks_may_drop_changes();
+        return callbacks_may_drop_changes(CallbacksNext::closing);
     return controls_get_user_confirmation(_("Are you sure you want to quit?"));
 }
 

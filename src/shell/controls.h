@@ -37,9 +37,11 @@ void controls_update_main_window_title(const char *basename, bool modified = fal
 
 // The answers to the question before unsaved changes are dropped.
 enum class ControlsSaveAnswer { drop, cancel, save };
-// Asks "Save changes to the project before closing?" with "Close without Saving", Cancel
-// and Save, the default; Escape and closing the dialog answer Cancel.
-ControlsSaveAnswer controls_ask_save_changes();
+// Asks `question` with "Close without Saving", Cancel and Save, the default; Escape and
+// closing the dialog answer Cancel. With `cannot_save`, which says why the work cannot be
+// saved now, Save is not offered and Cancel is the default.
+ControlsSaveAnswer controls_ask_save_changes(const char *question,
+                                             const char *cannot_save = nullptr);
 void controls_attach_icon_to_window(GtkWidget *window);
 // The 64 x 64 icon of horizontal raster bars, new and owned by the caller; none on failure.
 GdkPixbuf *controls_new_icon_pixbuf();

@@ -8,6 +8,7 @@
 
 #include <glib/gi18n.h>
 
+#include "core/geometry.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "raster/bars_window.h"
@@ -86,20 +87,22 @@ gboolean project_write_file(const char *path, GError **error)
     return project_write_stamped(path, nullptr, error);
 }
 
-gboolean project_open_file(const char *path, GError **error)
+gboolean project_open_file(const char *path, GError **error, bool as_new_work)
 {
     // Taken before the file is read: a change while it is read is a change since.
     const FileStamp stamp = pending_file_stamp(path);
     ProjectContent content;
     if (!project_read(path, state_bars_form(), content, error))
         return FALSE;
-    known_project_file = {path, stamp};
-    recent_add(path, recent_project_type);
     // `path` may be the very project path it replaces.
     StringHolder project_path(g_strdup(path));
+    if (as_new_work)
+        project_start_new_work();
+    known_project_file = {project_path.get(), stamp};
+    recent_add(project_path.get(), recent_project_type);
 
     if (content.picture)
-        picture_loaded = open_picture(content.picture.get(), 1);
+        picture_loaded = loading_open_project_picture(content.picture.get(), 1);
     // After the picture, so the project's base colour wins over one stored in the picture.
     // Without one the picture's counts, else none: never the colour of the work before.
     if (content.base_color)
@@ -118,12 +121,15 @@ gboolean project_open_file(const char *path, GError **error)
 
     project_queue_redraws();
     // Replaces an error text of the picture; its error dialog stays open.
-    if (content.problems.empty()) {
+    if (loading_project_picture_missing())
+        controls_report_info(_("Project opened without its picture: give it one with Load "
+                               "picture (F3)"));
+    else if (content.problems.empty())
         controls_report_info(_("Project opened"));
-    } else {
+    else
         controls_report_info(_("Project opened with problems"));
+    if (!content.problems.empty())
         project_show_problems(content.problems);
-    }
     options_save_to_file();
     g_free(utf8_path_and_filename_project);
     utf8_path_and_filename_project = project_path.release();
@@ -152,6 +158,18 @@ int save_project_to_known_file()
     // The path is the one it replaces when the save succeeds.
     const StringHolder path(g_strdup(utf8_path_and_filename_project));
     return project_may_replace_known_file(path.get()) ? save_project_to_file(path.get()) : 0;
+}
+
+void project_start_new_work()
+{
+    bars_window_reset();
+    border_color_index = 0;
+    loading_forget_picture();
+    g_clear_pointer(&utf8_path_and_filename_project, g_free);
+    undo_clear();
+    unsaved_mark_saved(nullptr);
+    controls_update_main_statusbar("");
+    screen_queue_redraw_all();
 }
 
 void choose_name_and_save_project_to_file()
