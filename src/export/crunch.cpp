@@ -25,9 +25,12 @@ constexpr std::uint32_t gamma_bits(std::size_t value)
     return 2 * static_cast<std::uint32_t>(std::bit_width(value) - 1) + 1;
 }
 
+// The bits of a new offset: its high code and the seven bits of the raw byte that are not
+// the length's.
+constexpr std::size_t offset_low_bits = 7;
 std::uint32_t offset_bits(std::size_t offset)
 {
-    return gamma_bits(((offset - 1) >> 8) + 1) + 8;
+    return gamma_bits(((offset - 1) >> offset_low_bits) + 1) + offset_low_bits;
 }
 
 // Costs are counted in sixteenths of a bit, and every item costs `item` more (see
@@ -68,9 +71,8 @@ constexpr std::uint32_t continuation_bits(std::size_t length)
 
 std::uint32_t match_cost(std::size_t offset, std::size_t length, std::uint32_t item)
 {
-    return bit_cost * (1 + offset_bits(offset) +
-                       gamma_bits(std::min(length, crunch_max_piece) - 1) +
-                       continuation_bits(length)) +
+    return bit_cost * (1 + offset_bits(offset) + gamma_bits(std::min(length, crunch_max_piece)) -
+                       1 + continuation_bits(length)) +
            item;
 }
 
@@ -113,9 +115,12 @@ public:
         out[at_] |= static_cast<std::uint8_t>((b & 1) << free_);
     }
 
-    void gamma(std::size_t value)
+    void gamma(std::size_t value) { gamma_from(value, std::bit_width(value) - 2); }
+
+    // The pairs of an interleaved gamma code from the one of bit `top` of `value` down.
+    void gamma_from(std::size_t value, int top)
     {
-        for (int i = std::bit_width(value) - 2; i >= 0; --i) {
+        for (int i = top; i >= 0; --i) {
             bit(1);
             bit(static_cast<unsigned>(value >> i));
         }
@@ -349,12 +354,18 @@ std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
             }
             break;
         case Step::match:
+        {
+            // The length's first pair is implied but for its second bit, which rides in
+            // the offset's raw byte.
+            const std::size_t piece = std::min(item.length, crunch_max_piece);
+            const int top = std::bit_width(piece) - 2;
             out.bit(1);
-            out.gamma(((item.offset - 1) >> 8) + 1);
-            out.byte(static_cast<std::uint8_t>(item.offset - 1));
-            out.gamma(std::min(item.length, crunch_max_piece) - 1);
+            out.gamma(((item.offset - 1) >> offset_low_bits) + 1);
+            out.byte(static_cast<std::uint8_t>((item.offset - 1) << 1 | ((piece >> top) & 1)));
+            out.gamma_from(piece, top - 1);
             out.continuations(item.length);
             break;
+        }
         case Step::repeat:
             out.bit(0);
             out.gamma(std::min(item.length, crunch_max_piece));

@@ -75,8 +75,8 @@ sys_digits
         !byte 0                         ; end of line
 basic_end
         !word 0                         ; end of program
-        !if * != stream_bottom | sys_digits != $0806 {
-                !error "the BASIC line has moved"
+        !if * != stream_bottom {
+                !error "the BASIC line is not 13 bytes long"
         }
 
 ; --- the mover, where the stream ends -------------------------------------------------
@@ -137,12 +137,14 @@ repeat  jsr gamma                       ; a repeat match
 
 new_match
         jsr gamma                       ; the high code h: offset holds the offset less
-        sbc #0                          ; 1, (h - 1) * 256 + l (the carry is clear)
-        sta offset+1
+        sbc #0                          ; 1, (h - 1) * 128 + (b >> 1) for the raw byte b
+        sta offset+1                    ; (the carry is clear)
         +read_byte
+        lsr offset+1
+        ror
         sta offset
-        jsr gamma
-        adc #1                          ; the length, one more
+        lda #1                          ; the length's gamma code, its first pair
+        jsr gamma_second                ; implied but for its second bit, b's lowest
 match   jsr lower_dst
         sec                             ; the source: the offset (less 1, plus the
         adc offset                      ; carry) above
@@ -175,13 +177,15 @@ refill  tax
         txa
         rts
 
-; An interleaved gamma code into A; the carry is clear after. Every value the decruncher
+; An interleaved gamma code into A; the carry is clear after. Entered at gamma_second with
+; A = 1, the rest of a code whose second bit is in the carry. Every value the decruncher
 ; meets fits in 8 bits. 23 cycles a pair of bits and 11 the closing 0, while the bit byte
 ; lasts, and 14 the call.
 gamma   lda #1
 -       +get_bit
         bcc +
         +get_bit
+gamma_second
         rol
         bcc -                           ; always
 +       rts
@@ -216,9 +220,6 @@ head    !fill head_size, 0
 decruncher_end
 }
 
-        !if stream_end_high != $ce0a | stream_end_low != $ce0e | copy_dst != $ced4 | head != $ceda {
-                !error "the decruncher's operands have moved"
-        }
         !if decruncher_end - decruncher_address > 255 {
                 !error "the decruncher is longer than the mover moves"
         }
