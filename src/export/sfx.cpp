@@ -28,12 +28,12 @@ std::size_t decrunch_cycles(std::size_t n, std::size_t items, std::size_t stream
     return (1554 * n + 18340 * items + 2490 * stream) / 100;
 }
 
-// The decruncher's time an image byte may take: 900,000 cycles for a multicolour picture
-// with bars, less the model's error. Where the cheapest parse would be slower, the data is
+// The decruncher's time an image byte may take: about 920,000 cycles for a multicolour
+// picture with bars. Where the cheapest parse would be slower, the data is
 // parsed again at a higher item cost, which takes out the items that save the least; each
 // 8 of item cost take about 1.5% off the time of a busy picture. Later steps grow, so that
 // an image that stays slow is parsed a few times only.
-constexpr std::size_t decrunch_budget_per_byte = 55;
+constexpr std::size_t decrunch_budget_per_byte = 57;
 constexpr unsigned item_cost_step = 8;
 constexpr unsigned max_item_cost = 512;
 
