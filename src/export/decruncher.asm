@@ -22,7 +22,8 @@
 ; in, so the whole program stays below $A000.
 ;
 ; Registers while unpacking: Y is the low byte of the next stream byte to read (the
-; highest unread), src+1 its high byte; X tells the state between items (see next).
+; highest unread), src+1 its high byte; the overflow flag tells the state between items
+; (see next).
 ; Every copy and gamma code fits in 8 bits: runs and matches come in pieces of at most
 ; 255 bytes.
 
@@ -99,23 +100,24 @@ mover_end
 !pseudopc decruncher_address {
         cld                             ; SYS may have set decimal mode from $030F, and
         php                             ; the image is entered with it off
-        sei                             ; X is 0, from the mover: as after a match
+        sei
         lda #$80
         sta bitbuf
-        stx src
+        stx src                         ; X is 0, from the mover
         lda #0                          ; the stream's last byte
 stream_end_high = * - 1
         sta src+1
         ldy #0
 stream_end_low = * - 1
+as_after_match
+        bit overflow_set
 
-; X is 0 after a match, and not 0 after a literal run.
+; The overflow flag is set after a match and clear after a literal run: between items
+; nothing changes it.
 next    +end_if_met
-        txa                             ; refill keeps A, not X
         +get_bit
         bcs new_match
-        tax
-        bne repeat
+        bvc repeat
         jsr gamma                       ; a literal run, copied from the stream
         jsr lower_dst
         tya                             ; the run lies just below the next stream byte,
@@ -127,10 +129,8 @@ next    +end_if_met
         sbc #0
         sta src+1
         sta copy_from+1
-        jsr copy_bytes
-        ldx window_length               ; after the longest run, as after a match
-        inx
-        bcs next                        ; always: the subtraction did not borrow
+        clv                             ; after a literal run
+        bvc copy                        ; always
 
 repeat  jsr gamma                       ; a repeat match
         bcc match                       ; always: gamma leaves the carry clear
@@ -152,10 +152,22 @@ match   jsr lower_dst
         lda copy_dst+1
         adc offset+1
         sta copy_from+1
-        jsr copy_bytes                  ; X is 0: as after a match
+        bit overflow_set                ; after a match
+
+; Copies the window downwards: byte i (window_length..1) from copy_from + i to
+; copy_dst + i.
+copy    ldx #0
+window_length = * - 1
+-       lda $ffff,x                     ; 4 (5 across a page)
+copy_from = * - 2
+        sta $ffff,x                     ; 5; the image's last address, to begin with
+copy_dst = * - 2
+        dex                             ; 2
+        bne -                           ; 3
         inc window_length               ; 0 after a piece of 255
         bne next
-        jsr gamma                       ; a piece of 255 bytes: the match goes on with
+        bvc as_after_match              ; a run of 255 bytes: another item follows
+        jsr gamma                       ; a match's piece of 255 bytes: it goes on with
         eor #$ff                        ; 256 - c bytes more (the carry is clear)
         adc #1
         bne match                       ; always
@@ -188,7 +200,9 @@ gamma   lda #1
 gamma_second
         rol
         bcc -                           ; always
-+       rts
++
+overflow_set                            ; an opcode with bit 6 set: rts
+        rts
 
 ; Makes room for A bytes (1..255), the window's length: copy_dst is lowered by A, and A is
 ; its low byte after.
@@ -201,19 +215,6 @@ lower_dst
         bcs +
         dec copy_dst+1
 +       rts
-
-; Copies the window downwards: byte i (window_length..1) from copy_from + i to
-; copy_dst + i. X is 0 after.
-copy_bytes
-        ldx #0
-window_length = * - 1
--       lda $ffff,x                     ; 4 (5 across a page)
-copy_from = * - 2
-        sta $ffff,x                     ; 5; the image's last address, to begin with
-copy_dst = * - 2
-        dex                             ; 2
-        bne -                           ; 3
-        rts
 
 ; The image's first bytes.
 head    !fill head_size, 0
