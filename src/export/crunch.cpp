@@ -100,6 +100,9 @@ struct State {
 // another last offset: the cheapest one may not leave the offset that repeats best.
 constexpr std::size_t kept_offsets = 3;
 using Slots = std::array<State, kept_offsets>;
+// Literal runs from the dearer encodings of a position, kept for the offsets they may
+// repeat, are tried up to this length: a longer run seldom ends in a repeat that pays.
+constexpr std::size_t kept_offset_run = 48;
 
 // The cheapest of some slots; `slot` gets its index.
 const State &cheapest(const Slots &slots, std::size_t &slot)
@@ -277,9 +280,12 @@ void crunch_parse_reprice(CrunchParse &parse, std::span<const std::uint8_t> data
         const std::size_t left = n - at;
         // A run of the longest length leaves the decoder as after a match, so that another
         // run may follow it.
-        const std::size_t runs = std::min(left, crunch_max_piece);
+        std::size_t cheapest_slot = 0;
+        cheapest(after_match[at], cheapest_slot);
         for (std::size_t slot = 0; slot < kept_offsets; ++slot) {
             const State &mat = after_match[at][slot];
+            const std::size_t runs =
+                std::min(left, slot == cheapest_slot ? crunch_max_piece : kept_offset_run);
             if (mat.cost < unreached)
                 for (std::size_t run = 1; run <= runs; ++run)
                     relax(run == crunch_max_piece ? after_match[at + run]
