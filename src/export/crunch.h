@@ -61,10 +61,10 @@ struct CrunchParseFree {
 };
 using CrunchParseHolder = std::unique_ptr<CrunchParse, CrunchParseFree>;
 
-// What each item costs in the parse on top of its bits, in sixteenths of a bit: a bit, so
+// What each item costs in the parse on top of its bits, in sixteenths of a bit: 3/4 bit, so
 // that of two encodings of nearly one size the one with fewer items, which unpacks faster,
 // wins. More trades size for speed.
-inline constexpr unsigned crunch_item_cost = 16;
+inline constexpr unsigned crunch_item_cost = 12;
 
 // The parse of `data` (at most crunch_max_input bytes).
 CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data,
