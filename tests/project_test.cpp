@@ -740,11 +740,11 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
 }
 
 // Another program that changed the project file since this editor opened or saved it is
-// asked about before Save replaces its work: its change may be in the size, or only in the
-// time. No writes nothing and says nothing more. A file that is gone is written again.
+// asked about before Save replaces its work: its change may be in the size, only in the
+// time, or only in the bytes. No writes nothing and says nothing more. A file that is gone is written again.
 TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
 {
-    enum class Change { none, longer, same_size_later, removed };
+    enum class Change { none, longer, same_size_later, same_size_same_time, removed };
     const struct {
         const char *name;
         bool saved_first;  // this editor saved the file after opening it
@@ -757,6 +757,10 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
         {"changed_since_opened_no", false, Change::longer, TestAnswer::no, true, false},
         {"changed_since_saved_no", true, Change::longer, TestAnswer::no, true, false},
         {"changed_in_time_only_no", true, Change::same_size_later, TestAnswer::no, true, false},
+        {"changed_in_bytes_only_no", true, Change::same_size_same_time, TestAnswer::no, true,
+         false},
+        {"changed_in_bytes_only_since_opened_no", false, Change::same_size_same_time,
+         TestAnswer::no, true, false},
         {"changed_closed_unanswered", false, Change::longer, TestAnswer::close, true, false},
         {"changed_yes", false, Change::longer, TestAnswer::yes, true, true},
         {"removed", true, Change::removed, TestAnswer::no, false, true},
@@ -774,8 +778,10 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
             EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
         }
         const std::string before = fixture_read_file(project);
+        GStatBuf status;
+        ASSERT_EQ(g_stat(project.c_str(), &status), 0);
         std::string theirs = before + "\n[other]\nkey=1\n";
-        if (c.change == Change::same_size_later) {
+        if (c.change == Change::same_size_later || c.change == Change::same_size_same_time) {
             theirs = before;
             theirs.back() = ' ';
         }
@@ -787,6 +793,11 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
         if (c.change == Change::same_size_later) {
             const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
             ASSERT_EQ(utimensat(AT_FDCWD, project.c_str(), later, 0), 0);
+        }
+        // As a copy that keeps times leaves it: only the bytes tell.
+        if (c.change == Change::same_size_same_time) {
+            const timespec same[2] = {{0, UTIME_OMIT}, status.st_mtim};
+            ASSERT_EQ(utimensat(AT_FDCWD, project.c_str(), same, 0), 0);
         }
         raster_add_rows(model_rasters_left, {{60, 2, 5}});
         controls_update_main_statusbar("before");

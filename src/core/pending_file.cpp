@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <memory>
 #include <mutex>
 
 #include <fcntl.h>
@@ -201,7 +202,25 @@ bool pending_file_sync(const std::string &path)
 FileStamp pending_file_stamp_of(const GStatBuf &status)
 {
     return {true, gint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-            gint64(status.st_size)};
+            gint64(status.st_size), {}};
+}
+
+// The SHA-256 of what `fd` reads to its end, in hex; empty when a read fails.
+std::string pending_file_checksum(int fd)
+{
+    const std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(
+        g_checksum_new(G_CHECKSUM_SHA256), g_checksum_free);
+    std::array<guchar, 65536> buffer;
+    for (;;) {
+        const ssize_t length = read(fd, buffer.data(), buffer.size());
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            return {};
+        if (length == 0)
+            return g_checksum_get_string(checksum.get());
+        g_checksum_update(checksum.get(), buffer.data(), length);
+    }
 }
 
 }  // namespace
@@ -209,7 +228,18 @@ FileStamp pending_file_stamp_of(const GStatBuf &status)
 FileStamp pending_file_stamp(const char *path)
 {
     GStatBuf status;
-    return g_stat(path, &status) == 0 ? pending_file_stamp_of(status) : FileStamp{};
+    // Opened without waiting, so that a FIFO there does not block; it is not read.
+    const int fd = g_open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0)
+        return g_stat(path, &status) == 0 ? pending_file_stamp_of(status) : FileStamp{};
+    FileStamp stamp;
+    if (fstat(fd, &status) == 0) {
+        stamp = pending_file_stamp_of(status);
+        if (S_ISREG(status.st_mode))
+            stamp.checksum = pending_file_checksum(fd);
+    }
+    close(fd);
+    return stamp;
 }
 
 gboolean pending_file_check_target(const char *target, GError **error)
@@ -274,7 +304,13 @@ gboolean PendingFile::commit(GError **error)
         pending_file_set_error(error, target, errno);
         return FALSE;
     }
-    if (!pending_file_sync(path) || g_stat(path.c_str(), &status) != 0) {
+    if (!pending_file_sync(path)) {
+        pending_file_set_error(error, target, errno);
+        return FALSE;
+    }
+    // The bytes as they are now, after whatever rewrote them, are what the target gets.
+    const FileStamp stamp = pending_file_stamp(path.c_str());
+    if (!stamp.exists) {
         pending_file_set_error(error, target, errno);
         return FALSE;
     }
@@ -284,7 +320,7 @@ gboolean PendingFile::commit(GError **error)
         return FALSE;
     }
     pending_file_unregister(path);
-    committed = pending_file_stamp_of(status);
+    committed = stamp;
     path.clear();
     return TRUE;
 }

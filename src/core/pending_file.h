@@ -10,17 +10,21 @@
 
 #include <glib.h>
 
-// What tells one state of a file from another without reading it.
+// What tells one state of a file from another: a rewrite may keep both the size and the
+// modification time (a copy that keeps times, two writes within the clock's step), but not
+// the bytes.
 struct FileStamp {
     bool exists = false;
     gint64 modified_ns = 0;  // the modification time, in nanoseconds since the epoch
     gint64 size = 0;
+    std::string checksum;  // SHA-256 of the bytes, in hex; empty when they cannot be read
 
     bool operator==(const FileStamp &) const = default;
 };
 
-// The stamp of the file at `path`, symbolic links followed; one that does not exist when
-// there is no file.
+// The stamp of the file at `path`, symbolic links followed, with the checksum of the bytes
+// it holds now; one that does not exist when there is no file. Something other than a
+// regular file (a FIFO) is never read.
 FileStamp pending_file_stamp(const char *path);
 
 // FALSE with `error` set (G_FILE_ERROR_ISDIR, saying “NAME” is a folder) when `target`,
@@ -35,7 +39,7 @@ struct PendingFile {
     // keeps its links. Empty before the first write.
     std::string destination;
     std::string path;  // the new file's path, empty before the first write and after commit
-    FileStamp committed;  // the destination's stamp once committed
+    FileStamp committed;  // the destination's stamp once committed, with the bytes it got
 
     explicit PendingFile(const char *target_path) : target(target_path) {}
     ~PendingFile();
