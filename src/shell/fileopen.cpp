@@ -49,7 +49,7 @@ constexpr ChooserFilter all_files_filter = {N_("  All files (*) "), all_patterns
 // In the order of filter_images, filter_prg, filter_all.
 constexpr ChooserFilter picture_filters[] = {
     {N_("  Supported image files "
-        "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.art;.a64;.blp;.pi;.koa;.kla;.vid;.pet) "),
+        "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.a64;.blp;.pi;.koa;.kla;.vid;.pet) "),
      image_patterns},
     {N_("  Image files as non-executable PRG files (.prg) "), prg_patterns},
     all_files_filter,
