@@ -586,6 +586,85 @@ TEST_F(CommandLineTest, SignalDuringAnExportLeavesNothingBesideTheTarget)
     }
 }
 
+// TRUE when a process of the process group `group` runs, one that has ended but was not yet
+// reaped aside.
+bool group_has_a_live_process(pid_t group)
+{
+    GDir *proc = g_dir_open("/proc", 0, nullptr);
+    if (!proc)
+        return false;
+    bool found = false;
+    while (const char *name = g_dir_read_name(proc)) {
+        if (!g_ascii_isdigit(name[0]))
+            continue;
+        const std::string stat = fixture_read_file(std::string("/proc/") + name + "/stat");
+        // After the command's name in parentheses: state, parent, group.
+        const std::size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0, its_group = 0;
+        if (std::sscanf(stat.c_str() + end + 1, " %c %d %d", &state, &parent, &its_group) == 3 &&
+            its_group == group && state != 'Z')
+            found = true;
+    }
+    g_dir_close(proc);
+    return found;
+}
+
+// The cruncher a signal interrupts is stopped, with its process group, and waited for
+// before the file beside the target is removed: it cannot write that file again once the
+// program has ended, however long it would have gone on.
+TEST_F(CommandLineTest, SignalDuringAnExportStopsTheCruncherFirst)
+{
+    const std::string project = write_project(1);
+    const CruncherFolder cruncher;
+    const std::string hold = cruncher.path() + "/hold";
+    const std::string pid_file = cruncher.path() + "/pid";
+    // It rewrites the file, holds, and would write it once more when let go; a child of its
+    // own, in its group, holds as well.
+    cruncher.install_script("echo $$ > '" + pid_file + "'\n"
+                            "printf crunched > \"$3\"\n"
+                            "(while [ -e '" + hold + "' ]; do sleep 0.01; done) &\n"
+                            "while [ -e '" + hold + "' ]; do sleep 0.01; done\n"
+                            "printf again > \"$3\"\n");
+    const std::string copy = copy_program_into(cruncher.path());
+    const FixtureFolder outputs;
+    const std::string out = outputs.write_text("out.prg", "precious");
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(g_strsignal(signal_number));
+        g_remove(pid_file.c_str());
+        ASSERT_TRUE(g_file_set_contents(hold.c_str(), "", 0, nullptr));
+        const GPid pid = start_velmora({"--export-prg", out, "--project", project}, copy);
+        ASSERT_GT(pid, 0);
+        std::string cruncher_pid;
+        EXPECT_TRUE(run_until(
+            [&] {
+                cruncher_pid = fixture_read_file(pid_file);
+                return !cruncher_pid.empty() && cruncher_pid.back() == '\n';
+            },
+            "the cruncher starting"));
+        const pid_t crunching = std::atoi(cruncher_pid.c_str());
+        ASSERT_GT(crunching, 0);
+        EXPECT_EQ(kill(pid, signal_number), 0);
+        int wait_status = 0;
+        EXPECT_TRUE(run_until([&] { return waitpid(pid, &wait_status, WNOHANG) == pid; },
+                              "the program ending"));
+        EXPECT_TRUE(WIFSIGNALED(wait_status)) << wait_status;
+        EXPECT_EQ(WTERMSIG(wait_status), signal_number);
+        // Waited for by the program: gone, not even left to be reaped.
+        EXPECT_FALSE(g_file_test(("/proc/" + std::to_string(crunching)).c_str(),
+                                 G_FILE_TEST_EXISTS));
+        EXPECT_TRUE(run_until([&] { return !group_has_a_live_process(crunching); },
+                              "the cruncher's group ending"));
+
+        // Let go, a cruncher still running would write again.
+        g_remove(hold.c_str());
+        EXPECT_EQ(fixture_read_file(out), "precious");
+        EXPECT_EQ(fixture_names_in(outputs.path()), std::set<std::string>{"out.prg"});
+    }
+}
+
 // Both exports through a chain of links write the file it ends in, which keeps its
 // permissions; the links stay links.
 TEST_F(CommandLineTest, ExportThroughALinkWritesTheFileItNames)

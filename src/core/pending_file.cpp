@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <glib/gi18n.h>
@@ -96,10 +98,44 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads 
 // The signals that end a session: the terminal closed, Ctrl+C, and a polite kill.
 constexpr int pending_file_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Removes every pending file, then ends the program by the signal as if there were no
-// handler. Only async-signal-safe calls.
+// The process group of the outside program writing a pending file, 0 for none.
+std::atomic<pid_t> pending_writer{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler reads the writer");
+// How long the writer has to end after SIGTERM, in steps of pending_writer_step_ns, before
+// SIGKILL ends it: a cruncher may remove files of its own, one that hangs may not hold up
+// the end for long.
+constexpr int pending_writer_grace_steps = 200;
+constexpr long pending_writer_step_ns = 10000000;
+
+// Stops the writer's process group and waits for its leader. Only async-signal-safe calls.
+void pending_file_stop_writer()
+{
+    const pid_t group = pending_writer.load();
+    if (group <= 0)
+        return;
+    kill(-group, SIGTERM);
+    const timespec step = {0, pending_writer_step_ns};
+    int steps = 0;
+    while (waitpid(group, nullptr, WNOHANG) == 0) {
+        if (++steps == pending_writer_grace_steps) {
+            kill(-group, SIGKILL);
+            while (waitpid(group, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        nanosleep(&step, nullptr);
+    }
+    // What the leader started in its group may outlive it.
+    kill(-group, SIGKILL);
+}
+
+// Stops the writer, removes every pending file, then ends the program by the signal as if
+// there were no handler. Only async-signal-safe calls.
 void pending_file_on_signal(int signal_number)
 {
+    const int saved_errno = errno;
+    pending_file_stop_writer();
+    errno = saved_errno;
     for (PendingFileSlot &slot : pending_files)
         if (slot.used.load())
             unlink(slot.path.data());
@@ -124,30 +160,15 @@ void pending_file_install_handler()
     }
 }
 
-// Holds off the signals in this thread while alive, so that a pending file never exists
-// without being known to the handler, nor is known after it was renamed or removed.
-class PendingFileSignalsHeld {
-public:
-    PendingFileSignalsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal_number : pending_file_signals)
-            sigaddset(&held, signal_number);
-        pthread_sigmask(SIG_BLOCK, &held, &saved_);
-    }
-    ~PendingFileSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-    PendingFileSignalsHeld(const PendingFileSignalsHeld &) = delete;
-    PendingFileSignalsHeld &operator=(const PendingFileSignalsHeld &) = delete;
-
-private:
-    sigset_t saved_;
-};
-
-void pending_file_register(const std::string &path)
+void pending_file_install_handler_once()
 {
     static std::once_flag installed;
     std::call_once(installed, pending_file_install_handler);
+}
+
+void pending_file_register(const std::string &path)
+{
+    pending_file_install_handler_once();
     for (PendingFileSlot &slot : pending_files) {
         if (slot.used.load() || path.size() >= slot.path.size())
             continue;
@@ -224,6 +245,41 @@ std::string pending_file_checksum(int fd)
 }
 
 }  // namespace
+
+PendingFileSignalsHeld::PendingFileSignalsHeld()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : pending_file_signals)
+        sigaddset(&held, signal_number);
+    pthread_sigmask(SIG_BLOCK, &held, &saved_);
+}
+
+PendingFileSignalsHeld::~PendingFileSignalsHeld()
+{
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+void PendingFileSignalsHeld::release_in_child()
+{
+    // The child's signals end it alone: they never remove the parent's files.
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : pending_file_signals) {
+        struct sigaction action = {};
+        if (sigaction(signal_number, nullptr, &action) == 0 &&
+            action.sa_handler == pending_file_on_signal)
+            signal(signal_number, SIG_DFL);
+        sigaddset(&held, signal_number);
+    }
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+void pending_file_set_writer(pid_t group)
+{
+    pending_file_install_handler_once();
+    pending_writer.store(group);
+}
 
 FileStamp pending_file_stamp(const char *path)
 {

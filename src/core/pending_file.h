@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include <csignal>
+
 #include <glib.h>
+#include <sys/types.h>
 
 // What tells one state of a file from another: a rewrite may keep both the size and the
 // modification time (a copy that keeps times, two writes within the clock's step), but not
@@ -30,6 +33,28 @@ FileStamp pending_file_stamp(const char *path);
 // FALSE with `error` set (G_FILE_ERROR_ISDIR, saying “NAME” is a folder) when `target`,
 // symbolic links followed, is a folder, which no file may replace; TRUE otherwise.
 gboolean pending_file_check_target(const char *target, GError **error);
+
+// The outside program that rewrites a pending file (the cruncher), started as the leader of
+// a process group of its own, `group`: while it is set, a signal that ends the program first
+// stops that group and waits for its leader, so that nothing writes a pending file again
+// once it is removed. 0 when there is none.
+void pending_file_set_writer(pid_t group);
+
+// Holds off the signals that end a session in this thread while alive, so that what must
+// be known to their handler (a pending file, the writer) is known from its first moment.
+class PendingFileSignalsHeld {
+public:
+    PendingFileSignalsHeld();
+    ~PendingFileSignalsHeld();
+    PendingFileSignalsHeld(const PendingFileSignalsHeld &) = delete;
+    PendingFileSignalsHeld &operator=(const PendingFileSignalsHeld &) = delete;
+
+    // Lets a child made meanwhile (between fork and exec) take the signals as usual.
+    static void release_in_child();
+
+private:
+    sigset_t saved_;
+};
 
 // A file made beside the file `target` names; it is removed again unless it was committed,
 // also when a SIGTERM, SIGINT or SIGHUP ends the program. Every message names `target`.
