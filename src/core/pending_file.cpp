@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -86,8 +87,9 @@ bool pending_file_follow_links(const std::string &target, std::string &destinati
 // The pending files that exist now, for the signal handler to remove: a slot's path is
 // written only while the slot is unused, and the handler reads only used slots, so it never
 // sees a path half written. More files than slots are rare (the command line makes two);
-// those beyond are still removed by their owners, only not after a signal.
-constexpr std::size_t pending_file_slots = 8;
+// those beyond are still removed by their owners, only not after a signal. Each run in the
+// emulator takes two more while it lasts.
+constexpr std::size_t pending_file_slots = 16;
 struct PendingFileSlot {
     std::atomic<bool> used{false};
     std::array<char, PATH_MAX> path{};
@@ -97,6 +99,15 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads 
 
 // The signals that end a session: the terminal closed, Ctrl+C, and a polite kill.
 constexpr int pending_file_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// A folder entry as the system call getdents64 gives it.
+struct pending_file_dirent {
+    guint64 d_ino;
+    gint64 d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
 
 // The process group of the outside program writing a pending file, 0 for none.
 std::atomic<pid_t> pending_writer{0};
@@ -129,6 +140,33 @@ void pending_file_stop_writer()
     kill(-group, SIGKILL);
 }
 
+// Removes the folder at `path` with the files and empty folders in it, as a program that it
+// was made for (the emulator) may leave there. Only async-signal-safe calls: the entries
+// are read by the system call itself, since readdir may allocate.
+void pending_file_remove_folder(const char *path)
+{
+    const int folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    alignas(8) char entries[4096];
+    for (;;) {
+        const long length = syscall(SYS_getdents64, folder, entries, sizeof entries);
+        if (length <= 0)
+            break;
+        for (long at = 0; at < length;) {
+            const auto *entry = reinterpret_cast<const pending_file_dirent *>(entries + at);
+            const char *name = entry->d_name;
+            at += entry->d_reclen;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            if (unlinkat(folder, name, 0) != 0)
+                unlinkat(folder, name, AT_REMOVEDIR);
+        }
+    }
+    close(folder);
+    rmdir(path);
+}
+
 // Stops the writer, removes every pending file, then ends the program by the signal as if
 // there were no handler. Only async-signal-safe calls.
 void pending_file_on_signal(int signal_number)
@@ -139,6 +177,10 @@ void pending_file_on_signal(int signal_number)
     for (PendingFileSlot &slot : pending_files)
         if (slot.used.load())
             unlink(slot.path.data());
+    // The folders once their files are gone.
+    for (PendingFileSlot &slot : pending_files)
+        if (slot.used.load() && rmdir(slot.path.data()) != 0 && errno == ENOTEMPTY)
+            pending_file_remove_folder(slot.path.data());
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
@@ -273,6 +315,18 @@ void PendingFileSignalsHeld::release_in_child()
         sigaddset(&held, signal_number);
     }
     sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+void pending_file_remove_on_signal(const std::string &path)
+{
+    const PendingFileSignalsHeld held;
+    pending_file_register(path);
+}
+
+void pending_file_forget_on_signal(const std::string &path)
+{
+    const PendingFileSignalsHeld held;
+    pending_file_unregister(path);
 }
 
 void pending_file_set_writer(pid_t group)

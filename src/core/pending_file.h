@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Writing a file so that its target is never left half written: the bytes go into a new
 // file in the folder of the file the target names, which replaces that file in one rename
-// once it is complete. Offers the stamp that tells one state of a file from another, and the
-// check that refuses a folder in place of a file.
+// once it is complete. Offers the stamp that tells one state of a file from another, the
+// check that refuses a folder in place of a file, and the removal of other temporary files
+// and folders, and the stop of the program writing a pending file, after a signal.
 #pragma once
 
 #include <string>
@@ -39,6 +40,12 @@ gboolean pending_file_check_target(const char *target, GError **error);
 // stops that group and waits for its leader, so that nothing writes a pending file again
 // once it is removed. 0 when there is none.
 void pending_file_set_writer(pid_t group);
+
+// Makes `path`, a file or a folder, known to the handler of the signals that end a session
+// until pending_file_forget_on_signal(path): the handler removes it as it removes pending
+// files, a folder after the files, and only when it is empty by then.
+void pending_file_remove_on_signal(const std::string &path);
+void pending_file_forget_on_signal(const std::string &path);
 
 // Holds off the signals that end a session in this thread while alive, so that what must
 // be known to their handler (a pending file, the writer) is known from its first moment.
