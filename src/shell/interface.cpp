@@ -495,6 +495,9 @@ GtkWidget *create_window_main()
     GtkWidget *menubar = named(b, gtk_menu_bar_new(), "menubar_main");
     pack(vbox, menubar, FALSE, FALSE);
     build_menu(b, menubar, menu_entries);
+    // The emulator's item names the program in use, which the PATH may change meanwhile.
+    g_signal_connect(lookup_widget(b.window, "menuitem_preferences_menu"), "map",
+                     G_CALLBACK(on_menuitem_preferences_menu_map), nullptr);
 
     GtkWidget *hbox = named(b, gtk_hbox_new(FALSE, 0), "hbox_topmost");
     pack(vbox, hbox, TRUE, TRUE);
