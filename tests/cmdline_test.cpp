@@ -461,6 +461,35 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
     EXPECT_FALSE(fifo.released_a_reader()) << "the export waited on the FIFO";
 }
 
+// A picture or a long text given as the project is named as no project, in one short line
+// that quotes only the start of the line that no project holds, escaped.
+TEST_F(CommandLineTest, FileThatIsNoProjectIsToldInOneShortLine)
+{
+    std::vector<guint8> koala(10003, '.');
+    koala[0] = 0x00;
+    koala[1] = 0x60;
+    const std::string tail = "\", is neither a group, a key nor a comment\n";
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {folder_.write("scene.kla", koala),
+         "\"scene.kla\" is not a Velmora project: its line 1, \"\\x00`" + std::string(38, '.') +
+             "\u2026" + tail},
+        {folder_.write_text("notes.txt", std::string(10000, 'x') + "\n"),
+         "\"notes.txt\" is not a Velmora project: its line 1, \"" + std::string(40, 'x') +
+             "\u2026" + tail},
+    };
+    const std::string out = folder_.write_text("out.prg", "precious");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProgramRun run = velmora({"--export-prg", out, "--project", c.path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.errors.ends_with(c.message)) << run.errors;
+        EXPECT_LT(run.errors.size(), c.path.size() + c.message.size() + 20) << run.errors;
+        EXPECT_EQ(fixture_read_file(out), "precious");
+    }
+}
+
 // A cruncher that fails leaves the target as it was and nothing beside it.
 TEST_F(CommandLineTest, FailingCruncherLeavesTheTargetAsItWas)
 {

@@ -451,13 +451,33 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
     raster_add_rows(model_rasters_left, {{60, 1, 3}});
     border_color_index = 4;
     const std::string title = window_title();
-    const std::string bad[] = {folder_.write_text("bad.ini", "this is not a key file\n"),
-                               folder_.write("binary.ini", {0xff, 0xfe, 0x00, 0x01})};
-    for (const std::string &path : bad) {
-        SCOPED_TRACE(path);
-        open_through_menu(path);
+    const std::string tail = "\", is neither a group, a key nor a comment";
+    const std::string long_line(10000, 'x');
+    std::vector<guint8> koala(10003, '.');
+    koala[0] = 0x00;
+    koala[1] = 0x60;
+    const struct {
+        std::string path, message;
+    } bad[] = {
+        {folder_.write_text("bad.ini", "this is not a key file\n"),
+         "\"bad.ini\" is not a Velmora project: its line 1, \"this is not a key file" + tail},
+        {folder_.write("binary.ini", {0xff, 0xfe, 0x00, 0x01, '\\', '\n'}),
+         "\"binary.ini\" is not a Velmora project: its line 1, \"\\xFF\\xFE\\x00\\x01\\x5C" + tail},
+        // A picture opened as a project: the message quotes the start of one line only.
+        {folder_.write("picture.ini", koala),
+         "\"picture.ini\" is not a Velmora project: its line 1, \"\\x00`" +
+             std::string(38, '.') + "\u2026" + tail},
+        {folder_.write_text("long.ini", "[image]\nfile=a\n" + long_line + "\n"),
+         "\"long.ini\" is not a Velmora project: its line 3, \"" + long_line.substr(0, 40) +
+             "\u2026" + tail},
+        {folder_.write_text("damaged.ini", header + std::string("\n[image]\nfile=x\noops\n")),
+         "The project \"damaged.ini\" is damaged: its line 5, \"oops" + tail},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.path);
+        open_through_menu(c.path);
         const std::string message = take_error_dialog();
-        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(message, c.message);
         EXPECT_EQ(test_statusbar_text(), " Error: " + message);
         EXPECT_EQ(window_title(), title);
         EXPECT_EQ(border_color_index, 4);
