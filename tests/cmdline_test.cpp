@@ -4,6 +4,7 @@
 // export commands write for the same project, and every way they can fail.
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -508,6 +509,42 @@ TEST_F(CommandLineTest, FailingCruncherLeavesTheTargetAsItWas)
     ASSERT_TRUE(cruncher.ran());
     EXPECT_EQ(fixture_read_file(out), "precious");
     EXPECT_FALSE(g_file_test(cruncher.arguments()[3].c_str(), G_FILE_TEST_EXISTS));
+}
+
+// A cruncher in the program's folder that cannot be executed, or that ends with status 0
+// but leaves no program, is named as the failure: the target stays as it was and the
+// status is 1, never an uncrunched program written in silence.
+TEST_F(CommandLineTest, CruncherThatCannotCrunchIsReported)
+{
+    const std::string project = write_project(1);
+    const std::string out = folder_.file("out.prg");
+    const struct {
+        const char *name;
+        std::function<void(const CruncherFolder &)> install;
+        const char *message;
+    } cases[] = {
+        {"not_executable", [](const CruncherFolder &f) { f.install_not_executable(); },
+         "(Permission denied)"},
+        {"status_0_without_a_file",
+         [](const CruncherFolder &f) { f.install_script("rm -f \"$3\"\nexit 0\n"); },
+         "\" ended with exit status 0 but left no program"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CruncherFolder cruncher;
+        c.install(cruncher);
+        const std::string copy = copy_program_into(cruncher.path());
+        folder_.write_text("out.prg", "precious");
+        const ProgramRun run = velmora({"--export-prg", out, "--project", project}, copy);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("velmora: " + out + ": "), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(cruncher.program()), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_TRUE(fixture_read_file(out) == "precious") << "the target was changed";
+        EXPECT_EQ(fixture_names_in(folder_.path()).count("out.prg"), 1u);
+        for (const std::string &name : fixture_names_in(folder_.path()))
+            EXPECT_NE(name[0], '.') << name;
+    }
 }
 
 // The names and contents of the files in `folder`, to see that nothing was written there.

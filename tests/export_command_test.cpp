@@ -469,6 +469,9 @@ const CruncherFailure cruncher_failures[] = {
          f.set_ending("signal 9");
      },
      "was stopped by signal 9 (Killed)", true},
+    {"status_0_without_a_file",
+     [](const CruncherFolder &f) { f.install_script("rm -f \"$3\"\nexit 0\n"); },
+     "ended with exit status 0 but left no program", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ExportCruncherFailure, testing::ValuesIn(cruncher_failures),
