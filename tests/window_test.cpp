@@ -379,6 +379,13 @@ std::string settings_file()
     return result;
 }
 
+// A quit that went through released the picker's surface; the editor of the tests after
+// it goes on, so the picker gets one again, as the toolkit's next configure event gives it.
+void give_back_the_picker_surface()
+{
+    on_drawingarea_border_color_configure_event(drawingarea_border_color, nullptr, nullptr);
+}
+
 TEST_F(WindowTest, QuitAnsweredNoLeavesEverythingAsItWas)
 {
     GdkPixbuf *picture = pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
@@ -410,6 +417,7 @@ TEST_F(WindowTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
     EXPECT_EQ(pixbuf_picture, nullptr);
     EXPECT_EQ(surface_border_color, nullptr);
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
+    give_back_the_picker_surface();
 }
 
 TEST_F(WindowTest, QuitAnsweredYesEndsTheMainLoop)
@@ -427,6 +435,7 @@ TEST_F(WindowTest, QuitAnsweredYesEndsTheMainLoop)
     EXPECT_EQ(pixbuf_picture, nullptr);
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
     EXPECT_TRUE(gtk_widget_get_visible(window_main));
+    give_back_the_picker_surface();
 }
 
 }  // namespace
