@@ -36,15 +36,24 @@ std::vector<std::string> run_folders(const std::string &folder)
     return names;
 }
 
-TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder)
+// Installs the stand-in as x64sc in `emulator` and writes settings into `config_home` that
+// choose it, with the `more` lines of the emulator's group; the stand-in's path.
+std::string use_stand_in(EmulatorFolder &emulator, const FixtureFolder &config_home,
+                         const std::string &more = "")
 {
-    const FixtureFolder config_home, pictures, tmp, logs;
-    EmulatorFolder emulator;
     const std::string program = emulator.install_stand_in("x64sc");
     const StringHolder uri(g_filename_to_uri(program.c_str(), nullptr, nullptr));
     config_home.subfolder("velmora");
     config_home.write_text("velmora/user.ini",
-                           std::string("[emulator]\nprogram=") + uri.get() + "\nmachine=1\n");
+                           std::string("[emulator]\nprogram=") + uri.get() + "\n" + more);
+    return program;
+}
+
+TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder)
+{
+    const FixtureFolder config_home, pictures, tmp, logs;
+    EmulatorFolder emulator;
+    const std::string program = use_stand_in(emulator, config_home, "machine=1\n");
     const std::string picture =
         pictures.write("scene.kla", fixture_picture_bytes(fixture_format(7)));
     const std::string errors = logs.file("stderr");
@@ -86,11 +95,7 @@ TEST(RunInEmulatorEndToEnd, SignalThatEndsTheEditorRemovesTheRunsFolder)
 {
     const FixtureFolder config_home, pictures, tmp;
     EmulatorFolder emulator;
-    const std::string program = emulator.install_stand_in("x64sc");
-    const StringHolder uri(g_filename_to_uri(program.c_str(), nullptr, nullptr));
-    config_home.subfolder("velmora");
-    config_home.write_text("velmora/user.ini",
-                           std::string("[emulator]\nprogram=") + uri.get() + "\n");
+    use_stand_in(emulator, config_home);
     const std::string picture =
         pictures.write("scene.kla", fixture_picture_bytes(fixture_format(7)));
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
