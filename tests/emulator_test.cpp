@@ -191,8 +191,9 @@ TEST_F(RunInEmulatorTest, EachMachineRunsTheBuiltinExportOfTheWork)
                   std::string(" Info: Running in emulator (") + c.shown + ")");
         emulator_.release();
         wait_for_no_run_folder();
-        EXPECT_TRUE(run_until([] { return test_statusbar_text() == " Info: The emulator has ended"; },
-                              "the end told"));
+        EXPECT_TRUE(run_until(
+            [] { return test_statusbar_text() == " Info: The emulator has ended"; },
+            "the end told"));
     }
     EXPECT_EQ(take_error_dialog(0), "");
 }
@@ -386,8 +387,8 @@ TEST_F(RunInEmulatorTest, PreferencesNameTheEmulatorInUseAndItsChooserStartsTher
         EXPECT_TRUE(run_until([] { return gtk_widget_get_visible(
                                        test_widget("menuitem_preferences_menu")); },
                               "the Preferences menu"));
-        EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test_widget("menuitem_emulator_program"))),
-                     c.label);
+        GtkMenuItem *item = GTK_MENU_ITEM(test_widget("menuitem_emulator_program"));
+        EXPECT_STREQ(gtk_menu_item_get_label(item), c.label);
         gtk_menu_shell_deactivate(bar);
         test_process_events();
 

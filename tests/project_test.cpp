@@ -767,7 +767,8 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
 
 // Another program that changed the project file since this editor opened or saved it is
 // asked about before Save replaces its work: its change may be in the size, only in the
-// time, or only in the bytes. No writes nothing and says nothing more. A file that is gone is written again.
+// time, or only in the bytes. No writes nothing and says nothing more. A file that is gone
+// is written again.
 TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
 {
     enum class Change { none, longer, same_size_later, same_size_same_time, removed };
