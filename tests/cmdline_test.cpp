@@ -4,6 +4,7 @@
 // export commands write for the same project, and every way they can fail.
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -621,6 +622,35 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
     EXPECT_FALSE(fifo.released_a_reader()) << "the export waited on the FIFO";
 }
 
+// A picture or a long text given as the project is named as no project, in one short line
+// that quotes only the start of the line that no project holds, escaped.
+TEST_F(CommandLineTest, FileThatIsNoProjectIsToldInOneShortLine)
+{
+    std::vector<guint8> koala(10003, '.');
+    koala[0] = 0x00;
+    koala[1] = 0x60;
+    const std::string tail = "\", is neither a group, a key nor a comment\n";
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {folder_.write("scene.kla", koala),
+         "\"scene.kla\" is not a Velmora project: its line 1, \"\\x00`" + std::string(38, '.') +
+             "\u2026" + tail},
+        {folder_.write_text("notes.txt", std::string(10000, 'x') + "\n"),
+         "\"notes.txt\" is not a Velmora project: its line 1, \"" + std::string(40, 'x') +
+             "\u2026" + tail},
+    };
+    const std::string out = folder_.write_text("out.prg", "precious");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProgramRun run = velmora({"--export-prg", out, "--project", c.path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.errors.ends_with(c.message)) << run.errors;
+        EXPECT_LT(run.errors.size(), c.path.size() + c.message.size() + 20) << run.errors;
+        EXPECT_EQ(fixture_read_file(out), "precious");
+    }
+}
+
 // A cruncher that fails leaves the target as it was and nothing beside it.
 TEST_F(CommandLineTest, FailingCruncherLeavesTheTargetAsItWas)
 {
@@ -639,6 +669,42 @@ TEST_F(CommandLineTest, FailingCruncherLeavesTheTargetAsItWas)
     ASSERT_TRUE(cruncher.ran());
     EXPECT_EQ(fixture_read_file(out), "precious");
     EXPECT_FALSE(g_file_test(cruncher.arguments()[3].c_str(), G_FILE_TEST_EXISTS));
+}
+
+// A cruncher in the program's folder that cannot be executed, or that ends with status 0
+// but leaves no program, is named as the failure: the target stays as it was and the
+// status is 1, never an uncrunched program written in silence.
+TEST_F(CommandLineTest, CruncherThatCannotCrunchIsReported)
+{
+    const std::string project = write_project(1);
+    const std::string out = folder_.file("out.prg");
+    const struct {
+        const char *name;
+        std::function<void(const CruncherFolder &)> install;
+        const char *message;
+    } cases[] = {
+        {"not_executable", [](const CruncherFolder &f) { f.install_not_executable(); },
+         "(Permission denied)"},
+        {"status_0_without_a_file",
+         [](const CruncherFolder &f) { f.install_script("rm -f \"$3\"\nexit 0\n"); },
+         "\" ended with exit status 0 but left no program"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CruncherFolder cruncher;
+        c.install(cruncher);
+        const std::string copy = copy_program_into(cruncher.path());
+        folder_.write_text("out.prg", "precious");
+        const ProgramRun run = velmora({"--export-prg", out, "--project", project}, copy);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("velmora: " + out + ": "), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(cruncher.program()), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_TRUE(fixture_read_file(out) == "precious") << "the target was changed";
+        EXPECT_EQ(fixture_names_in(folder_.path()).count("out.prg"), 1u);
+        for (const std::string &name : fixture_names_in(folder_.path()))
+            EXPECT_NE(name[0], '.') << name;
+    }
 }
 
 // The names and contents of the files in `folder`, to see that nothing was written there.
@@ -756,6 +822,85 @@ TEST_F(CommandLineTest, SignalDuringAnExportLeavesNothingBesideTheTarget)
         while (const char *name = g_dir_read_name(dir))
             EXPECT_STREQ(name, "out.prg");
         g_dir_close(dir);
+    }
+}
+
+// TRUE when a process of the process group `group` runs, one that has ended but was not yet
+// reaped aside.
+bool group_has_a_live_process(pid_t group)
+{
+    GDir *proc = g_dir_open("/proc", 0, nullptr);
+    if (!proc)
+        return false;
+    bool found = false;
+    while (const char *name = g_dir_read_name(proc)) {
+        if (!g_ascii_isdigit(name[0]))
+            continue;
+        const std::string stat = fixture_read_file(std::string("/proc/") + name + "/stat");
+        // After the command's name in parentheses: state, parent, group.
+        const std::size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0, its_group = 0;
+        if (std::sscanf(stat.c_str() + end + 1, " %c %d %d", &state, &parent, &its_group) == 3 &&
+            its_group == group && state != 'Z')
+            found = true;
+    }
+    g_dir_close(proc);
+    return found;
+}
+
+// The cruncher a signal interrupts is stopped, with its process group, and waited for
+// before the file beside the target is removed: it cannot write that file again once the
+// program has ended, however long it would have gone on.
+TEST_F(CommandLineTest, SignalDuringAnExportStopsTheCruncherFirst)
+{
+    const std::string project = write_project(1);
+    const CruncherFolder cruncher;
+    const std::string hold = cruncher.path() + "/hold";
+    const std::string pid_file = cruncher.path() + "/pid";
+    // It rewrites the file, holds, and would write it once more when let go; a child of its
+    // own, in its group, holds as well.
+    cruncher.install_script("echo $$ > '" + pid_file + "'\n"
+                            "printf crunched > \"$3\"\n"
+                            "(while [ -e '" + hold + "' ]; do sleep 0.01; done) &\n"
+                            "while [ -e '" + hold + "' ]; do sleep 0.01; done\n"
+                            "printf again > \"$3\"\n");
+    const std::string copy = copy_program_into(cruncher.path());
+    const FixtureFolder outputs;
+    const std::string out = outputs.write_text("out.prg", "precious");
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(g_strsignal(signal_number));
+        g_remove(pid_file.c_str());
+        ASSERT_TRUE(g_file_set_contents(hold.c_str(), "", 0, nullptr));
+        const GPid pid = start_velmora({"--export-prg", out, "--project", project}, copy);
+        ASSERT_GT(pid, 0);
+        std::string cruncher_pid;
+        EXPECT_TRUE(run_until(
+            [&] {
+                cruncher_pid = fixture_read_file(pid_file);
+                return !cruncher_pid.empty() && cruncher_pid.back() == '\n';
+            },
+            "the cruncher starting"));
+        const pid_t crunching = std::atoi(cruncher_pid.c_str());
+        ASSERT_GT(crunching, 0);
+        EXPECT_EQ(kill(pid, signal_number), 0);
+        int wait_status = 0;
+        EXPECT_TRUE(run_until([&] { return waitpid(pid, &wait_status, WNOHANG) == pid; },
+                              "the program ending"));
+        EXPECT_TRUE(WIFSIGNALED(wait_status)) << wait_status;
+        EXPECT_EQ(WTERMSIG(wait_status), signal_number);
+        // Waited for by the program: gone, not even left to be reaped.
+        EXPECT_FALSE(g_file_test(("/proc/" + std::to_string(crunching)).c_str(),
+                                 G_FILE_TEST_EXISTS));
+        EXPECT_TRUE(run_until([&] { return !group_has_a_live_process(crunching); },
+                              "the cruncher's group ending"));
+
+        // Let go, a cruncher still running would write again.
+        g_remove(hold.c_str());
+        EXPECT_EQ(fixture_read_file(out), "precious");
+        EXPECT_EQ(fixture_names_in(outputs.path()), std::set<std::string>{"out.prg"});
     }
 }
 

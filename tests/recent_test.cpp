@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
 #include "core/holders.h"
@@ -145,6 +146,34 @@ TEST_F(RecentTest, OpenedSavedAndExportedFilesJoinTheListWithTheirTypes)
     };
     for (const auto &c : cases)
         EXPECT_EQ(registered_type(c.path), c.type) << c.path;
+}
+
+// On an account whose data folder does not exist yet, the first file used makes it, and
+// the list is saved there without a warning.
+TEST_F(RecentTest, MissingDataFolderIsMadeAndTheListIsSavedThere)
+{
+    const std::string &data = test_data_home();
+    if (GDir *dir = g_dir_open(data.c_str(), 0, nullptr)) {
+        while (const char *name = g_dir_read_name(dir))
+            g_remove((data + "/" + name).c_str());
+        g_dir_close(dir);
+    }
+    ASSERT_EQ(g_rmdir(data.c_str()), 0);
+    const std::string list = data + "/recently-used.xbel";
+    {
+        const TestLogCatcher log;
+        callbacks_open_picture_file(picture_.c_str());
+        ASSERT_EQ(picture_loaded, 1);
+        EXPECT_TRUE(g_file_test(data.c_str(), G_FILE_TEST_IS_DIR));
+        EXPECT_TRUE(run_until(
+            [&] { return fixture_read_file(list).find(uri_of(picture_)) != std::string::npos; },
+            "the list saved"));
+        test_process_events();
+        EXPECT_EQ(log.messages(), std::vector<std::string>());
+    }
+    GStatBuf status;
+    ASSERT_EQ(g_stat(data.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
 TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)

@@ -540,7 +540,7 @@ TEST_F(UndoTest, EditMenuStandsBetweenFileAndPreferences)
     EXPECT_EQ(order[0], test_widget("menuitem_file"));
     EXPECT_EQ(order[1], test_widget("menuitem_edit"));
     EXPECT_EQ(order[2], test_widget("menuitem_preferences"));
-    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test_widget("menuitem_edit"))), "E_dit");
+    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test_widget("menuitem_edit"))), "Edi_t");
     EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(test_widget("menuitem_edit"))),
               test_widget("menuitem_edit_menu"));
 
@@ -690,6 +690,34 @@ TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
         gtk_menu_shell_deactivate(GTK_MENU_SHELL(test_widget("menubar_main")));
     test_activate(palette_item(palette));
     raster_flush_events();
+}
+
+// Every menu bar mnemonic opens its menu from a focused border: none is an Alt accelerator,
+// which the window offers the key to first, and none is the Edit menu's old Alt+D.
+TEST_F(UndoTest, EveryMenuBarMnemonicOpensItsMenuFromABorder)
+{
+    GSList *groups = gtk_accel_groups_from_object(G_OBJECT(window_main));
+    GList *items = gtk_container_get_children(GTK_CONTAINER(test_widget("menubar_main")));
+    for (GList *l = items; l; l = l->next) {
+        GtkWidget *item = GTK_WIDGET(l->data);
+        const char *label = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+        SCOPED_TRACE(label);
+        const guint key = gdk_keyval_to_lower(
+            gtk_label_get_mnemonic_keyval(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item)))));
+        for (GSList *g = groups; g; g = g->next) {
+            guint count = 0;
+            gtk_accel_group_query(GTK_ACCEL_GROUP(g->data), key, GDK_MOD1_MASK, &count);
+            EXPECT_EQ(count, 0u) << "Alt+" << gdk_keyval_name(key) << " is an accelerator";
+        }
+        const Work before = current_work();
+        press(drawingarea_left_border, key, GDK_MOD1_MASK);
+        EXPECT_EQ(open_menu(), item);
+        EXPECT_EQ(current_work(), before);
+        if (open_menu())
+            gtk_menu_shell_deactivate(GTK_MENU_SHELL(test_widget("menubar_main")));
+        raster_flush_events();
+    }
+    g_list_free(items);
 }
 
 // An editor left open on a cell closes when Undo changes the list, whether the rows are

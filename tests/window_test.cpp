@@ -197,7 +197,7 @@ const MenuEntry menu_items[] = {
      GDK_MOD1_MASK, nullptr},
     {"menuitem_select_right_border", "menuitem_border_menu", "Select _right border", GDK_x,
      GDK_MOD1_MASK, nullptr},
-    {"menuitem_tools", "menubar_main", "_Tools", 0, 0, nullptr},
+    {"menuitem_tools", "menubar_main", "T_ools", 0, 0, nullptr},
     {"menuitem_tools_auto_expand_picture", "menuitem_tools_menu", "_Auto extend picture", GDK_F12,
      0, "Automatically create raster bars by simply extending a picture at its edges"},
     {"menuitem_help", "menubar_main", "_Help", 0, 0, nullptr},
@@ -379,6 +379,13 @@ std::string settings_file()
     return result;
 }
 
+// A quit that went through released the picker's surface; the editor of the tests after
+// it goes on, so the picker gets one again, as the toolkit's next configure event gives it.
+void give_back_the_picker_surface()
+{
+    on_drawingarea_border_color_configure_event(drawingarea_border_color, nullptr, nullptr);
+}
+
 TEST_F(WindowTest, QuitAnsweredNoLeavesEverythingAsItWas)
 {
     GdkPixbuf *picture = pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
@@ -420,6 +427,7 @@ TEST_F(WindowQuitTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
     EXPECT_EQ(pixbuf_picture, nullptr);
     EXPECT_EQ(surface_border_color, nullptr);
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
+    give_back_the_picker_surface();
 }
 
 TEST_F(WindowQuitTest, QuitAnsweredYesEndsTheMainLoop)
@@ -437,6 +445,7 @@ TEST_F(WindowQuitTest, QuitAnsweredYesEndsTheMainLoop)
     EXPECT_EQ(pixbuf_picture, nullptr);
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
     EXPECT_TRUE(gtk_widget_get_visible(window_main));
+    give_back_the_picker_surface();
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileF
 void keyfiles_load_valid_lines(GKeyFile *key_file, const char *data, gsize length,
                                GKeyFileFlags flags);
 
+// The first line of `data` that GLib's parser refuses where it stands, as
+// keyfiles_load_valid_lines tells them: its number from 1 in *number, and at most
+// `max_bytes` of it, each byte outside printable ASCII (and the backslash) written as \xHH,
+// with "…" when it goes on. Empty when every line is taken.
+std::string keyfiles_first_refused_line(const char *data, gsize length, std::size_t max_bytes,
+                                        int *number);
+
 // g_key_file_get_string and g_key_file_get_integer_list as GLib answers them. A value that
 // ends in a lone escape character is malformed; after another bad escape sequence GLib
 // also logs a warning of its own about it, which a hand-edited file must not cause. Such a

@@ -4,6 +4,7 @@
 #include "export/project_file.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <glib/gi18n.h>
 #include <glib/gstdio.h>
@@ -75,6 +76,50 @@ gboolean project_write_text(GKeyFile *project, const char *path, FileStamp *writ
     return TRUE;
 }
 
+// How much of a line that no key file holds a message quotes: enough to recognise it, never
+// a whole picture.
+constexpr std::size_t project_quoted_bytes = 40;
+
+// Loads the project at `path`. A file that is no key file (a picture opened as a project)
+// is named as no project, or as a damaged one when it begins as a project does, with the
+// number and the start of the first line that no key file holds, never all of it.
+gboolean project_load(GKeyFile *project, const char *path, GError **error)
+{
+    char *contents = nullptr;
+    gsize length = 0;
+    // A special file, or one that cannot be read, is refused as GLib's loader words it.
+    if (keyfiles_is_special_file(path) || !g_file_get_contents(path, &contents, &length, nullptr))
+        return keyfiles_load_from_file(project, path, G_KEY_FILE_KEEP_COMMENTS, error);
+    const StringHolder text(contents);
+    // GLib reads a line only up to a zero byte, so a picture (whose load address mostly
+    // begins with one) would read as an empty key file; no text holds one.
+    const bool binary = std::memchr(text.get(), '\0', length) != nullptr;
+    GError *parse_error = nullptr;
+    if (!binary && g_key_file_load_from_data(project, text.get(), length,
+                                             G_KEY_FILE_KEEP_COMMENTS, &parse_error))
+        return TRUE;
+    int number = 0;
+    const std::string line =
+        keyfiles_first_refused_line(text.get(), length, project_quoted_bytes, &number);
+    if (number == 0 && parse_error) {
+        g_propagate_error(error, parse_error);
+        return FALSE;
+    }
+    g_clear_error(&parse_error);
+    const StringHolder name(g_filename_display_basename(path));
+    if (project_is_project_file(path))
+        g_set_error(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_PARSE,
+                    _("The project \"%s\" is damaged: its line %d, \"%s\", is neither a "
+                      "group, a key nor a comment"),
+                    name.get(), number, line.c_str());
+    else
+        g_set_error(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_PARSE,
+                    _("\"%s\" is not a Velmora project: its line %d, \"%s\", is neither a "
+                      "group, a key nor a comment"),
+                    name.get(), number, line.c_str());
+    return FALSE;
+}
+
 }  // namespace
 
 StringHolder project_picture_path(GKeyFile *project, const char *project_path)
@@ -123,7 +168,7 @@ gboolean project_is_project_file(const char *path)
 gboolean project_read(const char *path, BarForm form, ProjectContent &content, GError **error)
 {
     const KeyFileHolder project(g_key_file_new());
-    if (!keyfiles_load_from_file(project.get(), path, G_KEY_FILE_KEEP_COMMENTS, error))
+    if (!project_load(project.get(), path, error))
         return FALSE;
     content.problems.clear();
     if (project_has_entry(project.get(), group_image, key_picture_file, content.problems))

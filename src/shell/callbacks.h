@@ -115,6 +115,8 @@ void on_menuitem_zoom_3x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_zoom_4x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_reencode_graphics_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_emulator_program_activate(GtkMenuItem *menuitem, gpointer user_data);
+// As the Preferences menu opens: its emulator item names the program Run in emulator starts.
+void on_menuitem_preferences_menu_map(GtkWidget *menu, gpointer user_data);
 void on_menuitem_emulator_pal_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_emulator_ntsc_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_emulator_ntsc_old_activate(GtkMenuItem *menuitem, gpointer user_data);

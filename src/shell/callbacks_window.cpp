@@ -51,8 +51,8 @@ gboolean on_window_main_delete_event(GtkWidget *, GdkEvent *, gpointer)
     return FALSE;
 }
 
-// The toolkit lets a menu bar mnemonic win over an accelerator of the same key, so Alt+D,
-// the Pixcen palette, would open the Edit menu instead. Offering the key to the
+// The toolkit lets a menu bar mnemonic win over an accelerator of the same key, so a
+// translation's mnemonic could hide an Alt accelerator of the palettes. Offering the key to the
 // accelerators first keeps every accelerator a menu shows; a key none of them takes, or
 // one whose item is insensitive, goes on to the mnemonics and the focus as before.
 gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer)

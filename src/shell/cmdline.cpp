@@ -247,12 +247,13 @@ bool load_work(const ExportRequest &request, Work &work)
     return read;
 }
 
-// The cruncher when none is named: the one in the program's folder if it is there.
+// The cruncher when none is named: the one in the program's folder if it is there, also
+// when it cannot be executed, which is then reported rather than passed over.
 ExportCruncher default_cruncher(const char *folder)
 {
     const StringHolder program(g_build_filename(folder, export_cruncher_name, nullptr));
-    return g_file_test(program.get(), G_FILE_TEST_IS_EXECUTABLE) ? ExportCruncher::outside
-                                                                  : ExportCruncher::none;
+    return g_file_test(program.get(), G_FILE_TEST_EXISTS) ? ExportCruncher::outside
+                                                           : ExportCruncher::none;
 }
 
 // FALSE, once reported, when a target is the picture, the project or another target.

@@ -127,10 +127,15 @@ GtkWidget *create_dialog_yes_no_confirmation()
     return dialog;
 }
 
-gboolean controls_get_user_confirmation(const char *markup)
+gboolean controls_get_user_confirmation(const char *markup, bool default_no)
 {
     GtkWidget *dialog = create_dialog_yes_no_confirmation();
     gtk_label_set_markup(GTK_LABEL(lookup_widget(dialog, "label_yes_no_confirmation")), markup);
+    if (default_no) {
+        GtkWidget *no = lookup_widget(dialog, "button_yes_no_confirmation_no");
+        gtk_widget_grab_default(no);
+        gtk_widget_grab_focus(no);
+    }
     // No, Escape and closing the window all answer with something other than Yes.
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);

@@ -26,8 +26,9 @@ void controls_report_error(const char *message, const char *details = nullptr);
 // Shows `text` literally in a modal dialog of the given GtkMessageType; returns at once
 // with the dialog, which destroys itself when answered.
 GtkWidget *controls_show_message_dialog(const char *text, int kind);
-// Asks a yes/no question given in markup; TRUE only for Yes.
-gboolean controls_get_user_confirmation(const char *markup);
+// Asks a yes/no question given in markup; TRUE only for Yes. With `default_no` Return
+// answers No, for a question whose Yes gives something up.
+gboolean controls_get_user_confirmation(const char *markup, bool default_no = false);
 // Gives `window` the start title, the product name with the maker's notice, which the main
 // window shows until a file is opened; with `modified` led by "*", as for unsaved changes.
 void controls_set_start_window_title(GtkWidget *window, bool modified = false);

@@ -54,7 +54,7 @@ constexpr ChooserFilter all_files_filter = {N_("  All files (*) "), all_patterns
 // In the order of filter_images, filter_prg, filter_all.
 constexpr ChooserFilter picture_filters[] = {
     {N_("  Supported image files "
-        "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.art;.a64;.blp;.pi;.koa;.kla;.vid;.pet) "),
+        "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.a64;.blp;.pi;.koa;.kla;.vid;.pet) "),
      image_patterns},
     {N_("  Image files as non-executable PRG files (.prg) "), prg_patterns},
     all_files_filter,
@@ -243,8 +243,7 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
         g_signal_connect(dialog, "update-preview", G_CALLBACK(fileopen_update_hires_preview_cb),
                          preview);
     }
-    gtk_file_chooser_set_current_folder(
-        file_chooser, *chooser.folder ? *chooser.folder : default_start_folder().get());
+    gtk_file_chooser_set_current_folder(file_chooser, fileopen_start_folder(*chooser.folder).get());
     const ChooserName name =
         proposed_name ? chooser_name_of(proposed_name) : ChooserName{nullptr, true};
     if (chooser.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
@@ -300,6 +299,11 @@ GtkWidget *create_filechooserdialog_save()
 {
     return new_chooser_shell(_("Save work to file"), GTK_FILE_CHOOSER_ACTION_SAVE,
                              GTK_STOCK_SAVE);
+}
+
+StringHolder fileopen_start_folder(const char *remembered)
+{
+    return remembered ? StringHolder(g_strdup(remembered)) : default_start_folder();
 }
 
 int fileopen_open_picture_file(char **path)

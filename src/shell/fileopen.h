@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 
+#include "core/holders.h"
+
 // Each returns 1 and stores a newly allocated path, owned by the caller, in *path when the
 // user confirmed a file; 0 and *path untouched when the chooser was cancelled or closed.
 // The save choosers put `proposed_name` (or nothing), a name in the file-name encoding,
@@ -33,6 +35,10 @@ enum FileopenTablesFilter {
 // The raster tables' chooser, as the other save choosers; it opens with the filter `*filter`
 // current and leaves there the one current when the user confirmed a file.
 int fileopen_save_tables_file(const char *proposed_name, char **path, int *filter);
+
+// The folder a chooser starts in: `remembered` when set, else beside the project, else
+// beside the picture, else at home.
+StringHolder fileopen_start_folder(const char *remembered);
 
 // What the chooser of the emulator program was left with.
 enum class FileopenEmulatorChoice {

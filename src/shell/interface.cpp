@@ -93,9 +93,10 @@ const MenuEntry menu_entries[] = {
      HANDLER(menuitem_quit)},
     {MenuKind::end, "menuitem_file_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
-    // The colour keys act with any modifier, so Edit takes neither Alt+E nor Control+Y.
+    // The colour keys act with any modifier, so Edit takes neither Alt+E, Alt+I nor Control+Y;
+    // Alt+D is the Pixcen palette's, so Edit takes the t, and Tools its o.
     // The tooltips of Undo and Redo name the step and follow the history.
-    {MenuKind::submenu, "menuitem_edit", N_("E_dit"), "gtk-edit", 0, none, nullptr, nullptr},
+    {MenuKind::submenu, "menuitem_edit", N_("Edi_t"), "gtk-edit", 0, none, nullptr, nullptr},
     {MenuKind::item, "menuitem_undo", N_("_Undo"), "gtk-undo", GDK_z, control, nullptr,
      HANDLER(menuitem_undo)},
     {MenuKind::item, "menuitem_redo", N_("_Redo"), "gtk-redo", GDK_z,
@@ -161,7 +162,7 @@ const MenuEntry menu_entries[] = {
      alt, nullptr, HANDLER(menuitem_select_right_border)},
     {MenuKind::end, "menuitem_border_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
-    {MenuKind::submenu, "menuitem_tools", N_("_Tools"), "gtk-execute", 0, none, nullptr, nullptr},
+    {MenuKind::submenu, "menuitem_tools", N_("T_ools"), "gtk-execute", 0, none, nullptr, nullptr},
     {MenuKind::item, "menuitem_tools_auto_expand_picture", N_("_Auto extend picture"),
      "gtk-zoom-fit", GDK_F12, none,
      N_("Automatically create raster bars by simply extending a picture at its edges"),
@@ -504,6 +505,9 @@ GtkWidget *create_window_main()
     GtkWidget *menubar = named(b, gtk_menu_bar_new(), "menubar_main");
     pack(vbox, menubar, FALSE, FALSE);
     build_menu(b, menubar, menu_entries);
+    // The emulator's item names the program in use, which the PATH may change meanwhile.
+    g_signal_connect(lookup_widget(b.window, "menuitem_preferences_menu"), "map",
+                     G_CALLBACK(on_menuitem_preferences_menu_map), nullptr);
 
     GtkWidget *hbox = named(b, gtk_hbox_new(FALSE, 0), "hbox_topmost");
     pack(vbox, hbox, TRUE, TRUE);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <glib/gi18n.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
 
 #include "core/geometry.h"
 #include "core/holders.h"
@@ -67,17 +69,33 @@ gboolean project_write_stamped(const char *path, FileStamp *written, GError **er
                          bars_window_get(state_bars_form()), error, written);
 }
 
-// TRUE when Save may write the project at `path` again: no folder is there, and the file
-// is as this editor last read or wrote it, gone, or the user lets it be replaced.
+// TRUE when the file at `path` (links followed) may be replaced as far as its permissions
+// go: its owner may write it, or the user lets it be replaced all the same. Its mode bits
+// decide, not whether this process could write it, so that it reads the same to every user.
+gboolean project_may_replace_read_only(const char *path)
+{
+    GStatBuf status;
+    if (g_stat(path, &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR))
+        return TRUE;
+    const StringHolder name(g_filename_display_basename(path));
+    const StringHolder question(
+        g_markup_printf_escaped(_("\"%s\" is read-only. Replace it anyway?"), name.get()));
+    return controls_get_user_confirmation(question.get(), true);
+}
+
+// TRUE when Save may write the project at `path` again: no folder is there, the file is as
+// this editor last read or wrote it, gone, or the user lets it be replaced, and a read-only
+// one the user lets be replaced too.
 gboolean project_may_replace_known_file(const char *path)
 {
     if (filenames_refuse_folder(path))
         return FALSE;
     const FileStamp now = pending_file_stamp(path);
-    if (!now.exists || (known_project_file.path == path && known_project_file.stamp == now))
-        return TRUE;
-    return controls_get_user_confirmation(
-        _("The project file was changed by another program since it was opened. Replace it?"));
+    if (now.exists && !(known_project_file.path == path && known_project_file.stamp == now) &&
+        !controls_get_user_confirmation(_("The project file was changed by another program "
+                                          "since it was opened. Replace it?")))
+        return FALSE;
+    return project_may_replace_read_only(path);
 }
 
 }  // namespace
@@ -183,7 +201,8 @@ void choose_name_and_save_project_to_file()
         return;
     const StringHolder chosen_path(chosen);
     StringHolder target = filenames_with_suffix(chosen, {".INI", ".ini"}, project_extension);
-    if (!filenames_may_replace(target.get(), chosen))
+    if (!filenames_may_replace(target.get(), chosen) ||
+        !project_may_replace_read_only(target.get()))
         return;
     // A write that failed leaves the project where it was, which the title still names, so
     // that the next save goes there.
