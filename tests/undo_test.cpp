@@ -540,7 +540,7 @@ TEST_F(UndoTest, EditMenuStandsBetweenFileAndPreferences)
     EXPECT_EQ(order[0], test_widget("menuitem_file"));
     EXPECT_EQ(order[1], test_widget("menuitem_edit"));
     EXPECT_EQ(order[2], test_widget("menuitem_preferences"));
-    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test_widget("menuitem_edit"))), "Edi_t");
+    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test_widget("menuitem_edit"))), "_Edit");
     EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(test_widget("menuitem_edit"))),
               test_widget("menuitem_edit_menu"));
 
@@ -692,9 +692,11 @@ TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
     raster_flush_events();
 }
 
-// Every menu bar mnemonic opens its menu from a focused border: none is an Alt accelerator,
-// which the window offers the key to first, and none is the Edit menu's old Alt+D.
-TEST_F(UndoTest, EveryMenuBarMnemonicOpensItsMenuFromABorder)
+// Every menu bar mnemonic opens its menu: none is an Alt accelerator, which the window offers
+// the key to first, and none is the Edit menu's old Alt+D. In a focused border a mnemonic that
+// is a colour key paints instead, as colour keys do whatever the modifiers; elsewhere it opens
+// its menu too.
+TEST_F(UndoTest, EveryMenuBarMnemonicOpensItsMenuOrPaintsInABorder)
 {
     GSList *groups = gtk_accel_groups_from_object(G_OBJECT(window_main));
     GList *items = gtk_container_get_children(GTK_CONTAINER(test_widget("menubar_main")));
@@ -709,13 +711,25 @@ TEST_F(UndoTest, EveryMenuBarMnemonicOpensItsMenuFromABorder)
             gtk_accel_group_query(GTK_ACCEL_GROUP(g->data), key, GDK_MOD1_MASK, &count);
             EXPECT_EQ(count, 0u) << "Alt+" << gdk_keyval_name(key) << " is an accelerator";
         }
-        const Work before = current_work();
-        press(drawingarea_left_border, key, GDK_MOD1_MASK);
-        EXPECT_EQ(open_menu(), item);
-        EXPECT_EQ(current_work(), before);
-        if (open_menu())
-            gtk_menu_shell_deactivate(GTK_MENU_SHELL(test_widget("menubar_main")));
-        raster_flush_events();
+        const int color = rasterarray_color_of_key(key);
+        for (const bool from_border : {true, false}) {
+            SCOPED_TRACE(from_border ? "from a border" : "from a bar list");
+            set_mode(!from_border);
+            reset_work();
+            const Work before = current_work();
+            press(from_border ? drawingarea_left_border : GTK_WIDGET(view_of(side_left)), key,
+                  GDK_MOD1_MASK);
+            if (from_border && color >= 0) {
+                EXPECT_EQ(open_menu(), nullptr);
+                EXPECT_EQ(colors_left[first_editable_line], color);
+            } else {
+                EXPECT_EQ(open_menu(), item);
+                EXPECT_EQ(current_work(), before);
+            }
+            if (open_menu())
+                gtk_menu_shell_deactivate(GTK_MENU_SHELL(test_widget("menubar_main")));
+            raster_flush_events();
+        }
     }
     g_list_free(items);
 }

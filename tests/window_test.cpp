@@ -197,7 +197,7 @@ const MenuEntry menu_items[] = {
      GDK_MOD1_MASK, nullptr},
     {"menuitem_select_right_border", "menuitem_border_menu", "Select _right border", GDK_x,
      GDK_MOD1_MASK, nullptr},
-    {"menuitem_tools", "menubar_main", "T_ools", 0, 0, nullptr},
+    {"menuitem_tools", "menubar_main", "_Tools", 0, 0, nullptr},
     {"menuitem_tools_auto_expand_picture", "menuitem_tools_menu", "_Auto extend picture", GDK_F12,
      0, "Automatically create raster bars by simply extending a picture at its edges"},
     {"menuitem_help", "menubar_main", "_Help", 0, 0, nullptr},

@@ -192,6 +192,13 @@ int bars_window_key_press(BarForm form, int side, guint keyval, guint state)
                              : rasterarray_key_press_right(keyval, state);
 }
 
+bool bars_window_paints_with_key(BarForm form, int side, guint keyval)
+{
+    if (rasterarray_color_of_key(keyval) < 0)
+        return false;
+    return form == BarForm::lines || bars_window_selected_row(bars_window_list_of(side)) >= 0;
+}
+
 void bars_window_button_press(BarForm form, int side, int row, guint state, int double_click)
 {
     if (form == BarForm::lists) {

@@ -69,6 +69,9 @@ BarsKeyChange bars_window_key_change(BarForm form, guint keyval);
 // A key pressed in the border of `side` (`state` the event's modifiers masked with Shift,
 // Control and Mod1) for the editor of `form`; 1 when the border must be redrawn.
 int bars_window_key_press(BarForm form, int side, guint keyval, guint state);
+// Whether `keyval` is a colour key that would paint in the border of `side`: in compact mode
+// always, in extended mode when the side's list has a selected bar.
+bool bars_window_paints_with_key(BarForm form, int side, guint keyval);
 // A press of the first button on picture row `row` of the border of `side`.
 void bars_window_button_press(BarForm form, int side, int row, guint state, int double_click);
 

@@ -96,7 +96,7 @@ const MenuEntry menu_entries[] = {
     // The colour keys act with any modifier, so Edit takes neither Alt+E, Alt+I nor Control+Y;
     // Alt+D is the Pixcen palette's, so Edit takes the t, and Tools its o.
     // The tooltips of Undo and Redo name the step and follow the history.
-    {MenuKind::submenu, "menuitem_edit", N_("Edi_t"), "gtk-edit", 0, none, nullptr, nullptr},
+    {MenuKind::submenu, "menuitem_edit", N_("_Edit"), "gtk-edit", 0, none, nullptr, nullptr},
     {MenuKind::item, "menuitem_undo", N_("_Undo"), "gtk-undo", GDK_z, control, nullptr,
      HANDLER(menuitem_undo)},
     {MenuKind::item, "menuitem_redo", N_("_Redo"), "gtk-redo", GDK_z,
@@ -162,7 +162,7 @@ const MenuEntry menu_entries[] = {
      alt, nullptr, HANDLER(menuitem_select_right_border)},
     {MenuKind::end, "menuitem_border_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
-    {MenuKind::submenu, "menuitem_tools", N_("T_ools"), "gtk-execute", 0, none, nullptr, nullptr},
+    {MenuKind::submenu, "menuitem_tools", N_("_Tools"), "gtk-execute", 0, none, nullptr, nullptr},
     {MenuKind::item, "menuitem_tools_auto_expand_picture", N_("_Auto extend picture"),
      "gtk-zoom-fit", GDK_F12, none,
      N_("Automatically create raster bars by simply extending a picture at its edges"),
