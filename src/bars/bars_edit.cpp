@@ -26,7 +26,7 @@ void bars_append_outside(std::vector<RasterBar> &pieces, const RasterBar &bar,
     }
     if (bar.start < lines.first)
         pieces.push_back({bar.start, lines.first - bar.start, bar.color});
-    if (end > lines.last + 1)
+    if (end > lines.last + 1 && lines.last < last_editable_line)
         pieces.push_back({lines.last + 1, end - lines.last - 1, bar.color});
 }
 
