@@ -333,6 +333,39 @@ TEST_P(BorderCommand, WithoutAPictureTheCommandsAskForOne)
 INSTANTIATE_TEST_SUITE_P(BothModes, BorderCommand, testing::Values(false, true),
                          [](const auto &info) { return info.param ? "extended" : "compact"; });
 
+TEST(BorderEditCellEditor, KeepsTheClipboardKeysForItsText)
+{
+    raster_app_start();
+    raster_activate_menu_item("menuitem_interface_extended");
+    bars_window_reset();
+    picture_loaded = 1;
+    undo_clear();
+    raster_add_rows(model_rasters_left, {{60, 2, 5}});
+    GtkTreeView *view = rastermodel_treeview_of(model_rasters_left);
+    GtkTreePath *path = gtk_tree_path_new_from_indices(0, -1);
+    gtk_tree_view_set_cursor(view, path, gtk_tree_view_get_column(view, 0), TRUE);
+    gtk_tree_path_free(path);
+    raster_flush_events();
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window_main));
+    ASSERT_TRUE(focus && GTK_IS_ENTRY(focus)) << "the Line cell's editor has the keys";
+    gtk_entry_set_text(GTK_ENTRY(focus), "123");
+    gtk_editable_select_region(GTK_EDITABLE(focus), 0, -1);
+    test_send_key(focus, GDK_c, GDK_CONTROL_MASK);
+    raster_flush_events();
+    EXPECT_EQ(clipboard_text(), "123");
+    set_clipboard("77");
+    gtk_editable_select_region(GTK_EDITABLE(focus), 0, -1);
+    test_send_key(focus, GDK_v, GDK_CONTROL_MASK);
+    raster_flush_events();
+    EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(focus))), "77");
+    gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(focus));
+    raster_flush_events();
+    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{77, 2, 5}}));
+    bars_window_reset();
+    picture_loaded = 0;
+    undo_clear();
+}
+
 TEST(BorderEditData, ListPaintKeepsWhatTheLinesAroundShow)
 {
     // A long bar under the painted lines and a bar starting right after them that it

@@ -121,22 +121,12 @@ bool bars_move_lines(Bars &bars, int side, RasterLineRange lines, int delta)
     return true;
 }
 
-std::optional<int> bars_move_bar(Bars &bars, int side, int row, int delta)
+std::optional<RasterBar> bars_moved_bar(const RasterBar &bar, int delta)
 {
-    std::vector<RasterBar> &list = bars.sides[side].list;
-    if (row < 0 || row >= static_cast<int>(list.size()))
-        return std::nullopt;
-    RasterBar bar = list[row];
     const int last = bar.start + std::max(bar.height, 1) - 1;
     if (bar.start + delta < first_editable_line || last + delta > last_editable_line)
         return std::nullopt;
-    list.erase(list.begin() + row);
-    bar.start += delta;
-    bars_list_insert(list, bar);
-    const auto place = std::upper_bound(
-        list.begin(), list.end(), bar,
-        [](const RasterBar &a, const RasterBar &b) { return a.start < b.start; });
-    return static_cast<int>(place - list.begin()) - 1;
+    return RasterBar{bar.start + delta, bar.height, bar.color};
 }
 
 std::string bars_colors_text(std::span<const gint32> colors)

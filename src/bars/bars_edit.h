@@ -32,9 +32,9 @@ void bars_mirror_lines(Bars &bars, int side, RasterLineRange lines);
 // Moves the colours of `lines` one line up (`delta` -1) or down (1); the line they uncover
 // gets no bar. Nothing when the lines would leave lines 51..250: then the answer is FALSE.
 bool bars_move_lines(Bars &bars, int side, RasterLineRange lines, int delta);
-// Moves the bar in `row` of the list of `side` one line up or down, to its sorted place;
-// answers its new row, or nothing when the bar would leave lines 51..250.
-std::optional<int> bars_move_bar(Bars &bars, int side, int row, int delta);
+// `bar` one line up (`delta` -1) or down (1), or nothing when it would leave lines
+// 51..250; a bar of height 0 counts as its start line.
+std::optional<RasterBar> bars_moved_bar(const RasterBar &bar, int delta);
 
 // Colours as the clipboard holds them: one a line, each a decimal 0..15 or "-" for none.
 std::string bars_colors_text(std::span<const gint32> colors);

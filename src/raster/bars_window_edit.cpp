@@ -73,16 +73,21 @@ bool bars_window_move(BarForm form, int side, int delta)
     const std::optional<RasterLineRange> lines = bars_window_selected_lines(form, side);
     if (!lines)
         return false;
-    Bars bars = bars_window_get(form);
     if (form == BarForm::lists) {
-        const std::optional<int> row =
-            bars_move_bar(bars, side, bars_window_selected_bar(side), delta);
-        if (!row)
+        // The row itself takes its new start line and moves to its sorted place, as a cell
+        // edit moves it; the view keeps it selected and the other rows as they are.
+        GtkListStore *list = bars_window_list_of(side);
+        GtkTreeIter iter;
+        if (!rastermodel_get_selected_iter(rastermodel_treeview_of(list), &iter))
             return false;
-        bars_window_set(bars);
-        bars_window_select_bar(side, *row);
+        const std::optional<RasterBar> moved =
+            bars_moved_bar(rastermodel_get_bar(GTK_TREE_MODEL(list), &iter), delta);
+        if (!moved)
+            return false;
+        gtk_list_store_set(list, &iter, RASTERBAR_COLUMN_LINE, moved->start, -1);
         return true;
     }
+    Bars bars = bars_window_get(form);
     if (!bars_move_lines(bars, side, *lines, delta))
         return false;
     bars_window_set(bars);
