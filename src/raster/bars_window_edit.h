@@ -7,7 +7,7 @@
 
 #include <optional>
 #include <span>
-#include <string>
+#include <vector>
 
 #include "bars/bars.h"
 

@@ -63,7 +63,7 @@ void move_selection(int delta)
     const int side = focused_side();
     border_step(UndoAction::move_lines, [&] {
         if (!bars_window_move(state_bars_form(), side, delta) &&
-            !bars_window_selected_colors(state_bars_form(), side))
+            !bars_window_selected_lines(state_bars_form(), side))
             report_no_bar_selected();
     });
 }
