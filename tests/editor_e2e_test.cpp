@@ -2,8 +2,9 @@
 // A user's work with the built program, from a Koala Painter picture to the exported C64
 // program, driven only through the X server's keyboard and mouse: the picture loaded with
 // F3, bars added with the toolbar and coloured with the colour keys, lines painted in the
-// compact mode, zoom and palette changed, the project saved, reopened after a restart, and
-// exported as a screenshot and as a program, and the editor quit through its questions.
+// compact mode, lines selected by a drag and colours pasted from the clipboard, zoom and
+// palette changed, the project saved, reopened after a restart, and exported as a
+// screenshot and as a program, and the editor quit through its questions.
 // Each step is judged by what a person sees or gets: the window's pixels, its title and
 // status bar, and the files written.
 //
@@ -131,6 +132,24 @@ protected:
     {
         const E2eGeometry place = map_.place(name);
         e2e_click(window_, place.x + x, place.y + y);
+    }
+
+    // Drags with the first button in the widget `name` from (x, y) to (x, to_y), through
+    // every row between, as a hand moves the mouse.
+    void drag(const char *name, int x, int y, int to_y)
+    {
+        const E2eGeometry place = map_.place(name);
+        auto move_to = [&](int row) {
+            e2e_xdotool({"mousemove", "--sync", "--window", window_, std::to_string(place.x + x),
+                         std::to_string(place.y + row)});
+        };
+        move_to(y);
+        e2e_xdotool({"mousedown", "1"});
+        for (int row = y; row != to_y; row += to_y > y ? 1 : -1)
+            move_to(row);
+        move_to(to_y);
+        e2e_xdotool({"mouseup", "1"});
+        e2e_xdotool({"mousemove", "--sync", "0", "0"});
     }
 
     // Clicks the middle of a toolbar button.
@@ -411,6 +430,55 @@ TEST_F(EditorEndToEnd, CompactModePaintsLinesFromTheKeyboard)
                    strip_line_is(p, true, 51, 1, c64_color(red), c64_color(black));
         },
         "line 51 yellow on the right border, the cursor below it");
+    EXPECT_TRUE(shows_picture(e2e_window_pixels(window_).get(), 1));
+}
+
+TEST_F(EditorEndToEnd, CompactModeSelectsByDragAndPastesColoursFromTheClipboard)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(load_picture());
+    pick_base(base, 1);
+    press({"alt+p", "i", "c"});
+    expect_layout(1, false);
+
+    // A drag from line 60 down to line 64 of the left border marks the five lines, which
+    // key 3 then paints red at once.
+    drag("drawingarea_left_border", 24, 60 - 3, 64 - 3);
+    wait_for(
+        [&](GdkPixbuf *p) {
+            for (int line = 60; line <= 64; ++line)
+                if (!strip_line_is(p, true, line, 1, c64_color(base), c64_color(white)))
+                    return false;
+            return strip_line_is(p, true, 59, 1, c64_color(base), c64_color(black)) &&
+                   strip_line_is(p, true, 65, 1, c64_color(base), c64_color(black));
+        },
+        "lines 60 to 64 marked on the left border");
+    press({"3"});
+    wait_for(
+        [&](GdkPixbuf *p) {
+            for (int line = 60; line <= 64; ++line)
+                if (!strip_line_is(p, true, line, 1, c64_color(red), c64_color(white)))
+                    return false;
+            return strip_line_is(p, true, 65, 1, c64_color(base), c64_color(black));
+        },
+        "lines 60 to 64 red on the left border");
+
+    // Colours copied in another program, pasted with Ctrl+V into the right border from its
+    // cursor on line 51, then moved a line down with Ctrl+J.
+    e2e_offer_clipboard("6\n7\n-\n3\n");
+    press({"alt+x", "ctrl+v"});
+    EXPECT_TRUE(e2e_wait_for_clipboard_delivery());
+    press({"ctrl+j"});
+    wait_for(
+        [&](GdkPixbuf *p) {
+            return strip_line_is(p, false, 51, 1, c64_color(base), c64_color(black)) &&
+                   strip_line_is(p, false, 52, 1, c64_color(6), c64_color(white)) &&
+                   strip_line_is(p, false, 53, 1, c64_color(7), c64_color(white)) &&
+                   strip_line_is(p, false, 54, 1, c64_color(base), c64_color(white)) &&
+                   strip_line_is(p, false, 55, 1, c64_color(3), c64_color(white)) &&
+                   strip_line_is(p, false, 56, 1, c64_color(base), c64_color(black));
+        },
+        "the pasted colours on lines 52 to 55 of the right border, marked");
     EXPECT_TRUE(shows_picture(e2e_window_pixels(window_).get(), 1));
 }
 

@@ -60,6 +60,16 @@ void bars_window_on_cell_edited(GtkCellRendererText *, gchar *, gchar *, gpointe
 
 }  // namespace
 
+int bars_window_selected_bar(int side)
+{
+    return bars_window_selected_row(bars_window_list_of(side));
+}
+
+void bars_window_select_bar(int side, int row)
+{
+    bars_window_select_row(bars_window_list_of(side), row);
+}
+
 Bars bars_window_get(BarForm form)
 {
     Bars bars = rastermodel_bars();
@@ -212,6 +222,11 @@ void bars_window_button_press(BarForm form, int side, int row, guint state, int 
         else
             rasterarray_button_press_right(row, state, double_click);
     }
+}
+
+int bars_window_button_drag(BarForm form, int side, int row)
+{
+    return form == BarForm::lines ? rasterarray_drag_to(side, row) : 0;
 }
 
 void bars_window_add_bar(int side)

@@ -74,6 +74,15 @@ int bars_window_key_press(BarForm form, int side, guint keyval, guint state);
 bool bars_window_paints_with_key(BarForm form, int side, guint keyval);
 // A press of the first button on picture row `row` of the border of `side`.
 void bars_window_button_press(BarForm form, int side, int row, guint state, int double_click);
+// The pointer on picture row `row` of the border of `side` while the first button is held
+// since a single press there: in compact mode the block follows it. 1 when the border must
+// be redrawn.
+int bars_window_button_drag(BarForm form, int side, int row);
+
+// The row of the selected bar in the list of `side`, -1 for none; and that row selected,
+// none for -1 or a row the list does not have.
+int bars_window_selected_bar(int side);
+void bars_window_select_bar(int side, int row);
 
 // The toolbar's commands on the bar lists: a bar added to the list of `side`, its selected
 // bar removed, and both lists emptied.

@@ -87,6 +87,17 @@ RasterSelection rasterarray_selection(int side)
     return {selection_start_right, selection_end_right, selection_active_right};
 }
 
+int rasterarray_drag_to(int side, int row)
+{
+    const int line = std::clamp(first_editable_line + row, first_editable_line, last_editable_line);
+    RasterSelection selection = rasterarray_selection(side);
+    if (line == selection.end)
+        return 0;
+    selection.end = line;
+    selection.active = 1;
+    return 1;
+}
+
 RasterLineRange rasterarray_selected_lines(int side)
 {
     const RasterSelection selection = rasterarray_selection(side);

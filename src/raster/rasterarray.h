@@ -38,6 +38,10 @@ void rasterarray_delete_all_bars();
 // unmasked modifiers.
 void rasterarray_button_press_left(int row, guint state, int double_click);
 void rasterarray_button_press_right(int row, guint state, int double_click);
+// The pointer dragged to picture row `row` with the first button held since a press: the
+// block runs from the press to the pointer's line, held within lines 51..250, as a
+// Shift+click there makes it. 1 when the selection changed.
+int rasterarray_drag_to(int side, int row);
 
 // Selection movements of the key table; 1 when handled, 0 when refused (nothing changed).
 int move_up(int side, int extend, int step);

@@ -123,6 +123,15 @@ void on_menuitem_emulator_ntsc_old_activate(GtkMenuItem *menuitem, gpointer user
 void on_menuitem_emulator_pal_n_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_select_left_border_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_select_right_border_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_copy_left_to_right_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_copy_right_to_left_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_swap_sides_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_mirror_vertically_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_move_up_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_move_down_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_cut_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_copy_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_paste_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_about_activate(GtkMenuItem *menuitem, gpointer user_data);

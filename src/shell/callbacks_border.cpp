@@ -41,6 +41,10 @@ void report_status(int side, std::optional<int> clicked_row)
         controls_report_info(text.c_str());
 }
 
+// The border whose first-button press a drag may follow, -1 for none: a single press
+// starts one, a double press ends it.
+int drag_side = -1;
+
 gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *event)
 {
     if (!picture_loaded)
@@ -50,10 +54,31 @@ gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *ev
     if (event->button != 1 || (event->type != GDK_BUTTON_PRESS && !double_press))
         return TRUE;
     const int row = picture_row_at(event->y);
+    drag_side = double_press ? -1 : side;
     focus(area);
     bars_window_button_press(state_bars_form(), side, row, event->state, double_press ? 1 : 0);
     report_status(side, row);
     screen_queue_redraw(area);
+    return TRUE;
+}
+
+// The pointer moved with the first button held since a press in this border: the selection
+// follows it. A hint asks for the pointer's position now and for the next motion.
+gboolean border_motion(int side, GtkWidget *area, GdkEventMotion *event)
+{
+    if (!picture_loaded || drag_side != side || !(event->state & GDK_BUTTON1_MASK))
+        return FALSE;
+    double y = event->y;
+    if (event->is_hint) {
+        int pointer_y = 0;
+        gdk_window_get_pointer(event->window, nullptr, &pointer_y, nullptr);
+        y = pointer_y;
+        gdk_event_request_motions(event);
+    }
+    if (bars_window_button_drag(state_bars_form(), side, picture_row_at(y)) == 1) {
+        report_status(side, std::nullopt);
+        screen_queue_redraw(area);
+    }
     return TRUE;
 }
 
@@ -154,14 +179,16 @@ gboolean on_drawingarea_right_border_key_press_event(GtkWidget *widget, GdkEvent
     return border_key_press(side_right, widget, event);
 }
 
-gboolean on_drawingarea_left_border_motion_notify_event(GtkWidget *, GdkEventMotion *, gpointer)
+gboolean on_drawingarea_left_border_motion_notify_event(GtkWidget *widget, GdkEventMotion *event,
+                                                        gpointer)
 {
-    return FALSE;
+    return border_motion(side_left, widget, event);
 }
 
-gboolean on_drawingarea_right_border_motion_notify_event(GtkWidget *, GdkEventMotion *, gpointer)
+gboolean on_drawingarea_right_border_motion_notify_event(GtkWidget *widget,
+                                                         GdkEventMotion *event, gpointer)
 {
-    return FALSE;
+    return border_motion(side_right, widget, event);
 }
 
 void on_menuitem_select_left_border_activate(GtkMenuItem *, gpointer)

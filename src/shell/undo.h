@@ -15,6 +15,12 @@ enum class UndoAction {
     remove_bar,
     delete_all_bars,
     edit_bar,       // one cell of a bar list
+    copy_side,      // one border's bars copied onto the other
+    swap_sides,
+    mirror_lines,
+    move_lines,     // the selected lines or bar moved by a line
+    cut_lines,      // the count is the lines cut
+    paste_lines,    // the count is the lines pasted
     extend_picture,
     base_color,
     load_picture,    // the base colour a picture brought

@@ -38,6 +38,16 @@ std::string undo_describe(const UndoStepName &step)
     case UndoAction::remove_bar: return _("removing a bar");
     case UndoAction::delete_all_bars: return _("deleting all bars");
     case UndoAction::edit_bar: return _("editing a bar");
+    case UndoAction::copy_side: return _("copying a border onto the other");
+    case UndoAction::swap_sides: return _("swapping the borders");
+    case UndoAction::mirror_lines: return _("mirroring lines");
+    case UndoAction::move_lines: return _("moving lines");
+    case UndoAction::cut_lines:
+        return undo_counted(ngettext("cutting %d line", "cutting %d lines", step.count),
+                            step.count);
+    case UndoAction::paste_lines:
+        return undo_counted(ngettext("pasting %d line", "pasting %d lines", step.count),
+                            step.count);
     case UndoAction::extend_picture: return _("extending the picture");
     case UndoAction::base_color: return _("changing the base color");
     case UndoAction::load_picture: return _("loading a picture");

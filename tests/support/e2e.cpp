@@ -305,7 +305,7 @@ void e2e_click(const std::string &window, int x, int y, std::source_location whe
 
 namespace {
 
-// The path this process offers on the clipboard, and how often a program has fetched it.
+// The text this process offers on the clipboard, and how often a program has fetched it.
 std::string clipboard_text;
 int clipboard_deliveries = 0;
 
@@ -317,11 +317,9 @@ void deliver_clipboard(GtkClipboard *, GtkSelectionData *data, guint, gpointer)
 
 }  // namespace
 
-void e2e_enter_path(const std::string &dialog, const std::string &path, bool open_location,
-                    std::source_location where)
+void e2e_offer_clipboard(const std::string &text)
 {
-    // Typed characters get lost to the location field's completion; a pasted path does not.
-    clipboard_text = path;
+    clipboard_text = text;
     clipboard_deliveries = 0;
     GtkTargetList *list = gtk_target_list_new(nullptr, 0);
     gtk_target_list_add_text_targets(list, 0);
@@ -332,20 +330,32 @@ void e2e_enter_path(const std::string &dialog, const std::string &path, bool ope
                                 nullptr, nullptr);
     gtk_target_table_free(targets, n_targets);
     gtk_target_list_unref(list);
+}
+
+bool e2e_wait_for_clipboard_delivery(std::source_location where)
+{
+    // The program asks for the text once the key has reached it; the server hands it over
+    // before any key pressed after this round trip.
+    return run_until(
+        [] {
+            gdk_display_sync(gdk_display_get_default());
+            return clipboard_deliveries > 0;
+        },
+        "the program to paste the clipboard", test_wait_ms, where);
+}
+
+void e2e_enter_path(const std::string &dialog, const std::string &path, bool open_location,
+                    std::source_location where)
+{
+    // Typed characters get lost to the location field's completion; a pasted path does not.
+    e2e_offer_clipboard(path);
 
     std::vector<std::string> keys;
     if (open_location)
         keys.push_back("ctrl+l");
     keys.insert(keys.end(), {"ctrl+a", "ctrl+v"});
     e2e_keys(dialog, keys, where);
-    // The program pastes once the path has reached it; the server hands it the text before
-    // any key pressed after this round trip.
-    run_until(
-        [] {
-            gdk_display_sync(gdk_display_get_default());
-            return clipboard_deliveries > 0;
-        },
-        "the program to paste the path", test_wait_ms, where);
+    e2e_wait_for_clipboard_delivery(where);
     e2e_keys(dialog, {"Return"}, where);
 }
 

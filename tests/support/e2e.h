@@ -114,6 +114,12 @@ void e2e_keys(const std::string &window, const std::vector<std::string> &keys,
 void e2e_click(const std::string &window, int x, int y,
                std::source_location where = std::source_location::current());
 
+// Offers `text` on the clipboard, from this process, as another program a person copied
+// from would; and waits until a program has fetched it since (FALSE, and a failure at the
+// caller's line, when none did in time).
+void e2e_offer_clipboard(const std::string &text);
+bool e2e_wait_for_clipboard_delivery(std::source_location where = std::source_location::current());
+
 // Enters `path` into the file chooser `dialog` and confirms it, as a person pastes a path:
 // the location field opened with Ctrl+L where `open_location` is set (an open chooser),
 // the path pasted from the clipboard, which this process holds, over the field's text,
