@@ -17,8 +17,10 @@
 ;   multicolour  bitmap $2000, screen data $3F40, colour data $4328, background $4710
 ;   PETSCII      screen codes $1000, colour data $13E8, background $17D0
 ; Zero page: $02 holds a right colour for a few cycles inside the bar loop; $03 is 0
-; and is the operand of the patched delays; $04 is never written (with $03 = 0 the
-; indirect read through $03/$04 never crosses a page, whatever $04 holds).
+; and is the operand of the patched delays; $04 is $0B, so that the 5-cycle delay's read
+; through $03/$04 lands in the left colour page: never a page crossing (with $03 = 0) and
+; never an I/O register, which a read can acknowledge.
+; Above the image: $C000-$C0FF holds the fade's lookup while the fade runs.
 ;
 ; Cycle numbering: cycles of a raster line count from 1, cycle 1 being the one in which
 ; the raster counter advances; a PAL line has 63 cycles, the NTSC lines 64 or 65. A
@@ -42,8 +44,13 @@ kind_petscii     = 2
 
 right_kept      = $02           ; the bad line's right colour, held across one line
 delay_operand   = $03           ; 0; the zero-page operand of every patched delay
+delay_page      = $04           ; the high byte of the 5-cycle delay's pointer at $03
 
+processor_ddr   = $00
 processor_port  = $01
+port_roms_in    = $37           ; BASIC, KERNAL and I/O, as RUN leaves them
+port_roms_out   = $35           ; I/O only: the processor takes its vectors from RAM
+port_outputs    = $2f           ; the memory lines, cassette write and motor as outputs
 nmi_ram_vector  = $0318         ; the KERNAL's NMI vector, followed while its ROM is in
 vector_nmi      = $fffa
 vector_irq      = $fffe
@@ -62,6 +69,8 @@ vic_border      = $d020
 vic_background  = $d021
 
 cia1_icr        = $dc0d
+cia2_port_a     = $dd00         ; bits 0-1: the VIC-II bank, inverted
+cia2_ddr_a      = $dd02
 cia2_timer_a_lo = $dd04
 cia2_timer_a_hi = $dd05
 cia2_icr        = $dd0d
@@ -70,6 +79,8 @@ cia2_control_a  = $dd0e
 table_left      = $0b00         ; indexed by line - 50
 table_right     = $0c00
 base_color      = $0d00
+
+fade_lookup     = $c000         ; 256 bytes: the fade table for every byte a read may give
 
 ; Where the exporter puts the picture data of each kind.
 bitmap          = $2000
@@ -89,10 +100,14 @@ opcode_cmp_izy  = $d1           ; cmp ($03),y 5 cycles (65-cycle lines)
 opcode_sty_abs  = $8c           ; the armed right-colour store of the pair pass
 opcode_bit_abs  = $2c           ; the same three bytes as a 4-cycle read, no store
 
-; A count of 9-cycle loop passes from line 0 to line 128 of a 312-line frame, with the
-; text screen's bad lines and no sprites, read modulo 256: 78 or 79 on a 63-cycle
-; machine (846 or 847 passes), 107 on a 65-cycle one (875).
+; A count of 9-cycle loop passes from line 0 to line 128 of a 312-line frame with no
+; sprites, read modulo 256. With the display on, its ten bad lines in that stretch take
+; their share: 78 or 79 on a 63-cycle machine (846 or 847 passes), 107 on a 65-cycle one
+; (875). With the display blanked there are none: 128 (896) and 156 or 157 (924, 925).
 count_65_cycles = $5e
+count_65_cycles_blank = $8e
+
+den_bit         = $10           ; $D011 bit 4: display on
 
 ; Pads with zero bytes up to .address; stops the build when the code before has grown
 ; past it.
@@ -147,33 +162,46 @@ start   sei
         lda #$7f
         sta cia1_icr                    ; every CIA source off
         sta cia2_icr
-        lda #<nmi_return
-        sta vector_nmi
-        lda #>nmi_return
-        sta vector_nmi + 1
-        lda #$35                        ; ROMs out, I/O in: vectors come from RAM
-        sta processor_port
         lda cia1_icr                    ; drop what the CIA 1 has pending
         inc vic_irq_flags               ; the dummy write acknowledges the VIC
         lda #0
         sta delay_operand
+        lda #>table_left
+        sta delay_page
         cli
 idle    jmp idle                        ; every raster interrupt lands in this jump
 
 ; --- disable NMIs --------------------------------------------------------------------
-; CIA 2 timer A with latch 0 underflows at once and pulls the NMI line. That NMI runs
-; into the lone RTI and is never acknowledged (the interrupt control register of CIA 2
-; is not read again), so the line stays low and neither the timer nor RESTORE can make
-; the falling edge that starts another NMI.
+; First CIA 2 is silenced and what it has pending acknowledged, so that only RESTORE can
+; raise an NMI while the vectors change. Each vector is written while the processor does
+; not follow it: the one under the KERNAL with the ROM in, the KERNAL's RAM vector with
+; it out, so an NMI at any moment finds a whole address. From here on the ROMs stay out.
+; Then CIA 2 timer A with latch 0 underflows at once and pulls the NMI line. That NMI
+; runs into the lone RTI and is never acknowledged (the interrupt control register of
+; CIA 2 is not read again), so the line stays low and neither the timer nor RESTORE can
+; make the falling edge that starts another NMI.
 
-        +place $0862
 disable_nmi
+        lda #port_roms_in               ; the KERNAL's NMI path, through $0318
+        sta processor_port
+        lda #port_outputs
+        sta processor_ddr
+        lda #$7f
+        sta cia2_icr                    ; no CIA 2 source raises an NMI
+        lda #0
+        sta cia2_control_a              ; timer A stopped
+        lda cia2_icr                    ; what is pending acknowledged: the line goes high
         lda #<nmi_return
-        sta nmi_ram_vector
+        sta vector_nmi                  ; RAM under the KERNAL: not followed yet
+        lda #>nmi_return
+        sta vector_nmi + 1
+        lda #port_roms_out              ; NMIs now go straight to nmi_return
+        sta processor_port
+        lda #<nmi_return
+        sta nmi_ram_vector              ; no longer followed
         lda #>nmi_return
         sta nmi_ram_vector + 1
         lda #0
-        sta cia2_control_a              ; timer stopped
         sta cia2_timer_a_lo
         sta cia2_timer_a_hi
         lda #$81
@@ -183,12 +211,13 @@ disable_nmi
         rts
 
 ; --- timing detection ----------------------------------------------------------------
-; Puts the VIC-II in the state the count assumes, finds the frame's last line by
-; following $D012 up to its wrap, then for 312 lines tells 63 from 65 cycles per line
-; by counting, and patches the six delays to the line length: 63 cycles keep
-; "cmp $03", 64 get "cmp $03,x", 65 get "cmp ($03),y".
+; Switches the sprites off, whose DMA would take cycles of the count, finds the frame's
+; last line by following $D012 up to its wrap, then for 312 lines tells 63 from 65
+; cycles per line by counting, and patches the six delays to the line length: 63 cycles
+; keep "cmp $03", 64 get "cmp $03,x", 65 get "cmp ($03),y". The display stays as it is:
+; on, its bad lines take their share of the count; blanked, there are none, and the
+; count has a threshold of its own.
 
-        +place $0882
 detect_timing
         jsr count_conditions
 -       ldx vic_raster                  ; X = the line now running (low byte)
@@ -207,13 +236,19 @@ detect_timing
         cmp #2
         beq patch_65                    ; 263 lines: 65 cycles
         bcc patch_64                    ; 262 lines: 64 cycles
-        ; 312 lines. Count 9-cycle passes until line 128 begins. The text screen is on,
-        ; so its bad lines take their share of the time as well; no sprite takes any.
+        ; 312 lines. Count 9-cycle passes until line 128 begins, against the threshold
+        ; of the display as it is in this frame's line $30.
+        ldy #count_65_cycles
+        lda #den_bit
+        bit vic_control_1
+        bne +
+        ldy #count_65_cycles_blank
++       sty right_kept                  ; free until the raster interrupt runs
         ldx #0
 count   inx                             ; 2
         lda vic_raster                  ; 4
         bpl count                       ; 3   = 9 cycles a pass
-        cpx #count_65_cycles
+        cpx right_kept
         bcc detected                    ; 63 cycles: the delays stay as assembled
 patch_65
         lda #opcode_cmp_izy
@@ -233,7 +268,6 @@ detected
 ; Returns once the raster counter has wrapped to line 0: waits while bit 8 of the
 ; counter is 0, then while it is 1.
 
-        +place $08c0
 wait_frame
 -       bit vic_control_1
         bpl -
@@ -241,62 +275,22 @@ wait_frame
         bmi -
         rts
 
-; --- fade out ------------------------------------------------------------------------
-; Sixteen steps; in each one the border, the background and all 1024 bytes of colour
-; RAM turn one colour darker, then the step waits for a new frame.
-
-        +place $08cb
-fade_out
-        lda #16                         ; steps left, kept on the stack
--       pha
-        lda vic_border
-        jsr darker
-        sta vic_border
-        lda vic_background
-        jsr darker
-        sta vic_background
-        ldx #0
---      lda color_ram,x
-        jsr darker
-        sta color_ram,x
-        lda color_ram + $100,x
-        jsr darker
-        sta color_ram + $100,x
-        lda color_ram + $200,x
-        jsr darker
-        sta color_ram + $200,x
-        lda color_ram + $300,x
-        jsr darker
-        sta color_ram + $300,x
-        inx
-        bne --
-        jsr wait_frame
-        pla
-        sec
-        sbc #1
-        bne -
-        rts
-
-; A = the next darker colour of the low four bits of A. Changes Y.
-        +place $091a
-darker  and #$0f
-        tay
-        lda fade_table,y
-        rts
-
-        +expect $0921
-fade_table                              ; every colour reaches black within five steps
-        !byte  0, 15,  9,  5,  6,  9,  0, 13,  2,  0,  8,  0, 11,  3,  4, 12
-
 ; --- blank the screen ----------------------------------------------------------------
-; Display off, so only the border colour shows while the picture data is moved.
+; Display off, so only the border colour shows while the picture data is moved; VIC-II
+; bank 0 ($0000-$3FFF), which the picture is laid out for, whatever bank ran before. The
+; port's latch gets the bank before its lines become outputs.
 
-        +place $0931
 blank_screen
         jsr wait_frame
         lda vic_control_1
         and #$e0
         sta vic_control_1
+        lda cia2_port_a
+        ora #3
+        sta cia2_port_a
+        lda cia2_ddr_a
+        ora #3
+        sta cia2_ddr_a
         rts
 
 ; --- copy the screen data ------------------------------------------------------------
@@ -377,6 +371,56 @@ charset_operand = * - 1
         lda #mode_control_2
         sta vic_control_2
         rts
+
+; --- fade out ------------------------------------------------------------------------
+; Sixteen steps, one a frame; in each one the border, the background and all 1024 bytes
+; of colour RAM turn one colour darker. A 256-byte lookup built first gives the darker
+; colour of every byte a read may give (colour RAM's upper four bits are whatever the
+; bus held), so that a byte costs 13 cycles: a step takes about 14,650, which fits the
+; 256 lines before the next wait even on a 262 x 64 machine with its bad lines.
+
+        +place $0992                    ; behind the longest display set-up
+fade_out
+        ldx #0
+-       txa
+        and #$0f
+        tay
+        lda fade_table,y
+        sta fade_lookup,x
+        inx
+        bne -
+        lda #16                         ; steps left, kept on the stack
+step    pha
+        jsr wait_frame
+        ldy vic_border
+        lda fade_lookup,y
+        sta vic_border
+        ldy vic_background
+        lda fade_lookup,y
+        sta vic_background
+        ldx #0
+-       ldy color_ram,x
+        lda fade_lookup,y
+        sta color_ram,x
+        ldy color_ram + $100,x
+        lda fade_lookup,y
+        sta color_ram + $100,x
+        ldy color_ram + $200,x
+        lda fade_lookup,y
+        sta color_ram + $200,x
+        ldy color_ram + $300,x
+        lda fade_lookup,y
+        sta color_ram + $300,x
+        inx
+        bne -
+        pla
+        sec
+        sbc #1
+        bne step
+        rts
+
+fade_table                              ; every colour reaches black within five steps
+        !byte  0, 15,  9,  5,  6,  9,  0, 13,  2,  0,  8,  0, 11,  3,  4, 12
 
 ; --- raster interrupt, stage 1: line 47 ----------------------------------------------
 ; No registers are saved: the main program is one jump and needs none. The interrupt
@@ -566,16 +610,12 @@ nmi_return
         rti
 
 ; --- the VIC-II as the timing count assumes ------------------------------------------
-; What ran before the program may have left the display off, so that the count sees no
-; bad lines and a 63-cycle machine counts as a 65-cycle one, or sprites on, whose DMA
-; takes cycles of the count. The text screen goes on as RUN leaves it ($D011 gets the
-; picture's value later) and the sprites off. A sprite whose DMA has begun goes on for
-; its 21 lines (42 when stretched) whatever $D015 says; it has ended before the count,
-; which waits for a new frame here and then follows a whole frame up to its wrap.
+; Sprites left on by what ran before would take cycles of the count with their DMA. A
+; sprite whose DMA has begun goes on for its 21 lines (42 when stretched) whatever $D015
+; says; it has ended before the count, which waits for a new frame here and then follows
+; a whole frame up to its wrap.
 
 count_conditions
-        lda #$1b                        ; text, display on, 25 rows, scroll 3
-        sta vic_control_1
         lda #0
         sta vic_sprites_on
         jmp wait_frame
