@@ -111,7 +111,7 @@ int stage_1_start_cycle(C64 *m, uint64_t frame)
 // 3, for the next frame: the test turns "jmp idle" into "jmp $c059" by its high byte only
 // (so the processor never sees half of the change); the detour puts the byte back, waits
 // and returns into the loop.
-constexpr uint16_t idle_loop = 0x084F;  // jmp idle
+constexpr uint16_t idle_loop = 0x0849;  // jmp idle
 constexpr uint16_t detour = 0xC000 | (idle_loop & 0xFF);
 
 void detour_idle_loop(C64 *m, int nops)
@@ -636,6 +636,22 @@ TEST(RasterImages, ShareEverythingButTheScreenSetUp)
         }
     }
     EXPECT_EQ(code_raster_petscii[raster_routine_charset_operand - raster_routine_address],
+              0x15);
+}
+
+// As assembled, the images with extras call no tune and check no key: the exporter arms
+// what a program has.
+TEST(RasterImages, ExtrasAreInertAsAssembled)
+{
+    for (const RoutineImage *image :
+         {&code_raster_extras_hires, &code_raster_extras_mc, &code_raster_extras_petscii}) {
+        auto at = [image](unsigned address) { return (*image)[address - raster_routine_address]; };
+        EXPECT_EQ(at(raster_routine_music_init), opcode_bit_abs);
+        EXPECT_EQ(at(raster_routine_music_play), opcode_bit_abs);
+        EXPECT_EQ(at(raster_routine_exit_call), 0x40);  // rti
+        EXPECT_EQ(at(raster_routine_exit_call + 1), 0x7F);
+    }
+    EXPECT_EQ(code_raster_extras_petscii[raster_routine_charset_operand - raster_routine_address],
               0x15);
 }
 

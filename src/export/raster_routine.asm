@@ -3,11 +3,17 @@
 ;
 ; One source for all three picture kinds; only the screen set-up differs. Assemble with
 ;   acme -Dkind=0 (hires), -Dkind=1 (multicolour) or -Dkind=2 (PETSCII)
-;        --format plain --outfile IMAGE raster_routine.asm
+;        [-Dextras=1] --format plain --outfile IMAGE raster_routine.asm
 ; The image is C64 memory $0801-$0AFF, 767 bytes. The exporter places the colour tables,
 ; the base colour and the picture behind it and patches the byte at $0988 (PETSCII
 ; character set), so every address that it or the timing relies on is asserted below:
 ; the build stops when one of them moves.
+;
+; With extras=1 the routine can also play a tune and end on SPACE or fire: the start-up
+; calls the tune's init before the picture comes on, and every frame, once the last bar
+; line is done, the interrupt goes on to frame_work in the lower border. The exporter arms
+; what a program has by turning the inert "bit" at music_init, music_play and exit_call
+; into "jsr" and setting the operands; without either it takes the image without extras.
 ;
 ; Memory the routine reads:
 ;   $0B01-$0BC8  left border colour of raster lines 51-250 ($0B00 + line - 50)
@@ -39,6 +45,9 @@ kind_petscii     = 2
 !if kind != kind_hires & kind != kind_multicolour & kind != kind_petscii {
         !error "unknown kind ", kind
 }
+!ifndef extras {
+        extras = 0
+}
 
 ; --- names ---------------------------------------------------------------------------
 
@@ -53,7 +62,11 @@ port_roms_out   = $35           ; I/O only: the processor takes its vectors from
 port_outputs    = $2f           ; the memory lines, cassette write and motor as outputs
 nmi_ram_vector  = $0318         ; the KERNAL's NMI vector, followed while its ROM is in
 vector_nmi      = $fffa
+vector_reset    = $fffc
 vector_irq      = $fffe
+
+sid_volume      = $d418
+cartridge_signature = $8004     ; "CBM80" here makes the reset start a cartridge
 
 screen_matrix   = $0400
 color_ram       = $d800
@@ -68,6 +81,10 @@ vic_sprites_on  = $d015
 vic_border      = $d020
 vic_background  = $d021
 
+cia1_port_a     = $dc00         ; keyboard rows out; joystick port 2 in
+cia1_port_b     = $dc01         ; keyboard columns in
+cia1_ddr_a      = $dc02
+cia1_ddr_b      = $dc03
 cia1_icr        = $dc0d
 cia2_port_a     = $dd00         ; bits 0-1: the VIC-II bank, inverted
 cia2_ddr_a      = $dd02
@@ -99,6 +116,7 @@ opcode_cmp_zpx  = $d5           ; cmp $03,x   4 cycles (64-cycle lines)
 opcode_cmp_izy  = $d1           ; cmp ($03),y 5 cycles (65-cycle lines)
 opcode_sty_abs  = $8c           ; the armed right-colour store of the pair pass
 opcode_bit_abs  = $2c           ; the same three bytes as a 4-cycle read, no store
+opcode_rti      = $40           ; the way out's check off: the interrupt ends there
 
 ; A count of 9-cycle loop passes from line 0 to line 128 of a 312-line frame with no
 ; sprites, read modulo 256. With the display on, its ten bad lines in that stretch take
@@ -149,6 +167,26 @@ start   sei
         jsr fade_out
         jsr blank_screen
         jsr copy_screen
+!if extras {
+        ; The tune's init, once, while the screen is still blanked. It runs with the ROMs
+        ; in, as a tune loaded below $A000 expects, and with no CIA interrupt pending,
+        ; should it enable interrupts. CIA 1's ports as the keyboard check reads them:
+        ; rows out, columns in, as the KERNAL sets them.
+        ldx #$ff
+        stx cia1_ddr_a
+        inx
+        stx cia1_ddr_b
+        lda #port_roms_in
+        sta processor_port
+        lda #0                          ; the sub-tune, counted from 0
+music_song = * - 1
+music_init
+        bit+2 0                         ; "jsr init" with music
+        sei
+        cld
+        lda #port_roms_out
+        sta processor_port
+}
         jsr set_display_mode
 
         lda #1
@@ -160,9 +198,7 @@ start   sei
         lda #>irq_stage_1
         sta vector_irq + 1
         lda #$7f
-        sta cia1_icr                    ; every CIA source off
-        sta cia2_icr
-        lda cia1_icr                    ; drop what the CIA 1 has pending
+        sta cia2_icr                    ; no CIA 2 source either, and its NMI still held
         inc vic_irq_flags               ; the dummy write acknowledges the VIC
         lda #0
         sta delay_operand
@@ -172,8 +208,8 @@ start   sei
 idle    jmp idle                        ; every raster interrupt lands in this jump
 
 ; --- disable NMIs --------------------------------------------------------------------
-; First CIA 2 is silenced and what it has pending acknowledged, so that only RESTORE can
-; raise an NMI while the vectors change. Each vector is written while the processor does
+; First both CIAs are silenced and what they have pending acknowledged, so that only
+; RESTORE can raise an NMI while the vectors change and no IRQ waits for a CLI. Each vector is written while the processor does
 ; not follow it: the one under the KERNAL with the ROM in, the KERNAL's RAM vector with
 ; it out, so an NMI at any moment finds a whole address. From here on the ROMs stay out.
 ; Then CIA 2 timer A with latch 0 underflows at once and pulls the NMI line. That NMI
@@ -187,10 +223,14 @@ disable_nmi
         lda #port_outputs
         sta processor_ddr
         lda #$7f
+        sta cia1_icr                    ; no CIA 1 source raises an IRQ
         sta cia2_icr                    ; no CIA 2 source raises an NMI
         lda #0
-        sta cia2_control_a              ; timer A stopped
-        lda cia2_icr                    ; what is pending acknowledged: the line goes high
+        sta cia2_control_a              ; timer A stopped, its latch 0
+        sta cia2_timer_a_lo
+        sta cia2_timer_a_hi
+        lda cia1_icr                    ; what is pending acknowledged: both lines go high
+        lda cia2_icr
         lda #<nmi_return
         sta vector_nmi                  ; RAM under the KERNAL: not followed yet
         lda #>nmi_return
@@ -201,9 +241,6 @@ disable_nmi
         sta nmi_ram_vector              ; no longer followed
         lda #>nmi_return
         sta nmi_ram_vector + 1
-        lda #0
-        sta cia2_timer_a_lo
-        sta cia2_timer_a_hi
         lda #$81
         sta cia2_icr                    ; timer A underflow raises NMI
         lda #1
@@ -306,6 +343,36 @@ blank_screen
         color_source  = bitmap_color
         background    = bitmap_background
 }
+
+!if extras {
+; A reset as the machine's own: the raster interrupt off, the SID silent, CIA 2's NMI
+; acknowledged so that RESTORE works again, no cartridge signature left in RAM, the ROMs
+; in and the KERNAL's reset vector.
+reset   lda #0
+        sta vic_irq_enable
+        sta sid_volume
+        sta cartridge_signature
+        lda #$7f
+        sta cia2_icr
+        lda cia2_icr
+        lda #port_roms_in
+        sta processor_port
+        jmp (vector_reset)
+
+exit_armed
+        !byte 0
+}
+
+; --- the VIC-II as the timing count assumes ------------------------------------------
+; Sprites left on by what ran before would take cycles of the count with their DMA. A
+; sprite whose DMA has begun goes on for its 21 lines (42 when stretched) whatever $D015
+; says; it has ended before the count, which waits for a new frame here and then follows
+; a whole frame up to its wrap.
+
+count_conditions
+        lda #0
+        sta vic_sprites_on
+        jmp wait_frame
 
         +place $093d
 copy_screen
@@ -601,7 +668,11 @@ delay_6 cmp delay_operand               ; 250.57 3
         lda #>irq_stage_1
         sta vector_irq + 1
         inc vic_irq_flags               ; the dummy write acknowledges
+!if extras {
+        jmp frame_work
+} else {
         rti                             ; to "jmp idle", with stage 1's frame
+}
 
 ; --- NMI ------------------------------------------------------------------------------
 
@@ -609,15 +680,43 @@ delay_6 cmp delay_operand               ; 250.57 3
 nmi_return
         rti
 
-; --- the VIC-II as the timing count assumes ------------------------------------------
-; Sprites left on by what ran before would take cycles of the count with their DMA. A
-; sprite whose DMA has begun goes on for its 21 lines (42 when stretched) whatever $D015
-; says; it has ended before the count, which waits for a new frame here and then follows
-; a whole frame up to its wrap.
+!if extras {
+; --- the lower border: music and the way out ------------------------------------------
+; From line 251 on, after the base colour store; stage 1's interrupt comes in line 47 and
+; must find the idle loop's jump, so the play routine has the lines up to there. It runs
+; with the ROMs in, as it was called for its init; whatever it does to the zero-page
+; bytes of the delays is undone after it.
 
-count_conditions
+frame_work
+        lda #port_roms_in
+        sta processor_port
+music_play
+        bit+2 0                         ; "jsr play" with music
+        lda #port_roms_out
+        sta processor_port
         lda #0
-        sta vic_sprites_on
-        jmp wait_frame
+        sta delay_operand
+        lda #>table_left
+        sta delay_page
+
+; SPACE (row 7, column 4 of the keyboard) or fire on joystick port 2 (line 4 of CIA 1
+; port A) resets the machine; a key or button held down since the start counts only once
+; it has been let go. As assembled the check's first byte is "rti", which ends the
+; interrupt here; the exporter makes it the "lda #" it stands for.
+exit_call
+        !byte opcode_rti, $7f           ; "lda #$7f" with the way out: row 7 only
+        sta cia1_port_a
+        lda cia1_port_b
+        and cia1_port_a
+        and #$10
+        beq +
+        sta exit_armed                  ; let go: a press from now on counts
+        rti                             ; to "jmp idle", with stage 1's frame
++       ora exit_armed
+        beq +
+        jmp reset
++       rti
+
+}
 
         +place $0b00                    ; the image ends at $0AFF: 767 bytes
