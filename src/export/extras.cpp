@@ -2,8 +2,6 @@
 // The tune of a work read from its file for the image of a picture's kind.
 #include "export/extras.h"
 
-#include "core/holders.h"
-
 gboolean extras_prepare(const ProgramExtras &extras, ExportKind kind, ExportExtras &ready,
                         GError **error)
 {
@@ -12,16 +10,10 @@ gboolean extras_prepare(const ProgramExtras &extras, ExportKind kind, ExportExtr
     if (extras.music.empty())
         return TRUE;
     SidTune tune;
-    GError *refused = nullptr;
-    if (!sid_tune_read(extras.music.c_str(), tune, &refused) ||
-        !sid_tune_choose_song(tune, extras.song, ready.song, &refused) ||
-        !export_check_tune(kind, tune, &refused)) {
-        const StringHolder name(g_filename_display_name(extras.music.c_str()));
-        g_set_error(error, refused->domain, refused->code, "%s: %s", name.get(),
-                    refused->message);
-        g_error_free(refused);
+    if (!sid_tune_read(extras.music.c_str(), tune, error) ||
+        !sid_tune_choose_song(tune, extras.song, ready.song, error) ||
+        !export_check_tune(kind, tune, error))
         return FALSE;
-    }
     ready.tune = std::move(tune);
     return TRUE;
 }

@@ -29,7 +29,6 @@ struct ExportExtras {
 };
 
 // Reads the tune `extras` names and checks it, its sub-tune and its place beside a picture
-// of `kind`. FALSE with `error` set, its message naming the tune's file, when the tune
-// cannot be read or played.
+// of `kind`. FALSE with `error` set when the tune cannot be read or played.
 gboolean extras_prepare(const ProgramExtras &extras, ExportKind kind, ExportExtras &ready,
                         GError **error);

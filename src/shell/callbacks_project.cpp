@@ -44,6 +44,8 @@ void start_new_project()
         selection.active = 0;
     }
     border_color_index = 0;
+    program_extras = {};
+    callbacks_show_extras();
     picture_loaded = 0;
     g_clear_object(&pixbuf_picture);
     picture_data = {};

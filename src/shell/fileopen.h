@@ -17,6 +17,8 @@ int fileopen_open_project_file(char **path);
 int fileopen_save_project_file(const char *proposed_name, char **path);
 int fileopen_save_png_file(const char *proposed_name, char **path);
 int fileopen_save_executable_file(const char *proposed_name, char **path);
+// The tune chooser starts at the tune `current` (none: the picture folder).
+int fileopen_open_music_file(const char *current, char **path);
 
 // What the chooser of the emulator program was left with.
 enum class FileopenEmulatorChoice {

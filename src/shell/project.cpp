@@ -11,6 +11,7 @@
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "raster/bars_window.h"
+#include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
@@ -63,7 +64,7 @@ gboolean project_write_stamped(const char *path, FileStamp *written, GError **er
         return FALSE;
     }
     return project_write(path, utf8_path_and_filename_picture, border_color_index,
-                         bars_window_get(state_bars_form()), error, written);
+                         bars_window_get(state_bars_form()), error, written, program_extras);
 }
 
 // TRUE when Save may write the project at `path` again: no folder is there, and the file
@@ -112,6 +113,8 @@ gboolean project_open_file(const char *path, GError **error)
     Bars bars = bars_window_get(state_bars_form());
     bars_take_active_form(bars, content.bars);
     bars_window_set(bars);
+    program_extras = content.extras;
+    callbacks_show_extras();
     // The project is a new piece of work: nothing before it can be undone into it.
     undo_clear();
     unsaved_mark_saved(project_path.get());
