@@ -193,4 +193,27 @@ TEST_F(ExtrasTest, ProjectCarriesTheExtras)
     EXPECT_TRUE(unsaved_changes());
 }
 
+// The tune is checked again when the program is made: a picture loaded since whose data
+// lie where the tune does makes the export refuse, naming the tune.
+TEST_F(ExtrasTest, ExportRefusesATuneThePictureNowCovers)
+{
+    const std::string tune =
+        folder_.write("tune.sid", fixture_sid_file(fixture_counting_player(100)));
+    choose_music(tune, -1);
+    ASSERT_EQ(program_extras.music, tune);
+    const FixtureFormat &tessaline = fixture_format(1);
+    const std::string petscii =
+        folder_.write(tessaline.file_name, fixture_picture_bytes(tessaline));
+    ASSERT_EQ(open_picture(petscii.c_str(), 1), 1);
+    GError *error = nullptr;
+    EXPECT_TRUE(work_build_export_image(ExportKind::petscii, &error).empty());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(std::string(error->message).rfind("tune.sid: The SID tune at $1000-$10FF overlaps "
+                                                "the picture data at $1000-$17D0.",
+                                                0),
+              0u)
+        << error->message;
+    g_error_free(error);
+}
+
 }  // namespace

@@ -13,8 +13,10 @@
 
 #include "c64/c64.h"
 #include "export/image.h"
+#include "export/sfx.h"
 #include "support/picture_fixtures.h"
 #include "support/routine_fixtures.h"
+#include "support/sfx_run.h"
 #include "support/sid_fixtures.h"
 
 namespace {
@@ -132,6 +134,30 @@ TEST_P(ProgramWithMusic, InitOncePlayEveryFrameBarsInTheirCycles)
     EXPECT_EQ(c64_peek_ram(m.get(), 3), 0);
     EXPECT_EQ(c64_peek_ram(m.get(), 4), 0x0B);
     EXPECT_EQ(c64_peek(m.get(), 1) & 7, 5) << "the ROMs out again";
+}
+
+// Crunched by the built-in cruncher, as F9 runs it, the program unpacks its tune with the
+// rest and plays it as the uncrunched one does.
+TEST(ProgramWithMusicCrunched, UnpacksAndPlaysTheTune)
+{
+    std::mt19937 random(19);
+    const RoutineScene scene = random_scene(random);
+    const SidTune tune = parsed(fixture_counting_player(300));
+    const PictureData picture = fixture_random_picture(7);
+    ExportSource source{picture, scene.left, scene.right, scene.base, false};
+    source.tune = &tune;
+    source.exit_on_space = true;
+    std::vector<guint8> program;
+    GError *error = nullptr;
+    ASSERT_TRUE(sfx_build(export_build_image(ExportKind::hires, source), program, &error))
+        << error->message;
+    C64Holder m(c64_new(C64Timing::pal));
+    ASSERT_NE(sfx_run_to_entry(m.get(), program), 0u);
+    const uint64_t first = routine_run_start_up(m.get());
+    routine_run_to(m.get(), first + 3, 0, 1);
+    EXPECT_EQ(c64_peek_ram(m.get(), fixture_player_init_count), 1);
+    EXPECT_EQ(c64_peek_ram(m.get(), fixture_player_play_count), 3);
+    routine_expect_bar_frames(m.get(), scene, first, 3);
 }
 
 // The README's figure is the longest play routine that keeps the frames exact: one cycle
