@@ -340,12 +340,14 @@ std::string entry_case_name(const testing::TestParamInfo<EntryCase> &info)
            routine_machines[info.param.machine].name;
 }
 
-std::vector<EntryCase> entry_cases()
+// Every state on every machine; with `blanked_only`, the states with the display off.
+std::vector<EntryCase> entry_cases(bool blanked_only = false)
 {
     std::vector<EntryCase> cases;
     for (size_t state = 0; state < std::size(entry_states); ++state)
         for (size_t machine = 0; machine < std::size(routine_machines); ++machine)
-            cases.push_back({state, machine});
+            if (!blanked_only || (entry_states[state].d011 & 0x10) == 0)
+                cases.push_back({state, machine});
     return cases;
 }
 
@@ -378,12 +380,15 @@ TEST_P(RasterEntryState, StartsAsFromRun)
     routine_expect_bar_frames(m.get(), scene, first, 4);
 }
 
+INSTANTIATE_TEST_SUITE_P(StatesAndMachines, RasterEntryState, testing::ValuesIn(entry_cases()),
+                         entry_case_name);
+
+class RasterBlankedEntry : public testing::TestWithParam<EntryCase> {};
+
 // A screen blanked at the entry shows nothing but the border until the picture is on.
-TEST_P(RasterEntryState, BlankedScreenStaysBlank)
+TEST_P(RasterBlankedEntry, ScreenStaysBlank)
 {
     const EntryState &state = entry_states[GetParam().state];
-    if (state.d011 & 0x10)
-        GTEST_SKIP() << "the screen is on at the entry";
     const RoutineMachine &machine = routine_machines[GetParam().machine];
     std::mt19937 random(static_cast<unsigned>(GetParam().machine));
     const RoutineKind &kind = routine_kinds[0];  // its $D011 is no text screen's
@@ -398,8 +403,8 @@ TEST_P(RasterEntryState, BlankedScreenStaysBlank)
     EXPECT_LT(c64_frame(m.get()), 100u) << "the picture never came on";
 }
 
-INSTANTIATE_TEST_SUITE_P(StatesAndMachines, RasterEntryState, testing::ValuesIn(entry_cases()),
-                         entry_case_name);
+INSTANTIATE_TEST_SUITE_P(BlankedStatesAndMachines, RasterBlankedEntry,
+                         testing::ValuesIn(entry_cases(true)), entry_case_name);
 
 // RESTORE pressed in any cycle while the start-up sets the NMI vectors and starts the timer
 // runs a whole NMI handler, with the ROMs in or out at the entry: the first NMI that

@@ -12,8 +12,10 @@
 ; With extras=1 the routine can also play a tune and end on SPACE or fire: the start-up
 ; calls the tune's init before the picture comes on, and every frame, once the last bar
 ; line is done, the interrupt goes on to frame_work in the lower border. The exporter arms
-; what a program has by turning the inert "bit" at music_init, music_play and exit_call
-; into "jsr" and setting the operands; without either it takes the image without extras.
+; what a program has: the inert "bit" at music_init and music_play becomes "jsr" with the
+; tune's addresses, music_song gets the sub-tune, and the "rti" at exit_call becomes the
+; "lda #" of the check. Without either it takes the image without extras. Both leave the
+; rest of the routine, its timing and its addresses as they are.
 ;
 ; Memory the routine reads:
 ;   $0B01-$0BC8  left border colour of raster lines 51-250 ($0B00 + line - 50)
@@ -26,7 +28,8 @@
 ; and is the operand of the patched delays; $04 is $0B, so that the 5-cycle delay's read
 ; through $03/$04 lands in the left colour page: never a page crossing (with $03 = 0) and
 ; never an I/O register, which a read can acknowledge.
-; Above the image: $C000-$C0FF holds the fade's lookup while the fade runs.
+; Above the image: $C000-$C0FF holds the fade's lookup while the fade runs. The way out
+; clears $8004 before its reset.
 ;
 ; Cycle numbering: cycles of a raster line count from 1, cycle 1 being the one in which
 ; the raster counter advances; a PAL line has 63 cycles, the NTSC lines 64 or 65. A
@@ -345,6 +348,7 @@ blank_screen
 }
 
 !if extras {
+; (Here for room: the lower border's code fills the space behind the interrupt.)
 ; A reset as the machine's own: the raster interrupt off, the SID silent, CIA 2's NMI
 ; acknowledged so that RESTORE works again, no cartridge signature left in RAM, the ROMs
 ; in and the KERNAL's reset vector.
