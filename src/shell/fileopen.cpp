@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The five file choosers. Each starts in its remembered folder (without one beside the work,
+// The six file choosers. Each starts in its remembered folder (without one beside the work,
 // else at home), remembers the folder it was confirmed in, and hands the chosen path to its
 // caller; the picture chooser also shows the picture under the cursor and remembers which
 // filter was current. The emulator chooser starts at the chosen program and remembers no

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The five file choosers of the editor with their filters, start folders and remembered
+// The six file choosers of the editor with their filters, start folders and remembered
 // folders, the live preview of the picture chooser, and the chooser of the emulator program.
 #pragma once
 
@@ -17,7 +17,8 @@ int fileopen_open_project_file(char **path);
 int fileopen_save_project_file(const char *proposed_name, char **path);
 int fileopen_save_png_file(const char *proposed_name, char **path);
 int fileopen_save_executable_file(const char *proposed_name, char **path);
-// The tune chooser starts at the tune `current` (none: the picture folder).
+// The tune chooser starts in the folder of the tune `current`; without one, in the pictures'
+// remembered folder, which it then remembers.
 int fileopen_open_music_file(const char *current, char **path);
 
 // What the chooser of the emulator program was left with.
