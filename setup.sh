@@ -11,7 +11,8 @@ cd "$(dirname "$0")"
 
 packages="build-essential cmake ninja-build pkg-config gettext libgtk2.0-dev acme"
 # clang with its runtime libraries (libFuzzer and the sanitizers) builds the fuzz targets.
-test_packages="libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin appstream groff-base clang libclang-rt-14-dev"
+# 64tass and cc65 (ca65, ld65) assemble the raster tables in the tests, as acme does.
+test_packages="64tass cc65 libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin appstream groff-base clang libclang-rt-14-dev"
 # The Debian package is built in a copy of the tree and checked by lintian.
 package_packages="debhelper dpkg-dev lintian rsync"
 # Seconds each fuzz target runs in the test command.

@@ -4,6 +4,7 @@
 // export commands write for the same project, and every way they can fail.
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,17 +13,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/d64.h"
 #include "core/holders.h"
 #include "export/executable.h"
 #include "export/image.h"
 #include "export/raster_routine.h"
 #include "export/screenshot.h"
 #include "export/sfx.h"
+#include "export/tables.h"
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/work.h"
 #include "support/cruncher_fixtures.h"
+#include "support/d64_reader.h"
 #include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
@@ -305,8 +309,8 @@ TEST_F(CommandLineTest, PictureExportHasNoBarsAndTheGivenBaseColour)
     expect_settings_untouched();
 }
 
-// The project's tune, sub-tune and way out go into the program; --music and --song take
-// the place of the project's.
+// The project's tune, sub-tune and way out go into the program, the PRG file's and the disk
+// image's alike; --music and --song take the place of the project's.
 TEST_F(CommandLineTest, MusicAndTheWayOutGoIntoTheProgram)
 {
     const std::string tune =
@@ -331,11 +335,17 @@ TEST_F(CommandLineTest, MusicAndTheWayOutGoIntoTheProgram)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        std::vector<std::string> arguments{"--export-prg", "out.prg", "--cruncher", "none"};
+        std::vector<std::string> arguments{"--export-prg", "out.prg", "--export-d64", "out.d64",
+                                           "--cruncher", "none"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ProgramRun run = velmora(arguments);
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string image = fixture_read_file(folder_.file("out.prg"));
+        const std::string disk = fixture_read_file(folder_.file("out.d64"));
+        const D64Read read = d64_read(std::vector<uint8_t>(disk.begin(), disk.end()));
+        ASSERT_EQ(read.files.size(), 1u);
+        EXPECT_TRUE(std::string(read.files[0].bytes.begin(), read.files[0].bytes.end()) == image)
+            << "the disk holds another program";
         ASSERT_EQ(image.size(), export_mc_image_size);
         EXPECT_EQ(at(image, raster_routine_music_song), c.song - 1);
         EXPECT_EQ(at(image, raster_routine_music_init), raster_routine_opcode_jsr);
@@ -344,6 +354,106 @@ TEST_F(CommandLineTest, MusicAndTheWayOutGoIntoTheProgram)
                   c.exit_on_space ? raster_routine_opcode_lda_immediate : 0x40);
         EXPECT_EQ(at(image, fixture_player_play), 0xEE) << "the tune at its load address";
     }
+}
+
+// The raster tables of a project in each format, named by the option or by the target's
+// ending, are those of the window's work in the same input mode; a PRG file loads at the
+// address given or at $C000.
+TEST_F(CommandLineTest, TablesAreTheWindowsInEachFormat)
+{
+    const std::string project = write_project(7);
+    const struct {
+        const char *target;
+        std::vector<std::string> options;
+        TableFormat format;
+        std::optional<guint16> load_address;
+    } cases[] = {
+        {"t.bin", {}, TableFormat::binary, std::nullopt},
+        {"t.prg", {}, TableFormat::binary, 0xC000},
+        {"t.prg", {"--load-address", "$0b01"}, TableFormat::binary, 0x0B01},
+        {"t.PRG", {"--load-address", "0x2000"}, TableFormat::binary, 0x2000},
+        {"t.bin", {"--load-address", "49152"}, TableFormat::binary, 0xC000},
+        {"t.raw", {"--table-format", "bin"}, TableFormat::binary, std::nullopt},
+        {"t.a", {"--table-format", "acme"}, TableFormat::acme, std::nullopt},
+        {"t.asm", {"--table-format", "64tass"}, TableFormat::tass64, std::nullopt},
+        {"t.asm", {"--table-format", "kickass"}, TableFormat::kickass, std::nullopt},
+        {"t.s", {"--table-format", "ca65"}, TableFormat::ca65, std::nullopt},
+        {"t.c", {}, TableFormat::c, std::nullopt},
+        {"t.h", {}, TableFormat::c, std::nullopt},
+    };
+    for (const InputModeCase &mode : input_modes) {
+        raster_activate_menu_item(mode.menu_item);
+        ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+        ExportTable left, right;
+        export_get_tables(work_bars(), border_color_index, left, right);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(mode.option) + " " + c.target);
+            std::vector<std::string> arguments{"--export-tables", c.target, "--project", project,
+                                               "--input-mode", mode.option};
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            const ProgramRun run = velmora(arguments);
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(fixture_read_file(folder_.file(c.target)),
+                      tables_build(c.format, left, right, border_color_index, c.load_address));
+        }
+    }
+    expect_settings_untouched();
+}
+
+// The disk image holds the window's program, crunched by the built-in cruncher unless
+// another is named, under the project's name; a name longer than a disk's or with
+// characters PETSCII lacks gives the disk a name it can hold, and says so.
+TEST_F(CommandLineTest, DiskImageHoldsTheProgramUnderTheProjectsName)
+{
+    const std::string project = write_project(9);
+    ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+    const std::vector<guint8> image =
+        work_build_export_image(export_kind_of_format(picture_data.format));
+    std::vector<guint8> crunched;
+    ASSERT_TRUE(sfx_build(image, crunched));
+    const std::string long_name = folder_.file("a project name of exactly forty letters!.ini");
+    const std::string odd_name = folder_.file("Grüße_Ω.ini");
+    for (const std::string &copy : {long_name, odd_name})
+        folder_.write_text(copy.substr(folder_.path().size() + 1), fixture_read_file(project));
+    const struct {
+        const char *name;
+        std::string project;
+        std::vector<std::string> options;
+        const std::vector<guint8> &program;
+        const char *disk_name;
+        bool noted;
+    } cases[] = {
+        {"built-in by default", project, {}, crunched, "WORK", false},
+        {"built-in named", project, {"--cruncher", "builtin"}, crunched, "WORK", false},
+        {"uncrunched", project, {"--cruncher", "none"}, image, "WORK", false},
+        {"forty characters", long_name, {}, crunched, "A PROJECT NAME O", true},
+        {"characters PETSCII lacks", odd_name, {}, crunched, "GRUSSE--", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = folder_.file("out.d64");
+        std::vector<std::string> arguments{"--export-d64", out, "--project", c.project};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProgramRun run = velmora(arguments);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        if (c.noted) {
+            EXPECT_EQ(run.errors, "velmora: " + out + ": The disk and its program are named \"" +
+                                      c.disk_name +
+                                      "\": a disk's name holds at most 16 characters, in upper "
+                                      "case, of those PETSCII has\n");
+        } else {
+            EXPECT_EQ(run.errors, "");
+        }
+        const std::string disk = fixture_read_file(out);
+        const D64Read read = d64_read(std::vector<uint8_t>(disk.begin(), disk.end()));
+        EXPECT_TRUE(read.faults.empty()) << read.faults.front();
+        EXPECT_EQ(read.disk_name, c.disk_name);
+        ASSERT_EQ(read.files.size(), 1u);
+        EXPECT_EQ(read.files[0].name, c.disk_name);
+        EXPECT_TRUE(read.files[0].bytes == c.program) << "the disk holds another program";
+    }
+    expect_settings_untouched();
 }
 
 // A damaged project is exported with what could be read of it, each problem a warning on
@@ -382,6 +492,30 @@ TEST_F(CommandLineTest, DamagedProjectIsExportedWithItsProblemsAsWarnings)
 // With the cruncher in the program's folder the program is crunched by default, and the
 // file appears at OUT only once the cruncher is done with it. The built-in cruncher, asked
 // for, writes the self-extracting program of the plain one and starts no outside program.
+// A hand-made project may name its picture by bytes that are no UTF-8: the export reads the
+// name as the bytes it is; a picture missing there is named, not taken for none.
+TEST_F(CommandLineTest, ProjectNamingItsPictureByBytesThatAreNoUtf8Exports)
+{
+    const std::string picture =
+        folder_.write("caf\xe9.kla", fixture_picture_bytes(fixture_format(7)));
+    const std::string bars = "[left]\nstart=60;\nheight=2;\ncolor=5;\n[right]\nstart=\nheight=\n"
+                             "color=\n";
+    const std::string project = folder_.write_text(
+        "raw.ini", "[image]\nfile=file://" + picture + "\n[colors]\nbase=1\n" + bars);
+    const ProgramRun run = velmora({"--export-png", "out.png", "--project", project});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(g_file_test(folder_.file("out.png").c_str(), G_FILE_TEST_IS_REGULAR));
+
+    const std::string lost = folder_.write_text(
+        "lost.ini", "[image]\nfile=file://" + folder_.file("gon\xe9.kla") + "\n[colors]\nbase=1\n" +
+                        bars);
+    const ProgramRun failed = velmora({"--export-png", "lost.png", "--project", lost});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.errors.find("gon"), std::string::npos) << failed.errors;
+    EXPECT_EQ(failed.errors.find("names no picture"), std::string::npos) << failed.errors;
+}
+
 TEST_F(CommandLineTest, CruncherInTheProgramsFolderCrunchesByDefault)
 {
     const std::string project = write_project(7);
@@ -483,7 +617,40 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
         {"nothing to export", {"--export-prg", "OUT"}, 2,
          "Give either --project FILE or --picture FILE to export"},
         {"export options without an export", {"--project", the_project}, 2,
-         "These options need --export-prg or --export-png"},
+         "These options need --export-prg, --export-png, --export-tables or --export-d64"},
+        {"unknown table format",
+         {"--export-tables", "OUT", "--project", the_project, "--table-format", "tasm"}, 2,
+         "--table-format takes bin, acme, 64tass, kickass, ca65 or c"},
+        {"assembler source of no named assembler",
+         {"--export-tables", folder_.file("out.asm"), "--project", the_project}, 2,
+         "Give --table-format acme, 64tass, kickass or ca65"},
+        {"tables of an ending no format has",
+         {"--export-tables", folder_.file("out.txt"), "--project", the_project}, 2,
+         "Give --table-format: only the endings .bin, .prg, .c and .h tell"},
+        {"load address of source",
+         {"--export-tables", "OUT", "--project", the_project, "--table-format", "c",
+          "--load-address", "$c000"},
+         2, "--load-address is for the binary tables"},
+        {"load address out of range",
+         {"--export-tables", "OUT", "--project", the_project, "--load-address", "$10000"}, 2,
+         "--load-address takes an address from 0 to 65535"},
+        {"load address no number",
+         {"--export-tables", "OUT", "--project", the_project, "--load-address", "-1"}, 2,
+         "--load-address takes an address from 0 to 65535"},
+        {"load address of a leading 0, hexadecimal without its $",
+         {"--export-tables", "OUT", "--project", the_project, "--load-address", "0801"}, 2,
+         "--load-address takes an address from 0 to 65535"},
+        {"table format without tables",
+         {"--export-prg", "OUT", "--project", the_project, "--table-format", "c"}, 2,
+         "--table-format and --load-address are for --export-tables"},
+        {"unwritable tables",
+         {"--export-prg", "OUT", "--export-tables", blocker + "/t.bin", "--project",
+          the_project, "--cruncher", "none"},
+         1, "regular/t.bin: "},
+        {"unwritable disk image",
+         {"--export-prg", "OUT", "--export-d64", blocker + "/t.d64", "--project", the_project,
+          "--cruncher", "none"},
+         1, "regular/t.d64: "},
         {"export with a file to open", {"--export-prg", "OUT", "--project", the_project, "x.kla"},
          2, "An export opens no other file"},
         {"missing cruncher", {"--export-prg", "OUT", "--project", the_project, "--cruncher",
@@ -531,6 +698,35 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
     EXPECT_FALSE(fifo.released_a_reader()) << "the export waited on the FIFO";
 }
 
+// A picture or a long text given as the project is named as no project, in one short line
+// that quotes only the start of the line that no project holds, escaped.
+TEST_F(CommandLineTest, FileThatIsNoProjectIsToldInOneShortLine)
+{
+    std::vector<guint8> koala(10003, '.');
+    koala[0] = 0x00;
+    koala[1] = 0x60;
+    const std::string tail = "\", is neither a group, a key nor a comment\n";
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {folder_.write("scene.kla", koala),
+         "\"scene.kla\" is not a Velmora project: its line 1, \"\\x00`" + std::string(38, '.') +
+             "\u2026" + tail},
+        {folder_.write_text("notes.txt", std::string(10000, 'x') + "\n"),
+         "\"notes.txt\" is not a Velmora project: its line 1, \"" + std::string(40, 'x') +
+             "\u2026" + tail},
+    };
+    const std::string out = folder_.write_text("out.prg", "precious");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProgramRun run = velmora({"--export-prg", out, "--project", c.path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.errors.ends_with(c.message)) << run.errors;
+        EXPECT_LT(run.errors.size(), c.path.size() + c.message.size() + 20) << run.errors;
+        EXPECT_EQ(fixture_read_file(out), "precious");
+    }
+}
+
 // A cruncher that fails leaves the target as it was and nothing beside it.
 TEST_F(CommandLineTest, FailingCruncherLeavesTheTargetAsItWas)
 {
@@ -549,6 +745,42 @@ TEST_F(CommandLineTest, FailingCruncherLeavesTheTargetAsItWas)
     ASSERT_TRUE(cruncher.ran());
     EXPECT_EQ(fixture_read_file(out), "precious");
     EXPECT_FALSE(g_file_test(cruncher.arguments()[3].c_str(), G_FILE_TEST_EXISTS));
+}
+
+// A cruncher in the program's folder that cannot be executed, or that ends with status 0
+// but leaves no program, is named as the failure: the target stays as it was and the
+// status is 1, never an uncrunched program written in silence.
+TEST_F(CommandLineTest, CruncherThatCannotCrunchIsReported)
+{
+    const std::string project = write_project(1);
+    const std::string out = folder_.file("out.prg");
+    const struct {
+        const char *name;
+        std::function<void(const CruncherFolder &)> install;
+        const char *message;
+    } cases[] = {
+        {"not_executable", [](const CruncherFolder &f) { f.install_not_executable(); },
+         "(Permission denied)"},
+        {"status_0_without_a_file",
+         [](const CruncherFolder &f) { f.install_script("rm -f \"$3\"\nexit 0\n"); },
+         "\" ended with exit status 0 but left no program"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CruncherFolder cruncher;
+        c.install(cruncher);
+        const std::string copy = copy_program_into(cruncher.path());
+        folder_.write_text("out.prg", "precious");
+        const ProgramRun run = velmora({"--export-prg", out, "--project", project}, copy);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("velmora: " + out + ": "), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(cruncher.program()), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_TRUE(fixture_read_file(out) == "precious") << "the target was changed";
+        EXPECT_EQ(fixture_names_in(folder_.path()).count("out.prg"), 1u);
+        for (const std::string &name : fixture_names_in(folder_.path()))
+            EXPECT_NE(name[0], '.') << name;
+    }
 }
 
 // The names and contents of the files in `folder`, to see that nothing was written there.
@@ -598,6 +830,19 @@ TEST_F(CommandLineTest, ATargetThatIsAnInputOrTheOtherTargetIsRefused)
          "x", "Both exports would write this file"},
         {"one target spelled apart",
          {"--export-prg", "x", "--export-png", "./sub/../x", "--project", project}, "x",
+         "Both exports would write this file"},
+        {"tables over the project", {"--export-tables", project, "--table-format", "c",
+                                     "--project", project},
+         project, "would replace the project"},
+        {"tables over the picture", {"--export-tables", picture, "--table-format", "bin",
+                                     "--picture", picture},
+         picture, "would replace the picture"},
+        {"disk image over the project", {"--export-d64", project, "--project", project}, project,
+         "would replace the project"},
+        {"disk image over the picture through a link",
+         {"--export-d64", link, "--picture", picture}, link, "would replace the picture"},
+        {"tables and disk image in one",
+         {"--export-tables", "x.bin", "--export-d64", "./x.bin", "--project", project}, "x.bin",
          "Both exports would write this file"},
     };
     const auto before = folder_files(folder_.path());
@@ -653,6 +898,85 @@ TEST_F(CommandLineTest, SignalDuringAnExportLeavesNothingBesideTheTarget)
         while (const char *name = g_dir_read_name(dir))
             EXPECT_STREQ(name, "out.prg");
         g_dir_close(dir);
+    }
+}
+
+// TRUE when a process of the process group `group` runs, one that has ended but was not yet
+// reaped aside.
+bool group_has_a_live_process(pid_t group)
+{
+    GDir *proc = g_dir_open("/proc", 0, nullptr);
+    if (!proc)
+        return false;
+    bool found = false;
+    while (const char *name = g_dir_read_name(proc)) {
+        if (!g_ascii_isdigit(name[0]))
+            continue;
+        const std::string stat = fixture_read_file(std::string("/proc/") + name + "/stat");
+        // After the command's name in parentheses: state, parent, group.
+        const std::size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0, its_group = 0;
+        if (std::sscanf(stat.c_str() + end + 1, " %c %d %d", &state, &parent, &its_group) == 3 &&
+            its_group == group && state != 'Z')
+            found = true;
+    }
+    g_dir_close(proc);
+    return found;
+}
+
+// The cruncher a signal interrupts is stopped, with its process group, and waited for
+// before the file beside the target is removed: it cannot write that file again once the
+// program has ended, however long it would have gone on.
+TEST_F(CommandLineTest, SignalDuringAnExportStopsTheCruncherFirst)
+{
+    const std::string project = write_project(1);
+    const CruncherFolder cruncher;
+    const std::string hold = cruncher.path() + "/hold";
+    const std::string pid_file = cruncher.path() + "/pid";
+    // It rewrites the file, holds, and would write it once more when let go; a child of its
+    // own, in its group, holds as well.
+    cruncher.install_script("echo $$ > '" + pid_file + "'\n"
+                            "printf crunched > \"$3\"\n"
+                            "(while [ -e '" + hold + "' ]; do sleep 0.01; done) &\n"
+                            "while [ -e '" + hold + "' ]; do sleep 0.01; done\n"
+                            "printf again > \"$3\"\n");
+    const std::string copy = copy_program_into(cruncher.path());
+    const FixtureFolder outputs;
+    const std::string out = outputs.write_text("out.prg", "precious");
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(g_strsignal(signal_number));
+        g_remove(pid_file.c_str());
+        ASSERT_TRUE(g_file_set_contents(hold.c_str(), "", 0, nullptr));
+        const GPid pid = start_velmora({"--export-prg", out, "--project", project}, copy);
+        ASSERT_GT(pid, 0);
+        std::string cruncher_pid;
+        EXPECT_TRUE(run_until(
+            [&] {
+                cruncher_pid = fixture_read_file(pid_file);
+                return !cruncher_pid.empty() && cruncher_pid.back() == '\n';
+            },
+            "the cruncher starting"));
+        const pid_t crunching = std::atoi(cruncher_pid.c_str());
+        ASSERT_GT(crunching, 0);
+        EXPECT_EQ(kill(pid, signal_number), 0);
+        int wait_status = 0;
+        EXPECT_TRUE(run_until([&] { return waitpid(pid, &wait_status, WNOHANG) == pid; },
+                              "the program ending"));
+        EXPECT_TRUE(WIFSIGNALED(wait_status)) << wait_status;
+        EXPECT_EQ(WTERMSIG(wait_status), signal_number);
+        // Waited for by the program: gone, not even left to be reaped.
+        EXPECT_FALSE(g_file_test(("/proc/" + std::to_string(crunching)).c_str(),
+                                 G_FILE_TEST_EXISTS));
+        EXPECT_TRUE(run_until([&] { return !group_has_a_live_process(crunching); },
+                              "the cruncher's group ending"));
+
+        // Let go, a cruncher still running would write again.
+        g_remove(hold.c_str());
+        EXPECT_EQ(fixture_read_file(out), "precious");
+        EXPECT_EQ(fixture_names_in(outputs.path()), std::set<std::string>{"out.prg"});
     }
 }
 

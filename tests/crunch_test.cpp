@@ -54,10 +54,11 @@ std::vector<EdgeCase> edge_cases()
         {"incompressible_short", random_bytes(300, 2)},
         {"picture_image", crunch_fixture_image(CrunchScene::photo, ExportKind::multicolour)},
     };
-    // Offsets at each boundary of the offset's high code, and of 256-byte windows.
-    for (size_t offset : {1, 2, 255, 256, 257, 511, 512, 513, 767, 768, 769, 1023, 1024, 1025,
-                          2048, 2049, 4096, 4097, 8192, 8193, 16384, 16385, 32768, 32769,
-                          65279, 65280})
+    // Offsets at each boundary of the offset's high code, of its raw byte and of 256-byte
+    // windows, up to the farthest and beyond.
+    for (size_t offset : {1, 2, 127, 128, 129, 255, 256, 257, 384, 385, 511, 512, 513, 767, 768,
+                          769, 896, 897, 1023, 1024, 1025, 1920, 1921, 2048, 2049, 4096, 4097,
+                          8192, 8193, 16384, 16385, 32640, 32641, 32768, 32769, 65279, 65280})
         cases.push_back({nullptr, repeat_at(offset, offset > 60000 ? 200 : 300)});
     // Literal runs and match lengths at the gamma code's boundaries.
     for (size_t length : {1, 2, 3, 4, 7, 8, 255, 256, 257, 511, 512, 513, 32767}) {
@@ -116,6 +117,19 @@ TEST(Crunch, ParsingAgainAtAnotherItemCostForgetsTheLastParse)
     }
 }
 
+// A repeat from the farthest offset the code holds costs a few bytes; one byte farther it
+// is packed as literals.
+TEST(Crunch, MatchesReachTheFarthestOffset)
+{
+    for (size_t distance : {crunch_max_offset, crunch_max_offset + 1}) {
+        SCOPED_TRACE(distance);
+        const Bytes data = repeat_at(distance, 300);
+        const size_t first_half = crunch_pack(Bytes(data.begin(), data.begin() + distance)).size();
+        const bool reached = crunch_pack(data).size() < first_half + 10;
+        EXPECT_EQ(reached, distance <= crunch_max_offset);
+    }
+}
+
 TEST(Crunch, LongerInputsThanTheDecruncherTakesAreRefused)
 {
     EXPECT_TRUE(crunch_pack(Bytes(crunch_max_input + 1, 0)).empty());
@@ -133,8 +147,9 @@ TEST(Uncrunch, BrokenStreamsAreRefused)
     EXPECT_FALSE(uncrunch_unpack(packed, unpacked, data.size() - 1));
 
     // A first item that is a match refers to bytes before the start: "1" flag, high code
-    // 1 ("0"), low byte 0, length 2 ("0").
-    const Bytes match_first = {0b10000000, 0x00, 0b00000000};
+    // 1 ("0"), the raw byte 0 (offset 1, the length's second bit 0), the length's closing
+    // "0" (length 2).
+    const Bytes match_first = {0b10000000, 0x00};
     EXPECT_FALSE(uncrunch_unpack(match_first, unpacked, 65536));
     // A high code above the end code: 511 is eight "1 1" pairs and a "0".
     const Bytes too_high = {0b11111111, 0xFF, 0xFF, 0xFF, 0x00};

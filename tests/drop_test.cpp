@@ -14,6 +14,7 @@
 #include "shell/undo.h"
 #include "support/app.h"
 #include "support/driver.h"
+#include "support/open_fixtures.h"
 #include "support/picture_fixtures.h"
 
 namespace {
@@ -119,6 +120,12 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
     drop(uri_of(other) + "\r\n");
     EXPECT_EQ(shown.asked, 1);
     EXPECT_EQ(text_of(utf8_path_and_filename_picture), picture_);
+}
+
+TEST_F(DropTest, APictureOrProjectDroppedOnChangesOpensAsANewWork)
+{
+    expect_opening_starts_a_new_work([](const std::string &path) { drop(uri_of(path) + "\r\n"); },
+                                     folder_);
 }
 
 TEST_F(DropTest, AnythingElseOpensNothingAndTheStatusBarSaysWhy)

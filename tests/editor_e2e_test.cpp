@@ -182,9 +182,9 @@ protected:
         const std::string chooser = dialog("Select a picture file");
         ASSERT_FALSE(chooser.empty());
         e2e_enter_path(chooser, picture_, true);
-        // A new picture is a change that no project holds yet.
-        EXPECT_FALSE(program_->window("^\\*Velmora - sunset.kla$").empty())
-            << "the title does not name the changed picture";
+        // A picture alone is no change of the work.
+        EXPECT_FALSE(program_->window("^Velmora - sunset.kla$").empty())
+            << "the title does not name the picture, or marks it as a change";
         expect_status(" Info: Picture opened");
     }
 

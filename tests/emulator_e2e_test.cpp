@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/wait.h>
 
 #include <glib.h>
@@ -34,15 +36,24 @@ std::vector<std::string> run_folders(const std::string &folder)
     return names;
 }
 
-TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder)
+// Installs the stand-in as x64sc in `emulator` and writes settings into `config_home` that
+// choose it, with the `more` lines of the emulator's group; the stand-in's path.
+std::string use_stand_in(EmulatorFolder &emulator, const FixtureFolder &config_home,
+                         const std::string &more = "")
 {
-    const FixtureFolder config_home, pictures, tmp, logs;
-    EmulatorFolder emulator;
     const std::string program = emulator.install_stand_in("x64sc");
     const StringHolder uri(g_filename_to_uri(program.c_str(), nullptr, nullptr));
     config_home.subfolder("velmora");
     config_home.write_text("velmora/user.ini",
-                           std::string("[emulator]\nprogram=") + uri.get() + "\nmachine=1\n");
+                           std::string("[emulator]\nprogram=") + uri.get() + "\n" + more);
+    return program;
+}
+
+TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder)
+{
+    const FixtureFolder config_home, pictures, tmp, logs;
+    EmulatorFolder emulator;
+    const std::string program = use_stand_in(emulator, config_home, "machine=1\n");
     const std::string picture =
         pictures.write("scene.kla", fixture_picture_bytes(fixture_format(7)));
     const std::string errors = logs.file("stderr");
@@ -50,8 +61,8 @@ TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder
     emulator.hold();
     E2eProgram editor(config_home.path(), "", {picture}, "", {{"TMPDIR", tmp.path()}}, errors);
     ASSERT_TRUE(editor.started());
-    // A picture opened is a change of the work that no project holds yet.
-    const std::string window = editor.window("^\\*Velmora - scene.kla$");
+    // A picture alone is no change of the work.
+    const std::string window = editor.window("^Velmora - scene.kla$");
     ASSERT_FALSE(window.empty());
     e2e_keys(window, {"F9"});
     ASSERT_TRUE(run_until([&] { return emulator.ran(); }, "the emulator to start"));
@@ -65,17 +76,42 @@ TEST(RunInEmulatorEndToEnd, F9StartsTheChosenEmulatorAndQuittingRemovesItsFolder
                            std::string::npos; },
               "the emulator's standard error in the editor's");
 
-    // The work was never saved: Close without Saving ends the editor.
-    e2e_keys(window, {"ctrl+q"});
-    const std::string question = editor.window("^Unsaved changes$");
-    ASSERT_FALSE(question.empty());
-    e2e_keys(question, {"alt+w"});
-    int status = 0;
-    ASSERT_TRUE(editor.wait_for_exit(&status)) << "the editor is still running";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    // Nothing was changed: the quit is only confirmed.
+    ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(editor, window));
     EXPECT_EQ(run_folders(tmp.path()), std::vector<std::string>());
     EXPECT_TRUE(emulator.held()) << "the emulator ended before the editor";
     emulator.release();
+}
+
+// A signal that ends the editor while the emulator runs removes the run's folder as
+// quitting does, and leaves the emulator running.
+TEST(RunInEmulatorEndToEnd, SignalThatEndsTheEditorRemovesTheRunsFolder)
+{
+    const FixtureFolder config_home, pictures, tmp;
+    EmulatorFolder emulator;
+    use_stand_in(emulator, config_home);
+    const std::string picture =
+        pictures.write("scene.kla", fixture_picture_bytes(fixture_format(7)));
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(g_strsignal(signal_number));
+        emulator.forget();
+        emulator.hold();
+        E2eProgram editor(config_home.path(), "", {picture}, "", {{"TMPDIR", tmp.path()}});
+        ASSERT_TRUE(editor.started());
+        const std::string window = editor.window("Velmora - scene.kla$");
+        ASSERT_FALSE(window.empty());
+        e2e_keys(window, {"F9"});
+        ASSERT_TRUE(run_until([&] { return emulator.ran(); }, "the emulator to start"));
+        EXPECT_EQ(run_folders(tmp.path()).size(), 1u);
+
+        ASSERT_TRUE(editor.send_signal(signal_number));
+        int status = 0;
+        ASSERT_TRUE(editor.wait_for_exit(&status)) << "the editor is still running";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_EQ(run_folders(tmp.path()), std::vector<std::string>());
+        EXPECT_TRUE(emulator.held()) << "the emulator ended before the editor";
+        emulator.release();
+    }
 }
 
 }  // namespace

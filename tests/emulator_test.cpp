@@ -175,6 +175,7 @@ TEST_F(RunInEmulatorTest, EachMachineRunsTheBuiltinExportOfTheWork)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.option);
+        emulator_.hold();
         test_activate(c.item);
         EXPECT_EQ(options_emulator_machine, c.machine);
         EXPECT_NE(fixture_read_file(utf8_path_configfile)
@@ -190,7 +191,11 @@ TEST_F(RunInEmulatorTest, EachMachineRunsTheBuiltinExportOfTheWork)
         EXPECT_TRUE(emulator_.program_copy() == exported) << "the file is not the export";
         EXPECT_EQ(test_statusbar_text(),
                   std::string(" Info: Running in emulator (") + c.shown + ")");
+        emulator_.release();
         wait_for_no_run_folder();
+        EXPECT_TRUE(run_until(
+            [] { return test_statusbar_text() == " Info: The emulator has ended"; },
+            "the end told"));
     }
     EXPECT_EQ(take_error_dialog(0), "");
 }
@@ -219,6 +224,53 @@ TEST_F(RunInEmulatorTest, TheRunCarriesTheMusicAndTheWayOut)
                                        "picture data at $2000-$4710."),
               std::string::npos);
     EXPECT_FALSE(emulator_.ran());
+}
+
+// An emulator that fails at once (a missing ROM) is an error with its exit status or its
+// signal and the last lines of its error output; one that ends well is told as ended.
+TEST_F(RunInEmulatorTest, EmulatorThatFailsAtOnceShowsItsReasonAndLastWords)
+{
+    load_work();
+    const struct {
+        const char *name;
+        std::string script;
+        std::string message;  // after the program's name; none: ended well
+        std::string details;
+    } cases[] = {
+        {"status", "for n in 1 2 3 4 5 6 7 8; do echo \"line $n\" >&2; done\n"
+                   "echo 'Error - Cannot load ROM `kernal'\"'\" >&2\nexit 3\n",
+         "ended with exit status 3",
+         "The last lines of its error output:\nline 4\nline 5\nline 6\nline 7\nline 8\n"
+         "Error - Cannot load ROM `kernal'"},
+        {"signal", "echo dying >&2\nkill -9 $$\n", "was stopped by signal 9 (Killed)",
+         "The last lines of its error output:\ndying"},
+        {"silent", "exit 1\n", "ended with exit status 1",
+         "It wrote nothing to its error output."},
+        {"binary", "printf 'bad \\377\\376 bytes\\n' >&2\nexit 2\n", "ended with exit status 2",
+         "The last lines of its error output:\nbad \uFFFD\uFFFD bytes"},
+        {"well", "echo fine >&2\nexit 0\n", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = pictures_.write_text(std::string("emu-") + c.name,
+                                                         "#!/bin/sh\n" + c.script);
+        ASSERT_EQ(g_chmod(program.c_str(), 0755), 0);
+        set_text(&options_emulator_program, program);
+        test_send_key(window_main, GDK_F9);
+        if (c.message.empty()) {
+            EXPECT_TRUE(run_until(
+                [] { return test_statusbar_text() == " Info: The emulator has ended"; },
+                "the end told"));
+            EXPECT_EQ(take_error_dialog(0), "");
+            continue;
+        }
+        std::string details;
+        const std::string message = take_error_dialog(test_wait_ms, &details);
+        EXPECT_EQ(message, "The emulator \"" + program + "\" " + c.message);
+        EXPECT_EQ(details, c.details);
+        EXPECT_EQ(test_statusbar_text(), " Error: " + message);
+        wait_for_no_run_folder();
+    }
 }
 
 // While the emulator runs the editor takes keys, and F9 starts another run at once.
@@ -333,6 +385,56 @@ TEST_F(RunInEmulatorTest, TheProgramIsNamedAfterTheProjectInPlainLetters)
 // The chooser of Preferences > Emulator program...: a confirmed file is the emulator from
 // then on, Cancel keeps it, and "Look on PATH" goes back to looking on the PATH; each is
 // recorded in the settings.
+// The Preferences item names the program Run in emulator starts, and its chooser starts at
+// it: the chosen one, else the one found on the PATH; without one, none is named.
+TEST_F(RunInEmulatorTest, PreferencesNameTheEmulatorInUseAndItsChooserStartsThere)
+{
+    EmulatorFolder other;
+    const std::string on_path = other.install_stand_in("x64sc");
+    const PathGuard path(other.path());
+    const std::string odd = emulator_.install_stand_in("my_emu");
+    const struct {
+        const char *name;
+        std::string chosen;
+        bool path_holds_one;
+        const char *label;
+        std::string start;  // the file the chooser starts at, or "" for its folder alone
+    } cases[] = {
+        {"chosen", stand_in_, true, "Emulator pro_gram (my-emulator)...", stand_in_},
+        {"underscores", odd, true, "Emulator pro_gram (my__emu)...", odd},
+        {"on_the_path", "", true, "Emulator pro_gram (x64sc)...", on_path},
+        {"none", "", false, "Emulator pro_gram...", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        set_text(&options_emulator_program, c.chosen);
+        if (!c.path_holds_one)
+            g_remove(on_path.c_str());
+        GtkMenuShell *bar = GTK_MENU_SHELL(test_widget("menubar_main"));
+        gtk_menu_shell_select_item(bar, test_widget("menuitem_preferences"));
+        EXPECT_TRUE(run_until([] { return gtk_widget_get_visible(
+                                       test_widget("menuitem_preferences_menu")); },
+                              "the Preferences menu"));
+        GtkMenuItem *item = GTK_MENU_ITEM(test_widget("menuitem_emulator_program"));
+        EXPECT_STREQ(gtk_menu_item_get_label(item), c.label);
+        gtk_menu_shell_deactivate(bar);
+        test_process_events();
+
+        std::string start = "none";
+        test_when_window(emulator_chooser_title, [&](GtkWindow *window) {
+            GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
+            if (!c.start.empty())
+                run_until([&] { return chooser_filename(chooser) == c.start; });
+            start = chooser_filename(chooser);
+            cancel_chooser(window);
+        });
+        test_activate("menuitem_emulator_program");
+        if (!c.start.empty()) {
+            EXPECT_EQ(start, c.start);
+        }
+    }
+}
+
 TEST_F(RunInEmulatorTest, PreferencesChooseTheEmulatorOrThePath)
 {
     const std::string chosen = pictures_.write_text("x64sc-3.8", "#!/bin/sh\n");

@@ -59,17 +59,6 @@ ExportKind export_kind_of(const RoutineKind &kind)
     return &kind.image == &code_raster_mc ? ExportKind::multicolour : ExportKind::petscii;
 }
 
-RoutineScene random_scene(std::mt19937 &random)
-{
-    RoutineScene scene;
-    for (int i = 0; i < routine_bar_lines; ++i) {
-        scene.left[i] = static_cast<uint8_t>(random() & 15);
-        scene.right[i] = static_cast<uint8_t>(random() & 15);
-    }
-    scene.base = static_cast<uint8_t>(random() & 15);
-    return scene;
-}
-
 // `count` bytes of C64 memory from `address`, RAM or colour RAM as the processor reads it,
 // the latter by its low nibble.
 std::vector<guint8> memory(const C64 *m, uint16_t address, int count)
@@ -106,7 +95,7 @@ TEST_P(ExportedProgram, ShowsThePictureAndTheBarsInTheirCycles)
     std::mt19937 random(seed);
     PictureData picture = fixture_random_picture(seed);
     picture.lowercase_charset = kind.lowercase ? 1 : 0;
-    const RoutineScene scene = random_scene(random);
+    const RoutineScene scene = routine_random_scene(random);
     const ExportKind export_kind = export_kind_of(kind);
     const std::vector<guint8> image = export_build_image(
         export_kind, {picture, scene.left, scene.right, scene.base, GetParam().reencode});

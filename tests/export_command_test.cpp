@@ -469,6 +469,9 @@ const CruncherFailure cruncher_failures[] = {
          f.set_ending("signal 9");
      },
      "was stopped by signal 9 (Killed)", true},
+    {"status_0_without_a_file",
+     [](const CruncherFolder &f) { f.install_script("rm -f \"$3\"\nexit 0\n"); },
+     "ended with exit status 0 but left no program", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ExportCruncherFailure, testing::ValuesIn(cruncher_failures),
@@ -498,15 +501,19 @@ TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureOrTheProject)
 {
     cruncher_.install_stand_in();
     for (const InputCase &c : input_cases) {
-        SCOPED_TRACE(c.name);
-        use_png_export(c.png);
-        load(7, c.picture);
-        set_text(&options_export_dir_string, pictures_.path());
-        set_text(&options_export_png_dir_string, pictures_.path());
-        set_text(&utf8_path_and_filename_project,
-                 c.project ? pictures_.write_text(c.project, "[colors]\nbase=1\n") : "");
-        const std::string expected = pictures_.file(c.proposed);
-        EXPECT_EQ(proposed_target(expected), expected);
+        // Without a remembered folder the chooser starts beside the work, which is where the
+        // clash is looked for, wherever the editor was started.
+        for (const bool remembered : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (remembered ? "" : " without a remembered folder"));
+            use_png_export(c.png);
+            load(7, c.picture);
+            set_text(&options_export_dir_string, remembered ? pictures_.path() : "");
+            set_text(&options_export_png_dir_string, remembered ? pictures_.path() : "");
+            set_text(&utf8_path_and_filename_project,
+                     c.project ? pictures_.write_text(c.project, "[colors]\nbase=1\n") : "");
+            const std::string expected = pictures_.file(c.proposed);
+            EXPECT_EQ(proposed_target(expected), expected);
+        }
     }
     EXPECT_FALSE(cruncher_.ran());
 }

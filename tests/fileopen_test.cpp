@@ -64,7 +64,7 @@ void select_filter(GtkFileChooser *chooser, const std::string &name)
 const std::string all_files = "  All files (*) ";
 const std::string supported_images =
     "  Supported image files "
-    "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.art;.a64;.blp;.pi;.koa;.kla;.vid;.pet) ";
+    "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.a64;.blp;.pi;.koa;.kla;.vid;.pet) ";
 const std::string prg_images = "  Image files as non-executable PRG files (.prg) ";
 const std::string projects = "  Project files (.ini) ";
 

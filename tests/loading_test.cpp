@@ -89,7 +89,8 @@ TEST_P(EachFormat, OpensThroughOpenPicture)
     ASSERT_NE(pixbuf_picture, nullptr);
     EXPECT_EQ(gdk_pixbuf_get_width(pixbuf_picture), 320);
     EXPECT_EQ(gdk_pixbuf_get_height(pixbuf_picture), 200);
-    // A new picture is a change that no project holds yet.
+    // To open_picture itself a new picture is a change; the commands built on it tell
+    // whether the work had anything to lose.
     EXPECT_EQ(window_title(), std::string("*Velmora - ") + format.file_name);
     EXPECT_STREQ(utf8_path_and_filename_picture, path.c_str());
     // Only a format that stores a border colour changes the base colour.

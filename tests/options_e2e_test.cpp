@@ -148,29 +148,46 @@ TEST_F(SettingsStartTest, DamagedFileGivesItsValidValuesAndIsKeptBesideIt)
 }
 
 // Without a settings folder the settings are kept in memory only: nothing is written into
-// the working folder, and standard error says once why they could not be saved.
+// the working folder, and standard error says once why they could not be saved, naming the
+// folder and why it could not be made, never a temporary file.
 TEST_F(SettingsStartTest, NothingIsWrittenWhenTheConfigFolderIsMissing)
 {
-    // The configuration folder itself is missing; only one level is ever created.
-    const std::string work = folder_.subfolder("work");
-    const std::string errors = folder_.file("errors.txt");
-    {
-        E2eProgram run(config_home() + "/deeper", work, {}, "", {}, errors);
-        const std::string window = run.window();
-        ASSERT_FALSE(window.empty());
-        // Quitting saves the settings once more, after the saves of the start.
-        ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(run, window));
-    }
+    const struct {
+        const char *name;
+        std::string config;  // the configuration folder, in which only one level is made
+        const char *reason;
+    } cases[] = {
+        {"missing", config_home() + "/deeper", "No such file or directory"},
+        {"regular_file", folder_.write_text("plain", "in the way"), "Not a directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string work = folder_.subfolder(std::string("work-") + c.name);
+        const std::string errors = folder_.file(std::string("errors-") + c.name + ".txt");
+        {
+            E2eProgram run(c.config, work, {}, "", {}, errors);
+            const std::string window = run.window();
+            ASSERT_FALSE(window.empty());
+            // Quitting saves the settings once more, after the saves of the start.
+            ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(run, window));
+        }
 
-    const std::string told = "velmora: The settings could not be saved: ";
-    std::size_t count = 0;
-    std::string said = fixture_read_file(errors);
-    for (std::size_t at = said.find(told); at != std::string::npos; at = said.find(told, at + 1))
-        count++;
-    EXPECT_EQ(count, 1u) << said;
-    EXPECT_NE(said.find("No such file or directory"), std::string::npos) << said;
-    EXPECT_FALSE(g_file_test((work + "/user.ini").c_str(), G_FILE_TEST_EXISTS));
+        const std::string told = "velmora: The settings could not be saved: ";
+        std::size_t count = 0;
+        std::string said = fixture_read_file(errors);
+        for (std::size_t at = said.find(told); at != std::string::npos;
+             at = said.find(told, at + 1))
+            count++;
+        EXPECT_EQ(count, 1u) << said;
+        EXPECT_NE(said.find(told + "The folder \"" + c.config + "/velmora\" could not be made: " +
+                            c.reason + "\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("user.ini"), std::string::npos) << said;
+        EXPECT_FALSE(g_file_test((work + "/user.ini").c_str(), G_FILE_TEST_EXISTS));
+    }
     EXPECT_FALSE(g_file_test(config_home().c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_EQ(fixture_read_file(folder_.file("plain")), "in the way");
 }
 
 }  // namespace

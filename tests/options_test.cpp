@@ -522,6 +522,44 @@ TEST_F(SettingsTest, FifoInPlaceOfTheFileIsLeftUnread)
     EXPECT_EQ(options_expansion, 3) << "nothing was read";
 }
 
+// The settings file is written as projects are: a link to it (into a folder of dotfiles)
+// stays a link and the file it names gets the settings, with its permissions, as does a
+// plain file; and nothing is left beside either.
+TEST_F(SettingsTest, WriteKeepsALinkAndThePermissions)
+{
+    SettingsGuard guard;
+    const std::string dotfiles = guard.folder().subfolder("dotfiles");
+    const struct {
+        const char *name;
+        bool link;
+        unsigned mode;
+    } cases[] = {{"link_0600", true, 0600}, {"link_0640", true, 0640}, {"plain_0600", false, 0600},
+                 {"plain_0604", false, 0604}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string settings = guard.folder().file(std::string(c.name) + ".ini");
+        const std::string real = c.link ? dotfiles + "/" + c.name + ".ini" : settings;
+        ASSERT_TRUE(g_file_set_contents(real.c_str(), "stale", -1, nullptr));
+        ASSERT_EQ(g_chmod(real.c_str(), c.mode), 0);
+        if (c.link) {
+            ASSERT_EQ(symlink(real.c_str(), settings.c_str()), 0);
+        }
+        replace_string(&utf8_path_configfile, settings.c_str());
+        options_palette = 3;
+
+        EXPECT_EQ(options_save_to_file(), 1);
+
+        EXPECT_EQ(g_file_test(settings.c_str(), G_FILE_TEST_IS_SYMLINK), c.link);
+        EXPECT_TRUE(fixture_has_line(fixture_read_file(real), "palette=3"));
+        GStatBuf status;
+        ASSERT_EQ(g_stat(real.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+    }
+    for (const std::string &folder : {dotfiles, guard.folder().path()})
+        for (const std::string &name : fixture_names_in(folder))
+            EXPECT_FALSE(name.starts_with(".velmora-")) << name;
+}
+
 // The window shows nothing of a failed write (standard error tells it; see
 // options_e2e_test), and nothing is made on the way.
 TEST_F(SettingsTest, FailedWriteShowsNothingInTheWindowAndCreatesNothing)

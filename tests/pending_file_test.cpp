@@ -246,7 +246,7 @@ TEST(PendingFile, FolderIsRefusedBeforeAnythingIsWritten)
 }
 
 // The stamp of the committed file is the one the target shows afterwards; a later change
-// of its size or its modification time shows in the target's stamp.
+// of its size, its modification time or only its bytes shows in the target's stamp.
 TEST(PendingFile, StampOfTheCommittedFileTellsItFromALaterChange)
 {
     const FixtureFolder folder;
@@ -272,6 +272,31 @@ TEST(PendingFile, StampOfTheCommittedFileTellsItFromALaterChange)
                               {written.modified_ns / 1000000000, written.modified_ns % 1000000000}};
     ASSERT_EQ(utimensat(AT_FDCWD, target.c_str(), same, 0), 0);
     EXPECT_NE(pending_file_stamp(target.c_str()), written);
+
+    // As many other bytes at the very time written, as a copy that keeps times leaves them:
+    // only the bytes tell.
+    g_file_set_contents(target.c_str(), "WRITTEN", -1, nullptr);
+    ASSERT_EQ(utimensat(AT_FDCWD, target.c_str(), same, 0), 0);
+    const FileStamp rewritten = pending_file_stamp(target.c_str());
+    EXPECT_EQ(rewritten.size, written.size);
+    EXPECT_EQ(rewritten.modified_ns, written.modified_ns);
+    EXPECT_NE(rewritten, written);
+
+    // The very bytes again: the stamp is the one written.
+    g_file_set_contents(target.c_str(), "written", -1, nullptr);
+    ASSERT_EQ(utimensat(AT_FDCWD, target.c_str(), same, 0), 0);
+    EXPECT_EQ(pending_file_stamp(target.c_str()), written);
+}
+
+// A FIFO's stamp is taken without waiting for a writer, and without reading it.
+TEST(PendingFile, StampOfAFifoDoesNotWait)
+{
+    const FixtureFolder folder;
+    const std::string fifo = folder.file("pipe.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const FileStamp stamp = pending_file_stamp(fifo.c_str());
+    EXPECT_TRUE(stamp.exists);
+    EXPECT_TRUE(stamp.checksum.empty());
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "export/project_file.h"
-#include "raster/bars.h"
 #include "support/files.h"
 
 namespace {
@@ -259,23 +259,28 @@ TEST(ProjectExtras, WrittenInTheirOwnGroupsOnlyWhenSet)
     EXPECT_EQ(content.extras, extras);
 }
 
-// The tune is found beside a moved project as the picture is; a sub-tune that is no
-// number is the tune's default, and named.
+// The tune is found beside a moved project as the picture is, and found in neither place it
+// is the one the project names; a sub-tune that is no number is the tune's default, and named.
 TEST(ProjectExtras, MovedTuneAndBadSubTune)
 {
-    FixtureFolder folder;
-    const std::string path = folder.write_text(
-        "work.ini", std::string(header) +
-                        "[image]\nfile=file:///gone/tree.kla\n[colors]\nbase=1\n"
-                        "[left]\nstart=\nheight=\ncolor=\n[right]\nstart=\nheight=\ncolor=\n"
-                        "[music]\nfile=file:///gone/tune.sid\nsong=first\n");
-    ProjectContent content;
-    ASSERT_TRUE(project_read(path.c_str(), BarForm::lists, content, nullptr));
-    EXPECT_EQ(content.extras.music, folder.file("tune.sid"));
-    EXPECT_EQ(content.extras.song, 0);
-    EXPECT_FALSE(content.extras.exit_on_space);
-    EXPECT_EQ(content.problems,
-              std::vector<std::string>{"The sub-tune \"first\" is no number from 1 on"});
+    for (const bool beside : {true, false}) {
+        SCOPED_TRACE(beside ? "beside the project" : "missing");
+        FixtureFolder folder;
+        if (beside)
+            folder.write_text("tune.sid", "PSID");
+        const std::string path = folder.write_text(
+            "work.ini", std::string(header) +
+                            "[image]\nfile=file:///gone/tree.kla\n[colors]\nbase=1\n"
+                            "[left]\nstart=\nheight=\ncolor=\n[right]\nstart=\nheight=\ncolor=\n"
+                            "[music]\nfile=file:///gone/tune.sid\nsong=first\n");
+        ProjectContent content;
+        ASSERT_TRUE(project_read(path.c_str(), BarForm::lists, content, nullptr));
+        EXPECT_EQ(content.extras.music, beside ? folder.file("tune.sid") : "/gone/tune.sid");
+        EXPECT_EQ(content.extras.song, 0);
+        EXPECT_FALSE(content.extras.exit_on_space);
+        EXPECT_EQ(content.problems,
+                  std::vector<std::string>{"The sub-tune \"first\" is no number from 1 on"});
+    }
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "bars/keyfile_bars.h"
 #include "core/holders.h"
-#include "raster/keyfile_bars.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
@@ -54,6 +54,12 @@ void set_string(char **slot, const std::string &value)
 }
 
 std::string text_of(const char *value) { return value ? value : ""; }
+
+unsigned mode_of(const std::string &path)
+{
+    GStatBuf status;
+    return g_stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
 
 // The array a compact-mode reader must give for `bars`: every bar of height 1 or more
 // painted in order, later bars over earlier ones.
@@ -445,13 +451,33 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
     raster_add_rows(model_rasters_left, {{60, 1, 3}});
     border_color_index = 4;
     const std::string title = window_title();
-    const std::string bad[] = {folder_.write_text("bad.ini", "this is not a key file\n"),
-                               folder_.write("binary.ini", {0xff, 0xfe, 0x00, 0x01})};
-    for (const std::string &path : bad) {
-        SCOPED_TRACE(path);
-        open_through_menu(path);
+    const std::string tail = "\", is neither a group, a key nor a comment";
+    const std::string long_line(10000, 'x');
+    std::vector<guint8> koala(10003, '.');
+    koala[0] = 0x00;
+    koala[1] = 0x60;
+    const struct {
+        std::string path, message;
+    } bad[] = {
+        {folder_.write_text("bad.ini", "this is not a key file\n"),
+         "\"bad.ini\" is not a Velmora project: its line 1, \"this is not a key file" + tail},
+        {folder_.write("binary.ini", {0xff, 0xfe, 0x00, 0x01, '\\', '\n'}),
+         "\"binary.ini\" is not a Velmora project: its line 1, \"\\xFF\\xFE\\x00\\x01\\x5C" + tail},
+        // A picture opened as a project: the message quotes the start of one line only.
+        {folder_.write("picture.ini", koala),
+         "\"picture.ini\" is not a Velmora project: its line 1, \"\\x00`" +
+             std::string(38, '.') + "\u2026" + tail},
+        {folder_.write_text("long.ini", "[image]\nfile=a\n" + long_line + "\n"),
+         "\"long.ini\" is not a Velmora project: its line 3, \"" + long_line.substr(0, 40) +
+             "\u2026" + tail},
+        {folder_.write_text("damaged.ini", header + std::string("\n[image]\nfile=x\noops\n")),
+         "The project \"damaged.ini\" is damaged: its line 5, \"oops" + tail},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.path);
+        open_through_menu(c.path);
         const std::string message = take_error_dialog();
-        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(message, c.message);
         EXPECT_EQ(test_statusbar_text(), " Error: " + message);
         EXPECT_EQ(window_title(), title);
         EXPECT_EQ(border_color_index, 4);
@@ -607,13 +633,23 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
             EXPECT_EQ(text_of(utf8_path_and_filename_picture), c.move_beside ? beside : stored);
             EXPECT_EQ(take_error_dialog(0), "");
             EXPECT_TRUE(test_redraw_pending(drawingarea_picture));
+            EXPECT_EQ(test_statusbar_text(), " Info: Project opened");
         } else {
-            EXPECT_NE(take_error_dialog().find("tree.art"), std::string::npos);
+            // Said to be the project's picture, with how to give the project one; the
+            // project goes on naming it where it named it.
+            std::string details;
+            const std::string error = take_error_dialog(2000, &details);
+            EXPECT_EQ(error.rfind("The project's picture could not be opened: ", 0), 0u) << error;
+            EXPECT_NE(error.find(stored), std::string::npos) << error;
+            EXPECT_EQ(details, "Give the project a picture with Load picture (F3).");
+            EXPECT_EQ(test_statusbar_text(),
+                      " Info: Project opened without its picture: give it one with Load picture "
+                      "(F3)");
+            EXPECT_EQ(text_of(utf8_path_and_filename_picture), stored);
         }
         // The project's base colour wins over the picture's own (14) in every case.
         EXPECT_EQ(border_color_index, 9);
         EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 2}}));
-        EXPECT_EQ(test_statusbar_text(), " Info: Project opened");
         EXPECT_EQ(text_of(utf8_path_and_filename_project), project);
         for (GtkWidget *area : {drawingarea_upper_border, drawingarea_left_border,
                                 drawingarea_right_border, drawingarea_lower_border,
@@ -668,6 +704,111 @@ TEST_F(ProjectTest, PicturePathsOfAnyBytesSurviveSaveAndOpen)
         EXPECT_EQ(text_of(utf8_path_and_filename_picture), picture);
         EXPECT_EQ(take_error_dialog(0), "");
     }
+}
+
+// A hand-made project may name its picture by bytes that are no UTF-8, as a URI or as a
+// plain path: the name is read as the bytes it is and the picture opens. Missing, it is
+// reported as the project's picture, and the picture shown before never takes its place.
+TEST_F(ProjectTest, PictureNamedByBytesThatAreNoUtf8IsThePictureOpened)
+{
+    const std::string previous = write_picture("previous.kla");
+    const std::string picture = write_picture("caf\xe9.kla");
+    const std::string missing = folder_.file("gon\xe9.kla");
+    const struct {
+        const char *name;
+        std::string value;  // of the key file in the group [image], written as it stands
+        std::string named;  // the picture the project names
+        bool present;
+    } cases[] = {
+        {"file URI", "file://" + picture, picture, true},
+        {"plain path", picture, picture, true},
+        {"file URI of a missing picture", "file://" + missing, missing, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        load_picture(previous);
+        const std::string project = folder_.write_text(
+            "raw.ini", std::string(header) + "[image]\nfile=" + c.value + "\n[colors]\nbase=3\n" +
+                           group_text("left", {{60, 2, 5}}) + group_text("right", {}));
+
+        open_through_menu(project);
+
+        EXPECT_EQ(text_of(utf8_path_and_filename_picture), c.named);
+        EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 2, 5}}));
+        const std::string before = fixture_read_file(project);
+        test_send_key(window_main, GDK_F2);
+        if (c.present) {
+            EXPECT_EQ(picture_loaded, 1);
+            EXPECT_EQ(take_error_dialog(0), "");
+            EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+            // Written as the editor writes every name: a URI, escaped, of the same bytes.
+            const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+            EXPECT_TRUE(fixture_has_line(fixture_read_file(project),
+                                         std::string("file=") + uri.get()))
+                << fixture_read_file(project);
+        } else {
+            EXPECT_EQ(picture_loaded, 0);
+            const std::string error = take_error_dialog();
+            EXPECT_EQ(error.rfind("The project's picture could not be opened: ", 0), 0u) << error;
+            EXPECT_EQ(fixture_read_file(project), before) << "saved without its picture";
+        }
+    }
+}
+
+// A project whose picture is missing says so wherever a picture is needed, with how to give
+// it one. Reload tries the project's picture again; Load picture gives the project one.
+TEST_F(ProjectTest, ProjectWhosePictureIsMissingSaysHowToGiveItOne)
+{
+    const std::string picture = write_picture("tree.kla");
+    const std::string kept = folder_.file("kept.kla");
+    const StringHolder uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+    const std::string project = folder_.write_text(
+        "work.ini", std::string(header) + "[image]\nfile=" + uri.get() + "\n[colors]\nbase=9\n" +
+                        group_text("left", {{60, 10, 2}}) + group_text("right", {}));
+    ASSERT_EQ(g_rename(picture.c_str(), kept.c_str()), 0);
+    open_through_menu(project);
+    EXPECT_NE(take_error_dialog(), "");
+    ASSERT_EQ(picture_loaded, 0);
+
+    const char *const needs[] = {"menuitem_save_project", "menuitem_save_project_as",
+                                 "menuitem_export_to_png", "menuitem_export_builtin",
+                                 "menuitem_tools_run_in_emulator",
+                                 "menuitem_tools_auto_expand_picture"};
+    for (const char *item : needs) {
+        SCOPED_TRACE(item);
+        controls_update_main_statusbar("before");
+        test_activate(item);
+        EXPECT_EQ(test_statusbar_text(), " Info: The project's picture could not be opened: "
+                                         "give it one with Load picture (F3)");
+        EXPECT_EQ(take_error_dialog(0), "");
+    }
+
+    // Still missing, Reload says so again; back in its place, the picture opens, the
+    // project's base colour stays and nothing counts as changed.
+    test_send_key(window_main, GDK_F4);
+    const std::string error = take_error_dialog();
+    EXPECT_EQ(error.rfind("The project's picture could not be opened: ", 0), 0u) << error;
+    ASSERT_EQ(g_rename(kept.c_str(), picture.c_str()), 0);
+    test_send_key(window_main, GDK_F4);
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_EQ(test_statusbar_text(), " Info: Picture reloaded");
+    EXPECT_EQ(border_color_index, 9);
+    EXPECT_EQ(window_title(), "Velmora - work.ini");
+
+    // Gone again, the project gets another picture from Load picture, which Save writes.
+    ASSERT_EQ(g_remove(picture.c_str()), 0);
+    open_through_menu(project);
+    EXPECT_NE(take_error_dialog(), "");
+    const std::string other = write_picture("other.kla");
+    test_when_window("Select a picture file",
+                     [&](GtkWindow *window) { confirm_file(window, other); });
+    test_send_key(window_main, GDK_F3);
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_EQ(window_title(), "*Velmora - work.ini (other.kla)");
+    test_send_key(window_main, GDK_F2);
+    const StringHolder other_uri(g_filename_to_uri(other.c_str(), nullptr, nullptr));
+    EXPECT_TRUE(fixture_has_line(fixture_read_file(project), std::string("file=") + other_uri.get()))
+        << fixture_read_file(project);
 }
 
 // --- Saving ------------------------------------------------------------------------------
@@ -740,11 +881,12 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
 }
 
 // Another program that changed the project file since this editor opened or saved it is
-// asked about before Save replaces its work: its change may be in the size, or only in the
-// time. No writes nothing and says nothing more. A file that is gone is written again.
+// asked about before Save replaces its work: its change may be in the size, only in the
+// time, or only in the bytes. No writes nothing and says nothing more. A file that is gone
+// is written again.
 TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
 {
-    enum class Change { none, longer, same_size_later, removed };
+    enum class Change { none, longer, same_size_later, same_size_same_time, removed };
     const struct {
         const char *name;
         bool saved_first;  // this editor saved the file after opening it
@@ -757,6 +899,10 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
         {"changed_since_opened_no", false, Change::longer, TestAnswer::no, true, false},
         {"changed_since_saved_no", true, Change::longer, TestAnswer::no, true, false},
         {"changed_in_time_only_no", true, Change::same_size_later, TestAnswer::no, true, false},
+        {"changed_in_bytes_only_no", true, Change::same_size_same_time, TestAnswer::no, true,
+         false},
+        {"changed_in_bytes_only_since_opened_no", false, Change::same_size_same_time,
+         TestAnswer::no, true, false},
         {"changed_closed_unanswered", false, Change::longer, TestAnswer::close, true, false},
         {"changed_yes", false, Change::longer, TestAnswer::yes, true, true},
         {"removed", true, Change::removed, TestAnswer::no, false, true},
@@ -774,8 +920,10 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
             EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
         }
         const std::string before = fixture_read_file(project);
+        GStatBuf status;
+        ASSERT_EQ(g_stat(project.c_str(), &status), 0);
         std::string theirs = before + "\n[other]\nkey=1\n";
-        if (c.change == Change::same_size_later) {
+        if (c.change == Change::same_size_later || c.change == Change::same_size_same_time) {
             theirs = before;
             theirs.back() = ' ';
         }
@@ -787,6 +935,11 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
         if (c.change == Change::same_size_later) {
             const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
             ASSERT_EQ(utimensat(AT_FDCWD, project.c_str(), later, 0), 0);
+        }
+        // As a copy that keeps times leaves it: only the bytes tell.
+        if (c.change == Change::same_size_same_time) {
+            const timespec same[2] = {{0, UTIME_OMIT}, status.st_mtim};
+            ASSERT_EQ(utimensat(AT_FDCWD, project.c_str(), same, 0), 0);
         }
         raster_add_rows(model_rasters_left, {{60, 2, 5}});
         controls_update_main_statusbar("before");
@@ -942,6 +1095,90 @@ TEST_F(ProjectTest, FolderInPlaceOfTheFileIsRefusedBeforeAnyQuestion)
     EXPECT_TRUE(g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR));
     test_process_events();
     EXPECT_TRUE(questions.questions().empty()) << testing::PrintToString(questions.questions());
+}
+
+// A project file its owner may not write (by its mode bits, whoever runs the editor) is
+// replaced only when the user says so, by Save and by Save as, through a link too; it keeps
+// its mode. Return answers No; a file its owner may write is replaced without a question.
+TEST_F(ProjectTest, ReadOnlyProjectIsReplacedOnlyWhenTheUserSaysSo)
+{
+    enum class Road { save, save_as, save_through_link };
+    const struct {
+        const char *name;
+        unsigned mode;
+        Road road;
+        std::optional<TestAnswer> answer;  // none: Return; no question asked when mode allows
+        bool asked, written;
+    } cases[] = {
+        {"writable", 0644, Road::save, std::nullopt, false, true},
+        {"owner_may_write_only", 0600, Road::save, std::nullopt, false, true},
+        {"read_only_no", 0444, Road::save, TestAnswer::no, true, false},
+        {"read_only_return", 0444, Road::save, std::nullopt, true, false},
+        {"read_only_escape", 0400, Road::save, TestAnswer::escape, true, false},
+        {"read_only_yes", 0444, Road::save, TestAnswer::yes, true, true},
+        {"others_may_write_yes", 0466, Road::save, TestAnswer::yes, true, true},
+        {"read_only_save_as_no", 0444, Road::save_as, TestAnswer::no, true, false},
+        {"read_only_save_as_yes", 0444, Road::save_as, TestAnswer::yes, true, true},
+        {"read_only_link_no", 0444, Road::save_through_link, TestAnswer::no, true, false},
+    };
+    load_picture(write_picture("tree.kla"));
+    const std::string real = folder_.subfolder("kept") + "/locked.ini";
+    const std::string link = folder_.file("locked.ini");
+    ASSERT_EQ(symlink("kept/locked.ini", link.c_str()), 0);
+    const std::string ours = group_text("left", {{70, 3, 9}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_work();
+        const std::string project = c.road == Road::save_through_link ? link : real;
+        g_chmod(real.c_str(), 0644);
+        ASSERT_TRUE(project_write_file(real.c_str(), nullptr));
+        ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
+        ASSERT_EQ(g_chmod(real.c_str(), c.mode), 0);
+        const std::string before = fixture_read_file(real);
+        raster_add_rows(model_rasters_left, {{70, 3, 9}});
+        controls_update_main_statusbar("before");
+
+        std::string question;
+        std::optional<UnexpectedQuestions> unexpected;
+        if (!c.asked)
+            unexpected.emplace();
+        else if (c.answer)
+            test_answer_confirmation(*c.answer, &question);
+        else
+            test_when_window("Confirmation request", [&question](GtkWindow *dialog) {
+                question = gtk_label_get_text(
+                    GTK_LABEL(lookup_widget(GTK_WIDGET(dialog), "label_yes_no_confirmation")));
+                test_send_key(GTK_WIDGET(dialog), GDK_Return);
+            });
+        if (c.road == Road::save_as) {
+            answer_save_chooser("Save project file", folder_.path() + "/kept", "locked.ini");
+            // The chooser asks before it confirms a file that exists: Replace.
+            test_when_window("", [](GtkWindow *window) {
+                gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+            });
+            test_activate("menuitem_save_project_as");
+        } else {
+            test_send_key(window_main, GDK_F2);
+        }
+        if (c.asked) {
+            EXPECT_TRUE(run_until([&] { return !question.empty(); }, "the question"));
+            EXPECT_EQ(question, "\"locked.ini\" is read-only. Replace it anyway?");
+        } else {
+            test_process_events();
+            EXPECT_TRUE(unexpected->questions().empty());
+        }
+        EXPECT_EQ(take_error_dialog(0), "");
+        if (c.written) {
+            EXPECT_NE(fixture_read_file(real).find(ours), std::string::npos);
+            EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
+        } else {
+            EXPECT_EQ(fixture_read_file(real), before);
+            EXPECT_EQ(test_statusbar_text(), "before");
+        }
+        EXPECT_EQ(mode_of(real), c.mode);
+        EXPECT_TRUE(g_file_test(link.c_str(), G_FILE_TEST_IS_SYMLINK));
+    }
+    g_chmod(real.c_str(), 0644);
 }
 
 TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)

@@ -33,6 +33,18 @@ std::vector<int> repeated(int value, int count)
     return std::vector<int>(count, value);
 }
 
+// The conversions of the input-mode commands: the line arrays rebuilt from the lists with
+// base colour `base_color`, and the lists rebuilt from the arrays.
+void to_lines(int base_color)
+{
+    bars_window_convert(BarForm::lines, base_color);
+}
+
+void to_lists()
+{
+    bars_window_convert(BarForm::lists, border_color_index);
+}
+
 class RasterConvertTest : public testing::Test {
 protected:
     void SetUp() override
@@ -94,7 +106,7 @@ TEST_P(RasterArraysToListsTest, OneBarPerRun)
     EXPECT_EQ(bars_count(lines, side_right), 1);
     EXPECT_EQ(bars_count(bars_window_get(BarForm::lists), side_left), 1);
 
-    rastermodel_fill_models_from_arrays();
+    to_lists();
 
     EXPECT_EQ(raster_bars_of(model_rasters_left), c.expected);
     EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{200, 2, 12}}));
@@ -108,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RasterArraysToListsTest, testing::ValuesIn(array
 TEST_F(RasterConvertTest, LaterCoveringBarDecidesALine)
 {
     raster_add_rows(model_rasters_right, {{60, 10, 2}, {65, 10, 3}});
-    rastermodel_fill_arrays_from_models(0);
+    to_lines(0);
     EXPECT_EQ(entries(side_right, 59, 75),
               (std::vector<int>{-1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, -1}));
 }
@@ -118,7 +130,7 @@ TEST_F(RasterConvertTest, BarPartsOutsideThePictureAreDropped)
     raster_add_rows(model_rasters_left, {{40, 20, 9}, {245, 20, 4}});
     raster_paint_lines(side_left, 0, 311, 1);  // every old entry is cleared first
     raster_paint_lines(side_right, 0, 311, 1);
-    rastermodel_fill_arrays_from_models(0);
+    to_lines(0);
     EXPECT_EQ(entries(side_left, 0, 50), repeated(-1, 51));
     EXPECT_EQ(entries(side_left, 51, 59), repeated(9, 9));
     EXPECT_EQ(entries(side_left, 60, 244), repeated(-1, 185));
@@ -130,10 +142,10 @@ TEST_F(RasterConvertTest, BarPartsOutsideThePictureAreDropped)
 TEST_F(RasterConvertTest, BarsInTheBaseColourLeaveNoTrace)
 {
     raster_add_rows(model_rasters_left, {{100, 10, 6}, {105, 2, 7}});
-    rastermodel_fill_arrays_from_models(6);
+    to_lines(6);
     EXPECT_EQ(entries(side_left, 99, 110),
               (std::vector<int>{-1, -1, -1, -1, -1, -1, 7, 7, -1, -1, -1, -1}));
-    rastermodel_fill_models_from_arrays();
+    to_lists();
     EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{105, 2, 7}}));
 }
 
@@ -141,7 +153,7 @@ TEST_F(RasterConvertTest, NegativeColourFromAProjectKeepsWhatTheScreenShowed)
 {
     // The bar list draws colour -3 as 13; the line array must not turn it into no bar.
     raster_add_rows(model_rasters_right, {{80, 2, -3}});
-    rastermodel_fill_arrays_from_models(0);
+    to_lines(0);
     EXPECT_EQ(entries(side_right, 80, 81), (std::vector<int>{13, 13}));
 }
 
@@ -156,8 +168,8 @@ TEST_F(RasterConvertTest, ArraysThroughListsComeBackExceptTheBaseColour)
     const std::vector<int> left = entries(side_left, 0, 311);
     const std::vector<int> right = entries(side_right, 0, 311);
 
-    rastermodel_fill_models_from_arrays();
-    rastermodel_fill_arrays_from_models(4);
+    to_lists();
+    to_lines(4);
 
     for (int line = 0; line < raster_lines; line++) {
         EXPECT_EQ(rasterarray_get_color_at_index(side_left, line),
@@ -174,15 +186,15 @@ TEST_F(RasterConvertTest, ListsThroughArraysAreMergedCutAndTrimmed)
     raster_add_rows(model_rasters_left,
              {{40, 20, 9}, {60, 5, 9}, {70, 10, 2}, {75, 3, 6}, {120, 0, 5}, {245, 20, 4}});
     guint8 before[200];
-    rastermodel_get_bars_left(before, 6);
+    bars_get_table(bars_window_get(BarForm::lists), side_left, 6, before);
 
-    rastermodel_fill_arrays_from_models(6);
-    rastermodel_fill_models_from_arrays();
+    to_lines(6);
+    to_lists();
 
     EXPECT_EQ(raster_bars_of(model_rasters_left),
               (BarList{{51, 14, 9}, {70, 5, 2}, {78, 2, 2}, {245, 6, 4}}));
     guint8 after[200];
-    rastermodel_get_bars_left(after, 6);
+    bars_get_table(bars_window_get(BarForm::lists), side_left, 6, after);
     EXPECT_EQ(std::vector<guint8>(before, before + 200), std::vector<guint8>(after, after + 200));
 }
 
@@ -314,14 +326,16 @@ TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
 
     run_auto_extend();
     guint8 extended_left[200], extended_right[200];
-    rastermodel_get_bars_left(extended_left, border_color_index);
-    rastermodel_get_bars_right(extended_right, border_color_index);
+    bars_get_table(bars_window_get(BarForm::lists), side_left, border_color_index, extended_left);
+    bars_get_table(bars_window_get(BarForm::lists), side_right, border_color_index,
+                   extended_right);
 
     raster_activate_menu_item("menuitem_interface_compact");
     run_auto_extend();
     guint8 compact_left[200], compact_right[200];
-    rasterarray_get_bars_left(compact_left, border_color_index);
-    rasterarray_get_bars_right(compact_right, border_color_index);
+    bars_get_table(bars_window_get(BarForm::lines), side_left, border_color_index, compact_left);
+    bars_get_table(bars_window_get(BarForm::lines), side_right, border_color_index,
+                   compact_right);
 
     for (int k = 0; k < 200; k++) {
         EXPECT_EQ(extended_left[k], compact_left[k]) << "left line " << 51 + k;
@@ -363,10 +377,14 @@ TEST_F(RasterConvertTest, ExtendingWithoutAPixelBufferChangesNothing)
 {
     raster_add_rows(model_rasters_right, {{200, 5, 9}});
     raster_paint_lines(side_left, 51, 250, 3);
-    rastermodel_expand_picture(nullptr, 0, options_palette);
-    rasterarray_expand_picture(nullptr, 0, options_palette);
-    EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{200, 5, 9}}));
-    EXPECT_EQ(entries(side_left, 51, 250), repeated(3, 200));
+    for (BarForm form : {BarForm::lists, BarForm::lines}) {
+        Bars bars = bars_window_get(form);
+        bars_extend_picture(bars, nullptr, 0, options_palette);
+        EXPECT_EQ(bars.sides[side_right].list, (BarList{{200, 5, 9}}));
+        EXPECT_EQ(std::vector<int>(bars.sides[side_left].lines.begin() + 51,
+                                   bars.sides[side_left].lines.begin() + 251),
+                  repeated(3, 200));
+    }
 }
 
 }  // namespace

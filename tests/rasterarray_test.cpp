@@ -4,6 +4,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "shell/state.h"
 #include "support/raster_fixtures.h"
@@ -55,8 +56,8 @@ TEST_F(RasterArrayTest, ExportTableGivesTheBaseColourWhereALineHasNoBar)
     rasterarray_set_color_at_index(side_right, 100, 2);
 
     guint8 left[200], right[200];
-    rasterarray_get_bars_left(left, 6);
-    rasterarray_get_bars_right(right, 11);
+    bars_get_table(bars_window_get(BarForm::lines), side_left, 6, left);
+    bars_get_table(bars_window_get(BarForm::lines), side_right, 11, right);
     for (int k = 0; k < 200; k++) {
         const int line = 51 + k;
         const int expected_left = line == 51 ? 7 : line == 250 ? 0 : 6;

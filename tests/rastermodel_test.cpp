@@ -12,6 +12,7 @@
 
 #include "core/holders.h"
 #include "picture/palette.h"
+#include "raster/bars_window.h"
 #include "raster/rastermodel.h"
 #include "shell/controls.h"
 #include "shell/options.h"
@@ -774,7 +775,7 @@ TEST_F(RasterModelTest, ExportTableTakesTheLastCoveringBar)
 {
     add_rows(left_view(), {{60, 10, 2}, {65, 2, 5}, {100, 0, 7}, {245, 20, 4}});
     guint8 table[200];
-    rastermodel_get_bars_left(table, 6);
+    bars_get_table(bars_window_get(BarForm::lists), side_left, 6, table);
     for (int k = 0; k < 200; k++) {
         const int line = 51 + k;
         int expected = 6;
@@ -784,7 +785,7 @@ TEST_F(RasterModelTest, ExportTableTakesTheLastCoveringBar)
             expected = 4;
         EXPECT_EQ(table[k], expected) << "line " << line;
     }
-    rastermodel_get_bars_right(table, 11);
+    bars_get_table(bars_window_get(BarForm::lists), side_right, 11, table);
     for (int k = 0; k < 200; k++)
         EXPECT_EQ(table[k], 11);
 }
@@ -794,7 +795,7 @@ TEST_F(RasterModelTest, ExportTableNeverHoldsMoreThanAColourNumber)
     // A hand-edited project may leave a negative colour; it exports as its low four bits.
     add_rows(right_view(), {{51, 200, -3}});
     guint8 table[200];
-    rastermodel_get_bars_right(table, 0);
+    bars_get_table(bars_window_get(BarForm::lists), side_right, 0, table);
     EXPECT_EQ(table[0], 13);
     EXPECT_EQ(table[199], 13);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
 #include "core/holders.h"
@@ -19,6 +20,7 @@
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/driver.h"
+#include "support/open_fixtures.h"
 #include "support/picture_fixtures.h"
 
 namespace {
@@ -127,6 +129,8 @@ TEST_F(RecentTest, OpenedSavedAndExportedFilesJoinTheListWithTheirTypes)
     ASSERT_EQ(save_project_to_file(saved.c_str()), 1);
     export_through_chooser("menuitem_export_to_png", "Save screenshot file", "shot.png");
     export_through_chooser("menuitem_export_builtin", "Save executable file", "demo.prg");
+    export_through_chooser("menuitem_export_tables", "Save raster tables file", "bars.c");
+    export_through_chooser("menuitem_export_d64", "Save disk image file", "demo.d64");
 
     const struct {
         std::string path;
@@ -137,9 +141,39 @@ TEST_F(RecentTest, OpenedSavedAndExportedFilesJoinTheListWithTheirTypes)
         {saved, recent_project_type},
         {folder_.file("shot.png"), "image/png"},
         {folder_.file("demo.prg"), "application/x-c64-program"},
+        {folder_.file("bars.c"), "text/x-csrc"},
+        {folder_.file("demo.d64"), "application/x-d64"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(registered_type(c.path), c.type) << c.path;
+}
+
+// On an account whose data folder does not exist yet, the first file used makes it, and
+// the list is saved there without a warning.
+TEST_F(RecentTest, MissingDataFolderIsMadeAndTheListIsSavedThere)
+{
+    const std::string &data = test_data_home();
+    if (GDir *dir = g_dir_open(data.c_str(), 0, nullptr)) {
+        while (const char *name = g_dir_read_name(dir))
+            g_remove((data + "/" + name).c_str());
+        g_dir_close(dir);
+    }
+    ASSERT_EQ(g_rmdir(data.c_str()), 0);
+    const std::string list = data + "/recently-used.xbel";
+    {
+        const TestLogCatcher log;
+        callbacks_open_picture_file(picture_.c_str());
+        ASSERT_EQ(picture_loaded, 1);
+        EXPECT_TRUE(g_file_test(data.c_str(), G_FILE_TEST_IS_DIR));
+        EXPECT_TRUE(run_until(
+            [&] { return fixture_read_file(list).find(uri_of(picture_)) != std::string::npos; },
+            "the list saved"));
+        test_process_events();
+        EXPECT_EQ(log.messages(), std::vector<std::string>());
+    }
+    GStatBuf status;
+    ASSERT_EQ(g_stat(data.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
 TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
@@ -188,7 +222,7 @@ TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
     EXPECT_EQ(std::string(utf8_path_and_filename_project), project);
     EXPECT_EQ(std::string(options_picture_dir_string), folder_.path());
 
-    // A picture joins the work as Load picture does.
+    // A picture opens as a new work of its own, as on the command line.
     const std::string other =
         folder_.write("other.art", fixture_picture_bytes(fixture_format(2), 3));
     recent_add(other.c_str(), recent_picture_type);
@@ -198,7 +232,25 @@ TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
     }, "the new picture in the menu"));
     activate_recent_item("other.art");
     EXPECT_EQ(std::string(utf8_path_and_filename_picture), other);
+    EXPECT_EQ(utf8_path_and_filename_project, nullptr);
     EXPECT_EQ(test_statusbar_text(), " Info: Picture opened");
+}
+
+TEST_F(RecentTest, AProjectOrPictureChosenOverChangesOpensAsANewWork)
+{
+    expect_opening_starts_a_new_work(
+        [](const std::string &path) {
+            recent_add(path.c_str(), project_is_project_file(path.c_str())
+                                         ? recent_project_type
+                                         : recent_picture_type);
+            const StringHolder name(g_path_get_basename(path.c_str()));
+            ASSERT_TRUE(run_until([&] {
+                const auto now = recent_menu_labels();
+                return std::find(now.begin(), now.end(), name.get()) != now.end();
+            }, "the file in the menu"));
+            activate_recent_item(name.get());
+        },
+        folder_);
 }
 
 }  // namespace

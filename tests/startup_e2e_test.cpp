@@ -78,11 +78,12 @@ TEST_F(StartupEndToEnd, OpensTheFileItIsGiven)
     })) << "F2 did not save the project it was given";
     stop();
 
-    // A picture is a change of the work that no project holds yet.
+    // A picture alone is no change: nothing marks the title, and quitting asks only whether
+    // to quit.
     ASSERT_NO_FATAL_FAILURE(start(picture));
-    EXPECT_FALSE(program_->window("^\\*Velmora - multi.kla$").empty())
-        << "the picture was not opened";
-    stop();
+    const std::string picture_window = program_->window("^Velmora - multi.kla$");
+    ASSERT_FALSE(picture_window.empty()) << "the picture was not opened, or counts as a change";
+    ASSERT_NO_FATAL_FAILURE(e2e_quit_by_control_q(*program_, picture_window));
 
     ASSERT_NO_FATAL_FAILURE(start(not_a_picture));
     EXPECT_FALSE(program_->window("^Error$").empty()) << "no error was reported";

@@ -3,6 +3,7 @@
 // redone through the Edit menu, a long random run against a model of the history, the
 // menu's sensitivity, tooltips and keys, keys the menu must leave to the borders, the
 // history across an input-mode switch and picture loads, and a new one on opening a project.
+#include <array>
 #include <deque>
 #include <functional>
 #include <random>
@@ -20,6 +21,7 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/undo.h"
+#include "shell/work.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 
@@ -538,7 +540,7 @@ TEST_F(UndoTest, EditMenuStandsBetweenFileAndPreferences)
     EXPECT_EQ(order[0], test_widget("menuitem_file"));
     EXPECT_EQ(order[1], test_widget("menuitem_edit"));
     EXPECT_EQ(order[2], test_widget("menuitem_preferences"));
-    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test_widget("menuitem_edit"))), "E_dit");
+    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test_widget("menuitem_edit"))), "_Edit");
     EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(test_widget("menuitem_edit"))),
               test_widget("menuitem_edit_menu"));
 
@@ -690,6 +692,48 @@ TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
     raster_flush_events();
 }
 
+// Every menu bar mnemonic opens its menu: none is an Alt accelerator, which the window offers
+// the key to first, and none is the Edit menu's old Alt+D. In a focused border a mnemonic that
+// is a colour key paints instead, as colour keys do whatever the modifiers; elsewhere it opens
+// its menu too.
+TEST_F(UndoTest, EveryMenuBarMnemonicOpensItsMenuOrPaintsInABorder)
+{
+    GSList *groups = gtk_accel_groups_from_object(G_OBJECT(window_main));
+    GList *items = gtk_container_get_children(GTK_CONTAINER(test_widget("menubar_main")));
+    for (GList *l = items; l; l = l->next) {
+        GtkWidget *item = GTK_WIDGET(l->data);
+        const char *label = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+        SCOPED_TRACE(label);
+        const guint key = gdk_keyval_to_lower(
+            gtk_label_get_mnemonic_keyval(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item)))));
+        for (GSList *g = groups; g; g = g->next) {
+            guint count = 0;
+            gtk_accel_group_query(GTK_ACCEL_GROUP(g->data), key, GDK_MOD1_MASK, &count);
+            EXPECT_EQ(count, 0u) << "Alt+" << gdk_keyval_name(key) << " is an accelerator";
+        }
+        const int color = rasterarray_color_of_key(key);
+        for (const bool from_border : {true, false}) {
+            SCOPED_TRACE(from_border ? "from a border" : "from a bar list");
+            set_mode(!from_border);
+            reset_work();
+            const Work before = current_work();
+            press(from_border ? drawingarea_left_border : GTK_WIDGET(view_of(side_left)), key,
+                  GDK_MOD1_MASK);
+            if (from_border && color >= 0) {
+                EXPECT_EQ(open_menu(), nullptr);
+                EXPECT_EQ(colors_left[first_editable_line], color);
+            } else {
+                EXPECT_EQ(open_menu(), item);
+                EXPECT_EQ(current_work(), before);
+            }
+            if (open_menu())
+                gtk_menu_shell_deactivate(GTK_MENU_SHELL(test_widget("menubar_main")));
+            raster_flush_events();
+        }
+    }
+    g_list_free(items);
+}
+
 // An editor left open on a cell closes when Undo changes the list, whether the rows are
 // rewritten in place or the list is filled anew, and its text lands nowhere.
 TEST_F(UndoTest, UndoDropsAnOpenCellEditor)
@@ -723,14 +767,9 @@ TEST_F(UndoTest, UndoDropsAnOpenCellEditor)
 // The per-line colours the screen and the exports show for one side in the active mode.
 std::vector<guint8> shown_colors(int side)
 {
-    std::vector<guint8> table(picture_height);
-    if (interface_extended == 1)
-        (side == side_left ? rastermodel_get_bars_left : rastermodel_get_bars_right)(
-            table.data(), border_color_index);
-    else
-        (side == side_left ? rasterarray_get_bars_left : rasterarray_get_bars_right)(
-            table.data(), border_color_index);
-    return table;
+    std::array<guint8, picture_height> table;
+    bars_get_table(work_bars(), side, border_color_index, table);
+    return std::vector<guint8>(table.begin(), table.end());
 }
 
 TEST_F(UndoTest, HistoryStaysUsableAcrossInputModeSwitches)

@@ -3,13 +3,16 @@
 // a save and after undoing back to the saved work; the question before quitting, opening
 // another project and starting a new one, with each of its answers; the new project's
 // empty work; and picture loads whose base colour comes back with Undo.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gdk/gdkkeysyms.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/callbacks.h"
@@ -28,7 +31,10 @@
 namespace {
 
 constexpr char question_title[] = "Unsaved changes";
-constexpr char question_text[] = "Save changes to the project before closing?";
+constexpr char question_text[] = "Save changes to \"scene.ini\" before closing?";
+// Without a project, Save makes one of the work on the picture.
+constexpr char question_text_no_project[] =
+    "Save the work on \"tree.art\" as a project before closing?";
 constexpr char project_chooser_title[] = "Open a project file";
 constexpr int picture_border = 14;  // stored in the Art Studio pictures of the fixture
 constexpr int project_base = 9;
@@ -138,6 +144,18 @@ protected:
 
     std::string saved_text() const { return fixture_read_file(project_); }
 
+    // Ctrl+Q asks only whether to quit, not whether to save; answered No, the editor stays.
+    static void expect_quit_only_confirmed()
+    {
+        std::string question;
+        test_answer_confirmation(TestAnswer::no, &question);
+        const DialogWatch save_question(question_title);
+        test_send_key(window_main, GDK_q, GDK_CONTROL_MASK);
+        EXPECT_EQ(question, "Are you sure you want to quit?");
+        EXPECT_EQ(save_question.seen(), 0);
+        EXPECT_TRUE(gtk_widget_get_visible(window_main));
+    }
+
     FixtureFolder folder_;
     std::string picture_, project_;
     TestStateGuard state_;
@@ -228,7 +246,7 @@ TEST_F(UnsavedTest, QuitWithChangesAsksWhetherToSaveAndStaysUnlessAnswered)
                 test_send_key(window_main, GDK_q, GDK_CONTROL_MASK);
             }
             EXPECT_EQ(shown.asked, 1);
-            EXPECT_EQ(shown.text, question_text);
+            EXPECT_EQ(shown.text, c.project_file ? question_text : question_text_no_project);
             EXPECT_EQ(shown.buttons,
                       (std::vector<std::string>{"Close _without Saving", GTK_STOCK_CANCEL,
                                                 GTK_STOCK_SAVE}));
@@ -249,13 +267,7 @@ TEST_F(UnsavedTest, QuitWithoutChangesAsksWhetherToQuitAsBefore)
 {
     paint_lines();
     test_activate("menuitem_undo");
-    std::string question;
-    test_answer_confirmation(TestAnswer::no, &question);
-    const DialogWatch save_question(question_title);
-    test_send_key(window_main, GDK_q, GDK_CONTROL_MASK);
-    EXPECT_EQ(question, "Are you sure you want to quit?");
-    EXPECT_EQ(save_question.seen(), 0);
-    EXPECT_TRUE(gtk_widget_get_visible(window_main));
+    expect_quit_only_confirmed();
 }
 
 struct OpenCase {
@@ -312,6 +324,134 @@ TEST_F(UnsavedTest, OpeningAProjectWithChangesAsksFirst)
             EXPECT_EQ(saved_text(), before);
         }
     }
+}
+
+// The question names the file that Save writes (the project, or without one the picture
+// whose work Save makes a project of) and what comes once the work is dropped.
+TEST_F(UnsavedTest, QuestionNamesTheWorkAndWhatComesNext)
+{
+    const std::string other = folder_.write("pic02.kla", fixture_picture_bytes(fixture_format(7)));
+    const struct {
+        const char *next;
+        std::function<void()> act;
+        const char *with_project;
+        const char *without_project;
+    } cases[] = {
+        {"quit", [] { test_send_key(window_main, GDK_q, GDK_CONTROL_MASK); },
+         "Save changes to \"scene.ini\" before closing?",
+         "Save the work on \"tree.art\" as a project before closing?"},
+        {"open a file", [&] { callbacks_open_file_asking(other.c_str()); },
+         "Save changes to \"scene.ini\" before opening \"pic02.kla\"?",
+         "Save the work on \"tree.art\" as a project before opening \"pic02.kla\"?"},
+        {"open a project", [] { test_send_key(window_main, GDK_F1); },
+         "Save changes to \"scene.ini\" before opening another project?",
+         "Save the work on \"tree.art\" as a project before opening another project?"},
+        {"new project", [] { test_send_key(window_main, GDK_n, GDK_CONTROL_MASK); },
+         "Save changes to \"scene.ini\" before starting a new project?",
+         "Save the work on \"tree.art\" as a project before starting a new project?"},
+    };
+    for (const bool with_project : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.next) + (with_project ? ", project" : ", no project"));
+            set_path(&utf8_path_and_filename_project, with_project ? project_ : "");
+            paint_lines();
+            TestSaveQuestion shown;
+            test_answer_save_question(TestSaveAnswer::cancel, &shown);
+            const DialogWatch chooser(project_chooser_title);
+            c.act();
+            EXPECT_EQ(shown.asked, 1);
+            EXPECT_EQ(shown.text, with_project ? c.with_project : c.without_project);
+            EXPECT_EQ(chooser.seen(), 0);
+            EXPECT_STREQ(utf8_path_and_filename_picture, picture_.c_str()) << "the work stays";
+            test_activate("menuitem_undo");
+        }
+    }
+}
+
+// Where the work cannot be saved, because no picture is loaded, Save is not offered and the
+// question says why; Cancel keeps the work and is the default, Close without Saving drops it.
+TEST_F(UnsavedTest, WithoutAPictureTheQuestionOffersNoSaveAndSaysWhy)
+{
+    const std::string notes = folder_.write_text("notes.txt", "not a picture\n");
+    const struct {
+        const char *name;
+        void (*lose_picture)(const std::string &notes, const std::string &picture,
+                             const std::string &project);
+        const char *why;
+    } cases[] = {
+        {"a picture load failed",
+         [](const std::string &notes, const std::string &, const std::string &) {
+             paint_lines();
+             callbacks_open_picture_file(notes.c_str());
+         },
+         "No picture is loaded, so the changes cannot be saved now. To keep them, choose "
+         "Cancel and load a picture with Load picture (F3)."},
+        {"the project's picture is missing",
+         [](const std::string &, const std::string &picture, const std::string &project) {
+             ASSERT_EQ(g_remove(picture.c_str()), 0);
+             callbacks_open_project_file(project.c_str());
+             // The modal error dialog would take the click.
+             EXPECT_NE(take_error_dialog(0), "");
+             click_base_color(5);
+         },
+         "The project's picture could not be opened, so the changes cannot be saved now. To "
+         "keep them, choose Cancel and give the project a picture with Load picture (F3)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.lose_picture(notes, picture_, project_);
+        while (!take_error_dialog(0).empty()) {
+        }
+        ASSERT_EQ(picture_loaded, 0);
+        ASSERT_EQ(window_title()[0], '*');
+
+        TestSaveQuestion shown;
+        test_answer_save_question(TestSaveAnswer::cancel, &shown);
+        std::string details;
+        test_when_window(question_title, [&](GtkWindow *dialog) {
+            char *secondary = nullptr;
+            g_object_get(dialog, "secondary-text", &secondary, nullptr);
+            details = secondary ? secondary : "";
+            g_free(secondary);
+        });
+        test_send_key(window_main, GDK_q, GDK_CONTROL_MASK);
+        EXPECT_EQ(shown.asked, 1);
+        EXPECT_EQ(shown.buttons,
+                  (std::vector<std::string>{"Close _without Saving", GTK_STOCK_CANCEL}));
+        EXPECT_EQ(shown.default_button, GTK_STOCK_CANCEL);
+        EXPECT_EQ(details, c.why);
+        EXPECT_TRUE(gtk_widget_get_visible(window_main));
+
+        TestSaveQuestion dropped;
+        test_answer_save_question(TestSaveAnswer::drop, &dropped);
+        test_send_key(window_main, GDK_n, GDK_CONTROL_MASK);
+        EXPECT_EQ(dropped.asked, 1);
+        EXPECT_EQ(utf8_path_and_filename_picture, nullptr) << "a new work was started";
+        EXPECT_EQ(utf8_path_and_filename_project, nullptr);
+    }
+}
+
+// A picture loaded into a work that has nothing to lose (no project, nothing unsaved) is no
+// change: the title has no "*" and quitting only asks whether to quit. Loaded over bars, or
+// into a project, it is one.
+TEST_F(UnsavedTest, APictureAloneIsNoChange)
+{
+    const std::string other = folder_.write("pic02.kla", fixture_picture_bytes(fixture_format(7)));
+    test_activate("menuitem_new_project");
+    for (const std::string &path : {picture_, other}) {
+        SCOPED_TRACE(path);
+        test_when_window("Select a picture file",
+                         [&](GtkWindow *window) { confirm_file(window, path); });
+        test_send_key(window_main, GDK_F3);
+        ASSERT_STREQ(utf8_path_and_filename_picture, path.c_str());
+        const StringHolder name(g_path_get_basename(path.c_str()));
+        EXPECT_EQ(window_title(), std::string("Velmora - ") + name.get());
+        expect_quit_only_confirmed();
+    }
+
+    paint_lines();
+    callbacks_open_picture_file(picture_.c_str());
+    EXPECT_EQ(window_title(), "*Velmora - tree.art") << "loaded over bars";
 }
 
 // --- Keys --------------------------------------------------------------------------------

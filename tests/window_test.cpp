@@ -379,6 +379,13 @@ std::string settings_file()
     return result;
 }
 
+// A quit that went through released the picker's surface; the editor of the tests after
+// it goes on, so the picker gets one again, as the toolkit's next configure event gives it.
+void give_back_the_picker_surface()
+{
+    on_drawingarea_border_color_configure_event(drawingarea_border_color, nullptr, nullptr);
+}
+
 TEST_F(WindowTest, QuitAnsweredNoLeavesEverythingAsItWas)
 {
     GdkPixbuf *picture = pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
@@ -398,8 +405,18 @@ TEST_F(WindowTest, QuitAnsweredNoLeavesEverythingAsItWas)
     EXPECT_FALSE(g_file_test(settings_file().c_str(), G_FILE_TEST_EXISTS));
 }
 
-// The two answers Yes come last: they release the picker's surface for good.
-TEST_F(WindowTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
+// An answer Yes releases the picker's surface, which the window makes only when the picker is
+// configured; so that the tests after it find the window as it was, the picker is given its
+// surface again the way the toolkit does.
+class WindowQuitTest : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        on_drawingarea_border_color_configure_event(drawingarea_border_color, nullptr, nullptr);
+    }
+};
+
+TEST_F(WindowQuitTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
 {
     pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
     g_remove(settings_file().c_str());
@@ -410,9 +427,10 @@ TEST_F(WindowTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
     EXPECT_EQ(pixbuf_picture, nullptr);
     EXPECT_EQ(surface_border_color, nullptr);
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
+    give_back_the_picker_surface();
 }
 
-TEST_F(WindowTest, QuitAnsweredYesEndsTheMainLoop)
+TEST_F(WindowQuitTest, QuitAnsweredYesEndsTheMainLoop)
 {
     pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
     g_remove(settings_file().c_str());
@@ -427,6 +445,7 @@ TEST_F(WindowTest, QuitAnsweredYesEndsTheMainLoop)
     EXPECT_EQ(pixbuf_picture, nullptr);
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
     EXPECT_TRUE(gtk_widget_get_visible(window_main));
+    give_back_the_picker_surface();
 }
 
 }  // namespace

@@ -30,6 +30,43 @@ std::size_t keyfiles_length_before_lone_escape(const char *value)
     return backslashes % 2 ? length - 1 : length;
 }
 
+// TRUE when GLib's parser takes `line` under the group header `group` ("" for none): a
+// comment, a group header, or a key. A line with a zero byte GLib would read only up to it.
+bool keyfiles_line_taken(const std::string &group, const std::string &line, bool header)
+{
+    const std::string trial = header || group.empty() ? line : group + "\n" + line;
+    const KeyFileHolder probe(g_key_file_new());
+    return line.find('\0') == std::string::npos &&
+           g_key_file_load_from_data(probe.get(), trial.data(), trial.size(), G_KEY_FILE_NONE,
+                                     nullptr);
+}
+
+bool keyfiles_is_header(const std::string &line)
+{
+    const std::size_t first = line.find_first_not_of(" \t\n\r\f\v");
+    return first != std::string::npos && line[first] == '[';
+}
+
+// Tells `visit` each line of `text` and whether GLib's parser takes it where it stands, in
+// order, until `visit` answers true. The keys under a header that is refused belong to no
+// group that was taken.
+template <typename Visit> void keyfiles_walk_lines(std::string_view text, Visit visit)
+{
+    std::string group;  // the last group header taken, which a key line is tried under
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line(text.substr(start, end - start));
+        start = end + 1;
+        const bool header = keyfiles_is_header(line);
+        const bool taken = keyfiles_line_taken(group, line, header);
+        if (header)
+            group = taken ? line : std::string();
+        if (visit(line, taken))
+            return;
+    }
+}
+
 }  // namespace
 
 gboolean keyfiles_is_special_file(const char *path)
@@ -52,29 +89,38 @@ gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileF
 void keyfiles_load_valid_lines(GKeyFile *key_file, const char *data, gsize length,
                                GKeyFileFlags flags)
 {
-    const std::string_view text(data, length);
     std::string kept;
-    std::string group;  // the last group header taken, which a key line is tried under
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line(text.substr(start, end - start));
-        start = end + 1;
-        const std::size_t first = line.find_first_not_of(" \t\n\r\f\v");
-        const bool header = first != std::string::npos && line[first] == '[';
-        const std::string trial = header || group.empty() ? line : group + "\n" + line;
-        const KeyFileHolder probe(g_key_file_new());
-        // GLib would read a line with a zero byte only up to it.
-        const bool taken = line.find('\0') == std::string::npos &&
-                           g_key_file_load_from_data(probe.get(), trial.data(), trial.size(),
-                                                     G_KEY_FILE_NONE, nullptr);
-        // The keys under a header that is refused belong to no group that was taken.
-        if (header)
-            group = taken ? line : std::string();
+    keyfiles_walk_lines({data, length}, [&](const std::string &line, bool taken) {
         if (taken)
             kept += line + "\n";
-    }
+        return false;
+    });
     g_key_file_load_from_data(key_file, kept.data(), kept.size(), flags, nullptr);
+}
+
+std::string keyfiles_first_refused_line(const char *data, gsize length, std::size_t max_bytes,
+                                        int *number)
+{
+    std::string refused;
+    int line_number = 0;
+    *number = 0;
+    keyfiles_walk_lines({data, length}, [&](const std::string &line, bool taken) {
+        ++line_number;
+        if (taken)
+            return false;
+        *number = line_number;
+        refused = line;
+        return true;
+    });
+    std::string shown;
+    for (std::size_t i = 0; i < refused.size() && i < max_bytes; ++i) {
+        const auto byte = static_cast<unsigned char>(refused[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\')
+            shown += char(byte);
+        else
+            shown += keyfiles_problem("\\x%02X", byte);
+    }
+    return refused.size() > max_bytes ? shown + "\u2026" : shown;
 }
 
 char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key)
@@ -90,6 +136,33 @@ char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key
     const StringHolder before(g_strndup(value.get(), length));
     g_key_file_set_value(copy.get(), group, key, before.get());
     return g_key_file_get_string(copy.get(), group, key, nullptr);
+}
+
+char *keyfiles_get_bytes(GKeyFile *key_file, const char *group, const char *key)
+{
+    const StringHolder value(g_key_file_get_value(key_file, group, key, nullptr));
+    if (!value)
+        return nullptr;
+    if (g_utf8_validate(value.get(), -1, nullptr))
+        return keyfiles_get_string(key_file, group, key);
+    // GLib's escapes and what each stands for; one it does not know it keeps as written.
+    constexpr std::string_view escapes = "sntr\\";
+    constexpr std::string_view resolved = " \n\t\r\\";
+    GString *bytes = g_string_sized_new(std::strlen(value.get()));
+    for (const char *c = value.get(); *c; ++c) {
+        if (*c != '\\') {
+            g_string_append_c(bytes, *c);
+            continue;
+        }
+        // A lone escape character ends the text, as keyfiles_get_string reads it.
+        if (*++c == '\0')
+            break;
+        const std::size_t known = escapes.find(*c);
+        if (known == std::string_view::npos)
+            g_string_append_c(bytes, '\\');
+        g_string_append_c(bytes, known == std::string_view::npos ? *c : resolved[known]);
+    }
+    return g_string_free(bytes, FALSE);
 }
 
 gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const char *key,

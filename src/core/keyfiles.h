@@ -24,6 +24,13 @@ gboolean keyfiles_load_from_file(GKeyFile *key_file, const char *path, GKeyFileF
 void keyfiles_load_valid_lines(GKeyFile *key_file, const char *data, gsize length,
                                GKeyFileFlags flags);
 
+// The first line of `data` that GLib's parser refuses where it stands, as
+// keyfiles_load_valid_lines tells them: its number from 1 in *number, and at most
+// `max_bytes` of it, each byte outside printable ASCII (and the backslash) written as \xHH,
+// with "…" when it goes on. Empty when every line is taken.
+std::string keyfiles_first_refused_line(const char *data, gsize length, std::size_t max_bytes,
+                                        int *number);
+
 // g_key_file_get_string and g_key_file_get_integer_list as GLib answers them. A value that
 // ends in a lone escape character is malformed; after another bad escape sequence GLib
 // also logs a warning of its own about it, which a hand-edited file must not cause. Such a
@@ -31,6 +38,10 @@ void keyfiles_load_valid_lines(GKeyFile *key_file, const char *data, gsize lengt
 char *keyfiles_get_string(GKeyFile *key_file, const char *group, const char *key);
 gint *keyfiles_get_integer_list(GKeyFile *key_file, const char *group, const char *key,
                                 gsize *length);
+// keyfiles_get_string for a value that need not be UTF-8, such as a file name or URI written
+// by hand: GLib refuses to read such a value, which is read here as the bytes it holds, its
+// escapes (\s, \n, \t, \r, \\) resolved as GLib resolves them.
+char *keyfiles_get_bytes(GKeyFile *key_file, const char *group, const char *key);
 // g_key_file_get_string_list on the same terms: such a value reads as no list.
 char **keyfiles_get_string_list(GKeyFile *key_file, const char *group, const char *key,
                                 gsize *length);

@@ -11,11 +11,15 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <memory>
 #include <mutex>
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <glib/gi18n.h>
@@ -83,8 +87,9 @@ bool pending_file_follow_links(const std::string &target, std::string &destinati
 // The pending files that exist now, for the signal handler to remove: a slot's path is
 // written only while the slot is unused, and the handler reads only used slots, so it never
 // sees a path half written. More files than slots are rare (the command line makes two);
-// those beyond are still removed by their owners, only not after a signal.
-constexpr std::size_t pending_file_slots = 8;
+// those beyond are still removed by their owners, only not after a signal. Each run in the
+// emulator takes two more while it lasts.
+constexpr std::size_t pending_file_slots = 16;
 struct PendingFileSlot {
     std::atomic<bool> used{false};
     std::array<char, PATH_MAX> path{};
@@ -95,13 +100,87 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads 
 // The signals that end a session: the terminal closed, Ctrl+C, and a polite kill.
 constexpr int pending_file_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Removes every pending file, then ends the program by the signal as if there were no
-// handler. Only async-signal-safe calls.
+// A folder entry as the system call getdents64 gives it.
+struct pending_file_dirent {
+    guint64 d_ino;
+    gint64 d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+// The process group of the outside program writing a pending file, 0 for none.
+std::atomic<pid_t> pending_writer{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler reads the writer");
+// How long the writer has to end after SIGTERM, in steps of pending_writer_step_ns, before
+// SIGKILL ends it: a cruncher may remove files of its own, one that hangs may not hold up
+// the end for long.
+constexpr int pending_writer_grace_steps = 200;
+constexpr long pending_writer_step_ns = 10000000;
+
+// Stops the writer's process group and waits for its leader. Only async-signal-safe calls.
+void pending_file_stop_writer()
+{
+    const pid_t group = pending_writer.load();
+    if (group <= 0)
+        return;
+    kill(-group, SIGTERM);
+    const timespec step = {0, pending_writer_step_ns};
+    int steps = 0;
+    while (waitpid(group, nullptr, WNOHANG) == 0) {
+        if (++steps == pending_writer_grace_steps) {
+            kill(-group, SIGKILL);
+            while (waitpid(group, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        nanosleep(&step, nullptr);
+    }
+    // What the leader started in its group may outlive it.
+    kill(-group, SIGKILL);
+}
+
+// Removes the folder at `path` with the files and empty folders in it, as a program that it
+// was made for (the emulator) may leave there. Only async-signal-safe calls: the entries
+// are read by the system call itself, since readdir may allocate.
+void pending_file_remove_folder(const char *path)
+{
+    const int folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    alignas(8) char entries[4096];
+    for (;;) {
+        const long length = syscall(SYS_getdents64, folder, entries, sizeof entries);
+        if (length <= 0)
+            break;
+        for (long at = 0; at < length;) {
+            const auto *entry = reinterpret_cast<const pending_file_dirent *>(entries + at);
+            const char *name = entry->d_name;
+            at += entry->d_reclen;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            if (unlinkat(folder, name, 0) != 0)
+                unlinkat(folder, name, AT_REMOVEDIR);
+        }
+    }
+    close(folder);
+    rmdir(path);
+}
+
+// Stops the writer, removes every pending file, then ends the program by the signal as if
+// there were no handler. Only async-signal-safe calls.
 void pending_file_on_signal(int signal_number)
 {
+    const int saved_errno = errno;
+    pending_file_stop_writer();
+    errno = saved_errno;
     for (PendingFileSlot &slot : pending_files)
         if (slot.used.load())
             unlink(slot.path.data());
+    // The folders once their files are gone.
+    for (PendingFileSlot &slot : pending_files)
+        if (slot.used.load() && rmdir(slot.path.data()) != 0 && errno == ENOTEMPTY)
+            pending_file_remove_folder(slot.path.data());
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
@@ -123,30 +202,15 @@ void pending_file_install_handler()
     }
 }
 
-// Holds off the signals in this thread while alive, so that a pending file never exists
-// without being known to the handler, nor is known after it was renamed or removed.
-class PendingFileSignalsHeld {
-public:
-    PendingFileSignalsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal_number : pending_file_signals)
-            sigaddset(&held, signal_number);
-        pthread_sigmask(SIG_BLOCK, &held, &saved_);
-    }
-    ~PendingFileSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-    PendingFileSignalsHeld(const PendingFileSignalsHeld &) = delete;
-    PendingFileSignalsHeld &operator=(const PendingFileSignalsHeld &) = delete;
-
-private:
-    sigset_t saved_;
-};
-
-void pending_file_register(const std::string &path)
+void pending_file_install_handler_once()
 {
     static std::once_flag installed;
     std::call_once(installed, pending_file_install_handler);
+}
+
+void pending_file_register(const std::string &path)
+{
+    pending_file_install_handler_once();
     for (PendingFileSlot &slot : pending_files) {
         if (slot.used.load() || path.size() >= slot.path.size())
             continue;
@@ -201,15 +265,91 @@ bool pending_file_sync(const std::string &path)
 FileStamp pending_file_stamp_of(const GStatBuf &status)
 {
     return {true, gint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-            gint64(status.st_size)};
+            gint64(status.st_size), {}};
+}
+
+// The SHA-256 of what `fd` reads to its end, in hex; empty when a read fails.
+std::string pending_file_checksum(int fd)
+{
+    const std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(
+        g_checksum_new(G_CHECKSUM_SHA256), g_checksum_free);
+    std::array<guchar, 65536> buffer;
+    for (;;) {
+        const ssize_t length = read(fd, buffer.data(), buffer.size());
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            return {};
+        if (length == 0)
+            return g_checksum_get_string(checksum.get());
+        g_checksum_update(checksum.get(), buffer.data(), length);
+    }
 }
 
 }  // namespace
 
+PendingFileSignalsHeld::PendingFileSignalsHeld()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : pending_file_signals)
+        sigaddset(&held, signal_number);
+    pthread_sigmask(SIG_BLOCK, &held, &saved_);
+}
+
+PendingFileSignalsHeld::~PendingFileSignalsHeld()
+{
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+void PendingFileSignalsHeld::release_in_child()
+{
+    // The child's signals end it alone: they never remove the parent's files.
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : pending_file_signals) {
+        struct sigaction action = {};
+        if (sigaction(signal_number, nullptr, &action) == 0 &&
+            action.sa_handler == pending_file_on_signal)
+            signal(signal_number, SIG_DFL);
+        sigaddset(&held, signal_number);
+    }
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+void pending_file_remove_on_signal(const std::string &path)
+{
+    const PendingFileSignalsHeld held;
+    pending_file_register(path);
+}
+
+void pending_file_forget_on_signal(const std::string &path)
+{
+    const PendingFileSignalsHeld held;
+    pending_file_unregister(path);
+}
+
+void pending_file_set_writer(pid_t group)
+{
+    pending_file_install_handler_once();
+    pending_writer.store(group);
+}
+
 FileStamp pending_file_stamp(const char *path)
 {
     GStatBuf status;
-    return g_stat(path, &status) == 0 ? pending_file_stamp_of(status) : FileStamp{};
+    // Opened without waiting, so that a FIFO there does not block; it is not read.
+    const int fd = g_open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0)
+        return g_stat(path, &status) == 0 ? pending_file_stamp_of(status) : FileStamp{};
+    FileStamp stamp;
+    if (fstat(fd, &status) == 0) {
+        stamp = pending_file_stamp_of(status);
+        if (S_ISREG(status.st_mode))
+            stamp.checksum = pending_file_checksum(fd);
+    }
+    close(fd);
+    return stamp;
 }
 
 gboolean pending_file_check_target(const char *target, GError **error)
@@ -274,7 +414,13 @@ gboolean PendingFile::commit(GError **error)
         pending_file_set_error(error, target, errno);
         return FALSE;
     }
-    if (!pending_file_sync(path) || g_stat(path.c_str(), &status) != 0) {
+    if (!pending_file_sync(path)) {
+        pending_file_set_error(error, target, errno);
+        return FALSE;
+    }
+    // The bytes as they are now, after whatever rewrote them, are what the target gets.
+    const FileStamp stamp = pending_file_stamp(path.c_str());
+    if (!stamp.exists) {
         pending_file_set_error(error, target, errno);
         return FALSE;
     }
@@ -284,7 +430,7 @@ gboolean PendingFile::commit(GError **error)
         return FALSE;
     }
     pending_file_unregister(path);
-    committed = pending_file_stamp_of(status);
+    committed = stamp;
     path.clear();
     return TRUE;
 }

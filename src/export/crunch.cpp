@@ -7,6 +7,7 @@
 #include "export/crunch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 
@@ -25,9 +26,12 @@ constexpr std::uint32_t gamma_bits(std::size_t value)
     return 2 * static_cast<std::uint32_t>(std::bit_width(value) - 1) + 1;
 }
 
+// The bits of a new offset: its high code and the seven bits of the raw byte that are not
+// the length's.
+constexpr std::size_t offset_low_bits = 7;
 std::uint32_t offset_bits(std::size_t offset)
 {
-    return gamma_bits(((offset - 1) >> 8) + 1) + 8;
+    return gamma_bits(((offset - 1) >> offset_low_bits) + 1) + offset_low_bits;
 }
 
 // Costs are counted in sixteenths of a bit, and every item costs `item` more (see
@@ -68,9 +72,8 @@ constexpr std::uint32_t continuation_bits(std::size_t length)
 
 std::uint32_t match_cost(std::size_t offset, std::size_t length, std::uint32_t item)
 {
-    return bit_cost * (1 + offset_bits(offset) +
-                       gamma_bits(std::min(length, crunch_max_piece) - 1) +
-                       continuation_bits(length)) +
+    return bit_cost * (1 + offset_bits(offset) + gamma_bits(std::min(length, crunch_max_piece)) -
+                       1 + continuation_bits(length)) +
            item;
 }
 
@@ -83,14 +86,33 @@ constexpr std::uint32_t repeat_cost(std::size_t length, std::uint32_t item)
 
 enum class Step : std::uint8_t { none, literals, match, repeat };
 
-// How the cheapest encoding of a state reaches it.
+// How one of the cheapest encodings of a position reaches it.
 struct State {
     std::uint32_t cost = unreached;
     std::uint32_t from = 0;    // the position the last item starts at
     std::uint32_t offset = 0;  // the last offset after this state
     Step step = Step::none;
-    bool from_literals = false;  // matches: the state the match follows
+    bool from_literals = false;  // matches: the kind of state the match follows
+    std::uint8_t from_slot = 0;  // the slot of the state the last item follows
 };
+
+// The cheapest encodings kept for a position and the kind of its last item, each with
+// another last offset: the cheapest one may not leave the offset that repeats best.
+constexpr std::size_t kept_offsets = 3;
+using Slots = std::array<State, kept_offsets>;
+// Literal runs from the dearer encodings of a position, kept for the offsets they may
+// repeat, are tried up to this length: a longer run seldom ends in a repeat that pays.
+constexpr std::size_t kept_offset_run = 48;
+
+// The cheapest of some slots; `slot` gets its index.
+const State &cheapest(const Slots &slots, std::size_t &slot)
+{
+    slot = 0;
+    for (std::size_t i = 1; i < kept_offsets; ++i)
+        if (slots[i].cost < slots[slot].cost)
+            slot = i;
+    return slots[slot];
+}
 
 struct Item {
     Step step;
@@ -113,9 +135,12 @@ public:
         out[at_] |= static_cast<std::uint8_t>((b & 1) << free_);
     }
 
-    void gamma(std::size_t value)
+    void gamma(std::size_t value) { gamma_from(value, std::bit_width(value) - 2); }
+
+    // The pairs of an interleaved gamma code from the one of bit `top` of `value` down.
+    void gamma_from(std::size_t value, int top)
     {
-        for (int i = std::bit_width(value) - 2; i >= 0; --i) {
+        for (int i = top; i >= 0; --i) {
             bit(1);
             bit(static_cast<unsigned>(value >> i));
         }
@@ -138,13 +163,24 @@ private:
     int free_ = 0;
 };
 
-void relax(State &to, std::uint32_t cost, std::size_t from, std::size_t offset, Step step,
-           bool from_literals)
+// Keeps an encoding among the slots of its position when it is cheaper than the one with
+// its offset there, or than the dearest.
+void relax(Slots &to, std::uint32_t cost, std::size_t from, std::size_t offset, Step step,
+           bool from_literals, std::size_t from_slot)
 {
-    if (cost >= to.cost)
+    State *dearest = &to[0];
+    for (State &state : to) {
+        if (state.cost < unreached && state.offset == offset) {
+            dearest = &state;
+            break;
+        }
+        if (state.cost > dearest->cost)
+            dearest = &state;
+    }
+    if (cost >= dearest->cost)
         return;
-    to = {cost, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(offset), step,
-          from_literals};
+    *dearest = {cost, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(offset), step,
+                from_literals, static_cast<std::uint8_t>(from_slot)};
 }
 
 std::size_t match_length(std::span<const std::uint8_t> data, std::size_t at, std::size_t offset,
@@ -213,7 +249,7 @@ Matches find_matches(std::span<const std::uint8_t> data)
 
 struct CrunchParse {
     Matches matches;
-    std::vector<State> after_match, after_literals;
+    std::vector<Slots> after_match, after_literals;
     std::uint32_t item;
 };
 
@@ -234,44 +270,59 @@ void crunch_parse_reprice(CrunchParse &parse, std::span<const std::uint8_t> data
 {
     const std::size_t n = data.size();
     parse.item = item_cost;
-    std::vector<State> &after_match = parse.after_match, &after_literals = parse.after_literals;
-    after_match.assign(n + 1, State{});
-    after_literals.assign(n + 1, State{});
-    after_match[0].cost = 0;
+    std::vector<Slots> &after_match = parse.after_match, &after_literals = parse.after_literals;
+    after_match.assign(n + 1, Slots{});
+    after_literals.assign(n + 1, Slots{});
+    after_match[0][0].cost = 0;
     const Matches &matches = parse.matches;
 
     for (std::size_t at = 0; at < n; ++at) {
-        const State &lit = after_literals[at];
-        const State &mat = after_match[at];
         const std::size_t left = n - at;
         // A run of the longest length leaves the decoder as after a match, so that another
         // run may follow it.
-        if (mat.cost < unreached) {
-            const std::size_t runs = std::min(left, crunch_max_piece);
-            for (std::size_t run = 1; run <= runs; ++run)
-                relax(run == crunch_max_piece ? after_match[at + run] : after_literals[at + run],
-                      mat.cost + piece_cost(run, item_cost), at, mat.offset, Step::literals, false);
+        std::size_t cheapest_slot = 0;
+        cheapest(after_match[at], cheapest_slot);
+        for (std::size_t slot = 0; slot < kept_offsets; ++slot) {
+            const State &mat = after_match[at][slot];
+            const std::size_t runs =
+                std::min(left, slot == cheapest_slot ? crunch_max_piece : kept_offset_run);
+            if (mat.cost < unreached)
+                for (std::size_t run = 1; run <= runs; ++run)
+                    relax(run == crunch_max_piece ? after_match[at + run]
+                                                  : after_literals[at + run],
+                          mat.cost + piece_cost(run, item_cost), at, mat.offset, Step::literals,
+                          false, slot);
         }
 
         const std::size_t length_limit = std::min(left, crunch_max_length);
-        if (lit.cost < unreached && lit.offset > 0 && lit.offset <= at) {
+        for (std::size_t slot = 0; slot < kept_offsets; ++slot) {
+            const State &lit = after_literals[at][slot];
+            if (lit.cost >= unreached || lit.offset == 0 || lit.offset > at)
+                continue;
             const std::size_t length =
                 match_length(data, at, lit.offset, std::min(length_limit, repeat_limit));
             for (std::size_t l = 1; l <= length; ++l)
                 if (l % crunch_max_piece != 0)
-                    relax(after_match[at + l], lit.cost + repeat_cost(l, item_cost), at, lit.offset,
-                          Step::repeat, true);
+                    relax(after_match[at + l], lit.cost + repeat_cost(l, item_cost), at,
+                          lit.offset, Step::repeat, true, slot);
         }
 
+        // A new offset follows the cheapest state of either kind.
+        std::size_t lit_slot = 0, mat_slot = 0;
+        const State &lit = cheapest(after_literals[at], lit_slot);
+        const State &mat = cheapest(after_match[at], mat_slot);
         const bool literals_cheaper = lit.cost < mat.cost;
         const std::uint32_t base = std::min(lit.cost, mat.cost);
+        const std::size_t base_slot = literals_cheaper ? lit_slot : mat_slot;
+        if (base >= unreached)
+            continue;
         std::size_t longest = 1;
         for (std::uint32_t f = matches.first[at]; f < matches.first[at + 1]; ++f) {
             const Found found = matches.found[f];
             for (std::size_t l = longest + 1; l <= found.length; ++l)
                 if (l % crunch_max_piece != 0)
                     relax(after_match[at + l], base + match_cost(found.offset, l, item_cost), at,
-                          found.offset, Step::match, literals_cheaper);
+                          found.offset, Step::match, literals_cheaper, base_slot);
             longest = found.length;
         }
     }
@@ -283,28 +334,40 @@ namespace {
 // when that is not 0.
 std::vector<Item> crunch_items(const CrunchParse &parse, std::size_t final_literals)
 {
-    const std::vector<State> &after_match = parse.after_match,
+    const std::vector<Slots> &after_match = parse.after_match,
                              &after_literals = parse.after_literals;
     const std::size_t n = after_match.size() - 1;
     std::vector<Item> items;
-    bool in_literals = after_literals[n].cost < after_match[n].cost;
+    std::size_t lit_slot = 0, mat_slot = 0;
+    bool in_literals = cheapest(after_literals[n], lit_slot).cost <
+                       cheapest(after_match[n], mat_slot).cost;
+    std::size_t slot = in_literals ? lit_slot : mat_slot;
     std::size_t at = n;
     if (final_literals > 0) {
         // The run starts after the match that makes the whole cheapest.
         std::size_t start = 0;
-        for (std::size_t j = 0; j + final_literals <= n; ++j)
-            if (after_match[j].cost < unreached &&
-                after_match[j].cost + literals_cost(n - j, parse.item) <
-                    after_match[start].cost + literals_cost(n - start, parse.item))
+        std::uint32_t start_cost = literals_cost(n, parse.item);
+        for (std::size_t j = 1; j + final_literals <= n; ++j) {
+            std::size_t j_slot = 0;
+            const State &state = cheapest(after_match[j], j_slot);
+            if (state.cost < unreached &&
+                state.cost + literals_cost(n - j, parse.item) < start_cost) {
                 start = j;
-        items.push_back({Step::literals, n - start, after_match[start].offset});
+                slot = j_slot;
+                start_cost = state.cost + literals_cost(n - j, parse.item);
+            }
+        }
+        if (start == 0)
+            slot = 0;
+        items.push_back({Step::literals, n - start, after_match[start][slot].offset});
         in_literals = false;
         at = start;
     }
     while (at > 0) {
-        const State &state = in_literals ? after_literals[at] : after_match[at];
+        const State &state = (in_literals ? after_literals : after_match)[at][slot];
         items.push_back({state.step, at - state.from, state.offset});
         in_literals = state.step == Step::literals ? false : state.from_literals;
+        slot = state.from_slot;
         at = state.from;
     }
     std::reverse(items.begin(), items.end());
@@ -349,12 +412,18 @@ std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
             }
             break;
         case Step::match:
+        {
+            // The length's first pair is implied but for its second bit, which rides in
+            // the offset's raw byte.
+            const std::size_t piece = std::min(item.length, crunch_max_piece);
+            const int top = std::bit_width(piece) - 2;
             out.bit(1);
-            out.gamma(((item.offset - 1) >> 8) + 1);
-            out.byte(static_cast<std::uint8_t>(item.offset - 1));
-            out.gamma(std::min(item.length, crunch_max_piece) - 1);
+            out.gamma(((item.offset - 1) >> offset_low_bits) + 1);
+            out.byte(static_cast<std::uint8_t>((item.offset - 1) << 1 | ((piece >> top) & 1)));
+            out.gamma_from(piece, top - 1);
             out.continuations(item.length);
             break;
+        }
         case Step::repeat:
             out.bit(0);
             out.gamma(std::min(item.length, crunch_max_piece));

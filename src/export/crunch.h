@@ -18,10 +18,12 @@
 //   literal run:       gamma n, then n raw bytes, copied to the output. A run of
 //                      crunch_max_piece bytes leaves the decoder as after a match, so
 //                      that longer runs are written as several.
-//   new-offset match:  gamma h; h = 256 ends the stream. Else a raw byte l, the offset
-//                      (h - 1) * 256 + l + 1, gamma m and the length m + 1: that many bytes
-//                      are copied one by one from offset bytes back in the output (they may
-//                      overlap what they write). This offset becomes the last offset.
+//   new-offset match:  gamma h; h = 256 ends the stream. Else a raw byte b, the offset
+//                      (h - 1) * 128 + (b >> 1) + 1, and the length m (at least 2): its
+//                      interleaved gamma code less the first pair, whose second bit is
+//                      b's lowest. That many bytes are copied one by one from offset bytes
+//                      back in the output (they may overlap what they write). This offset
+//                      becomes the last offset.
 //   repeat match:      gamma m, the length m, copied from the last offset back.
 // The length a match's code gives is its first piece. A piece of crunch_max_piece bytes is
 // followed by another, gamma c: 256 - c more bytes from the same offset. A match is the sum
@@ -38,7 +40,7 @@
 #include <span>
 #include <vector>
 
-inline constexpr std::size_t crunch_max_offset = 255 * 256;
+inline constexpr std::size_t crunch_max_offset = 255 * 128;
 inline constexpr unsigned crunch_end_code = 256;
 inline constexpr std::size_t crunch_max_piece = 255;
 inline constexpr std::size_t crunch_max_length = 65535;
@@ -59,10 +61,10 @@ struct CrunchParseFree {
 };
 using CrunchParseHolder = std::unique_ptr<CrunchParse, CrunchParseFree>;
 
-// What each item costs in the parse on top of its bits, in sixteenths of a bit: a little,
-// so that of two encodings of one size the one with fewer items, which unpacks faster,
+// What each item costs in the parse on top of its bits, in sixteenths of a bit: 3/4 bit, so
+// that of two encodings of nearly one size the one with fewer items, which unpacks faster,
 // wins. More trades size for speed.
-inline constexpr unsigned crunch_item_cost = 8;
+inline constexpr unsigned crunch_item_cost = 12;
 
 // The parse of `data` (at most crunch_max_input bytes).
 CrunchParseHolder crunch_parse_new(std::span<const std::uint8_t> data,

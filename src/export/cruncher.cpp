@@ -3,13 +3,58 @@
 // program that jumps to 2061 once unpacked.
 #include "export/cruncher.h"
 
+#include <cerrno>
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <glib/gi18n.h>
 
 #include "core/holders.h"
+#include "core/pending_file.h"
+
+namespace {
+
+// In the child before the cruncher starts: a process group of its own, which a signal that
+// ends the editor stops as a whole, and the signals the editor held off.
+void export_cruncher_child_setup(gpointer)
+{
+    setpgid(0, 0);
+    PendingFileSignalsHeld::release_in_child();
+}
+
+// Starts the cruncher of `argv` and waits for it to end, its wait status in `status`. While
+// it runs it is known as the writer of the pending file, from before it starts until it was
+// waited for. FALSE with `error` set when it could not be started.
+gboolean export_cruncher_wait(const char *const *argv, int &status, GError **error)
+{
+    GPid pid = 0;
+    {
+        const PendingFileSignalsHeld held;
+        // Its standard input is /dev/null: the cruncher has nothing to ask the user.
+        if (!g_spawn_async(nullptr, const_cast<char **>(argv), nullptr,
+                           G_SPAWN_DO_NOT_REAP_CHILD, export_cruncher_child_setup, nullptr,
+                           &pid, error))
+            return FALSE;
+        // Made here as well, so that the group exists whichever process runs first.
+        setpgid(pid, pid);
+        pending_file_set_writer(pid);
+    }
+    pid_t waited = 0;
+    do
+        waited = waitpid(pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    const int saved_errno = errno;
+    const PendingFileSignalsHeld held;
+    pending_file_set_writer(0);
+    if (waited == pid)
+        return TRUE;
+    g_set_error(error, G_SPAWN_ERROR, G_SPAWN_ERROR_FAILED, "%s", g_strerror(saved_errno));
+    return FALSE;
+}
+
+}  // namespace
 
 gboolean export_run_cruncher(const char *folder, const char *path, GError **error)
 {
@@ -20,9 +65,7 @@ gboolean export_run_cruncher(const char *folder, const char *path, GError **erro
     const char *argv[] = {program.get(), "sfx",        start.c_str(), file.c_str(),
                           "-o",          file.c_str(), "-n",          nullptr};
     int status = 0;
-    // Its standard input is /dev/null: the cruncher has nothing to ask the user.
-    if (!g_spawn_sync(nullptr, const_cast<char **>(argv), nullptr, G_SPAWN_DEFAULT, nullptr,
-                      nullptr, nullptr, nullptr, &status, error))
+    if (!export_cruncher_wait(argv, status, error))
         return FALSE;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return TRUE;

@@ -13,7 +13,9 @@ inline constexpr int export_cruncher_start_address = 2061;
 
 // Runs the cruncher of `folder` on the file at `path`, which it rewrites, and waits for
 // it to end. The program is started directly with an argument vector, never through a
-// shell; its output goes to this program's own. TRUE when it ended with status 0;
+// shell, in a process group of its own, which a signal that ends this program stops and
+// waits for before the file is removed; its output goes to this program's own. TRUE when
+// it ended with status 0;
 // otherwise FALSE and *error says why: it could not be started (G_SPAWN_ERROR), it ended
 // with another status (G_SPAWN_EXIT_ERROR, the status as code) or a signal ended it
 // (G_SPAWN_ERROR_FAILED).

@@ -22,7 +22,8 @@
 ; in, so the whole program stays below $A000.
 ;
 ; Registers while unpacking: Y is the low byte of the next stream byte to read (the
-; highest unread), src+1 its high byte; X tells the state between items (see next).
+; highest unread), src+1 its high byte; the overflow flag tells the state between items
+; (see next).
 ; Every copy and gamma code fits in 8 bits: runs and matches come in pieces of at most
 ; 255 bytes.
 
@@ -75,8 +76,8 @@ sys_digits
         !byte 0                         ; end of line
 basic_end
         !word 0                         ; end of program
-        !if * != stream_bottom | sys_digits != $0806 {
-                !error "the BASIC line has moved"
+        !if * != stream_bottom {
+                !error "the BASIC line is not 13 bytes long"
         }
 
 ; --- the mover, where the stream ends -------------------------------------------------
@@ -99,23 +100,24 @@ mover_end
 !pseudopc decruncher_address {
         cld                             ; SYS may have set decimal mode from $030F, and
         php                             ; the image is entered with it off
-        sei                             ; X is 0, from the mover: as after a match
+        sei
         lda #$80
         sta bitbuf
-        stx src
+        stx src                         ; X is 0, from the mover
         lda #0                          ; the stream's last byte
 stream_end_high = * - 1
         sta src+1
         ldy #0
 stream_end_low = * - 1
+as_after_match
+        bit overflow_set
 
-; X is 0 after a match, and not 0 after a literal run.
+; The overflow flag is set after a match and clear after a literal run: between items
+; nothing changes it.
 next    +end_if_met
-        txa                             ; refill keeps A, not X
         +get_bit
         bcs new_match
-        tax
-        bne repeat
+        bvc repeat
         jsr gamma                       ; a literal run, copied from the stream
         jsr lower_dst
         tya                             ; the run lies just below the next stream byte,
@@ -127,22 +129,22 @@ next    +end_if_met
         sbc #0
         sta src+1
         sta copy_from+1
-        jsr copy_bytes
-        ldx window_length               ; after the longest run, as after a match
-        inx
-        bcs next                        ; always: the subtraction did not borrow
+        clv                             ; after a literal run
+        bvc copy                        ; always
 
 repeat  jsr gamma                       ; a repeat match
         bcc match                       ; always: gamma leaves the carry clear
 
 new_match
         jsr gamma                       ; the high code h: offset holds the offset less
-        sbc #0                          ; 1, (h - 1) * 256 + l (the carry is clear)
-        sta offset+1
+        sbc #0                          ; 1, (h - 1) * 128 + (b >> 1) for the raw byte b
+        sta offset+1                    ; (the carry is clear)
         +read_byte
+        lsr offset+1
+        ror
         sta offset
-        jsr gamma
-        adc #1                          ; the length, one more
+        lda #1                          ; the length's gamma code, its first pair
+        jsr gamma_second                ; implied but for its second bit, b's lowest
 match   jsr lower_dst
         sec                             ; the source: the offset (less 1, plus the
         adc offset                      ; carry) above
@@ -150,10 +152,22 @@ match   jsr lower_dst
         lda copy_dst+1
         adc offset+1
         sta copy_from+1
-        jsr copy_bytes                  ; X is 0: as after a match
+        bit overflow_set                ; after a match
+
+; Copies the window downwards: byte i (window_length..1) from copy_from + i to
+; copy_dst + i.
+copy    ldx #0
+window_length = * - 1
+-       lda $ffff,x                     ; 4 (5 across a page)
+copy_from = * - 2
+        sta $ffff,x                     ; 5; the image's last address, to begin with
+copy_dst = * - 2
+        dex                             ; 2
+        bne -                           ; 3
         inc window_length               ; 0 after a piece of 255
         bne next
-        jsr gamma                       ; a piece of 255 bytes: the match goes on with
+        bvc as_after_match              ; a run of 255 bytes: another item follows
+        jsr gamma                       ; a match's piece of 255 bytes: it goes on with
         eor #$ff                        ; 256 - c bytes more (the carry is clear)
         adc #1
         bne match                       ; always
@@ -175,16 +189,20 @@ refill  tax
         txa
         rts
 
-; An interleaved gamma code into A; the carry is clear after. Every value the decruncher
+; An interleaved gamma code into A; the carry is clear after. Entered at gamma_second with
+; A = 1, the rest of a code whose second bit is in the carry. Every value the decruncher
 ; meets fits in 8 bits. 23 cycles a pair of bits and 11 the closing 0, while the bit byte
 ; lasts, and 14 the call.
 gamma   lda #1
 -       +get_bit
         bcc +
         +get_bit
+gamma_second
         rol
         bcc -                           ; always
-+       rts
++
+overflow_set                            ; an opcode with bit 6 set: rts
+        rts
 
 ; Makes room for A bytes (1..255), the window's length: copy_dst is lowered by A, and A is
 ; its low byte after.
@@ -198,27 +216,11 @@ lower_dst
         dec copy_dst+1
 +       rts
 
-; Copies the window downwards: byte i (window_length..1) from copy_from + i to
-; copy_dst + i. X is 0 after.
-copy_bytes
-        ldx #0
-window_length = * - 1
--       lda $ffff,x                     ; 4 (5 across a page)
-copy_from = * - 2
-        sta $ffff,x                     ; 5; the image's last address, to begin with
-copy_dst = * - 2
-        dex                             ; 2
-        bne -                           ; 3
-        rts
-
 ; The image's first bytes.
 head    !fill head_size, 0
 decruncher_end
 }
 
-        !if stream_end_high != $ce0a | stream_end_low != $ce0e | copy_dst != $ced4 | head != $ceda {
-                !error "the decruncher's operands have moved"
-        }
         !if decruncher_end - decruncher_address > 255 {
                 !error "the decruncher is longer than the mover moves"
         }

@@ -11,6 +11,7 @@
 #include <glib/gstdio.h>
 
 #include "core/holders.h"
+#include "core/pending_file.h"
 #include "export/executable.h"
 
 namespace {
@@ -115,6 +116,8 @@ std::string emulator_program_name(const char *source)
 gboolean emulator_write_program(std::span<const guint8> image, const std::string &name,
                                 EmulatorProgram &program, GError **error)
 {
+    // Known to the signal handler from its first moment, as the pending files are.
+    const PendingFileSignalsHeld held;
     const StringHolder folder(g_dir_make_tmp(temporary_folder_template, error));
     if (!folder)
         return FALSE;
@@ -127,6 +130,8 @@ gboolean emulator_write_program(std::span<const guint8> image, const std::string
         return FALSE;
     }
     program = {folder.get(), file.get()};
+    pending_file_remove_on_signal(program.folder);
+    pending_file_remove_on_signal(program.file);
     return TRUE;
 }
 
@@ -134,4 +139,6 @@ void emulator_remove_program(const EmulatorProgram &program)
 {
     // The emulator may have left files of its own beside the program.
     remove_tree(program.folder);
+    pending_file_forget_on_signal(program.file);
+    pending_file_forget_on_signal(program.folder);
 }

@@ -8,6 +8,7 @@
 
 #include <glib/gi18n.h>
 
+#include "core/holders.h"
 #include "core/pending_file.h"
 #include "export/cruncher.h"
 #include "export/sfx.h"
@@ -57,6 +58,17 @@ gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
         return FALSE;
     if (cruncher == ExportCruncher::outside &&
         !export_run_cruncher(cruncher_folder, program.path.c_str(), error)) {
+        cruncher_failed = true;
+        return FALSE;
+    }
+    // A cruncher that reports success but removed the file it was to rewrite failed.
+    if (cruncher == ExportCruncher::outside &&
+        !g_file_test(program.path.c_str(), G_FILE_TEST_IS_REGULAR)) {
+        const StringHolder name(
+            g_build_filename(cruncher_folder, export_cruncher_name, nullptr));
+        g_set_error(error, G_SPAWN_EXIT_ERROR, 0,
+                    _("The cruncher \"%s\" ended with exit status 0 but left no program"),
+                    name.get());
         cruncher_failed = true;
         return FALSE;
     }

@@ -10,9 +10,9 @@
 
 #include <glib.h>
 
+#include "bars/bars.h"
 #include "export/extras.h"
 #include "export/image.h"
-#include "raster/bars.h"
 
 // Fills both tables from the active form of `bars`, with the base colour on lines without a
 // bar.

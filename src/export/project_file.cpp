@@ -5,6 +5,7 @@
 #include "export/project_file.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <glib/gi18n.h>
 #include <glib/gstdio.h>
@@ -31,11 +32,13 @@ constexpr char key_exit_on_space[] = "exit_on_space";
 
 // The file a URI of `group` names: the stored path when a regular file is there, otherwise
 // the file of that name beside the project at `project_path`, as after both were moved
-// together. A plain path stands in for a file URI.
+// together. Found in neither place, it is the file the project names where it names it; a
+// relative name counts from the project's folder. A plain path stands in for a file URI.
 StringHolder project_file_path(GKeyFile *project, const char *group, const char *key,
                                const char *project_path)
 {
-    const StringHolder stored_uri(keyfiles_get_string(project, group, key));
+    // A file name is bytes: a hand-made file may hold one that is not UTF-8.
+    const StringHolder stored_uri(keyfiles_get_bytes(project, group, key));
     if (!stored_uri)
         return {};
     StringHolder stored(g_filename_from_uri(stored_uri.get(), nullptr, nullptr));
@@ -45,7 +48,10 @@ StringHolder project_file_path(GKeyFile *project, const char *group, const char 
         return stored;
     const StringHolder name(g_path_get_basename(stored.get()));
     const StringHolder folder(g_path_get_dirname(project_path));
-    return StringHolder(g_build_filename(folder.get(), name.get(), nullptr));
+    StringHolder beside(g_build_filename(folder.get(), name.get(), nullptr));
+    if (g_file_test(beside.get(), G_FILE_TEST_IS_REGULAR) || !g_path_is_absolute(stored.get()))
+        return beside;
+    return stored;
 }
 
 // The extras' groups; a project without them has none. A sub-tune that is no number counts
@@ -122,6 +128,50 @@ gboolean project_write_text(GKeyFile *project, const char *path, FileStamp *writ
     return TRUE;
 }
 
+// How much of a line that no key file holds a message quotes: enough to recognise it, never
+// a whole picture.
+constexpr std::size_t project_quoted_bytes = 40;
+
+// Loads the project at `path`. A file that is no key file (a picture opened as a project)
+// is named as no project, or as a damaged one when it begins as a project does, with the
+// number and the start of the first line that no key file holds, never all of it.
+gboolean project_load(GKeyFile *project, const char *path, GError **error)
+{
+    char *contents = nullptr;
+    gsize length = 0;
+    // A special file, or one that cannot be read, is refused as GLib's loader words it.
+    if (keyfiles_is_special_file(path) || !g_file_get_contents(path, &contents, &length, nullptr))
+        return keyfiles_load_from_file(project, path, G_KEY_FILE_KEEP_COMMENTS, error);
+    const StringHolder text(contents);
+    // GLib reads a line only up to a zero byte, so a picture (whose load address mostly
+    // begins with one) would read as an empty key file; no text holds one.
+    const bool binary = std::memchr(text.get(), '\0', length) != nullptr;
+    GError *parse_error = nullptr;
+    if (!binary && g_key_file_load_from_data(project, text.get(), length,
+                                             G_KEY_FILE_KEEP_COMMENTS, &parse_error))
+        return TRUE;
+    int number = 0;
+    const std::string line =
+        keyfiles_first_refused_line(text.get(), length, project_quoted_bytes, &number);
+    if (number == 0 && parse_error) {
+        g_propagate_error(error, parse_error);
+        return FALSE;
+    }
+    g_clear_error(&parse_error);
+    const StringHolder name(g_filename_display_basename(path));
+    if (project_is_project_file(path))
+        g_set_error(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_PARSE,
+                    _("The project \"%s\" is damaged: its line %d, \"%s\", is neither a "
+                      "group, a key nor a comment"),
+                    name.get(), number, line.c_str());
+    else
+        g_set_error(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_PARSE,
+                    _("\"%s\" is not a Velmora project: its line %d, \"%s\", is neither a "
+                      "group, a key nor a comment"),
+                    name.get(), number, line.c_str());
+    return FALSE;
+}
+
 }  // namespace
 
 StringHolder project_picture_path(GKeyFile *project, const char *project_path)
@@ -154,7 +204,7 @@ gboolean project_is_project_file(const char *path)
 gboolean project_read(const char *path, BarForm form, ProjectContent &content, GError **error)
 {
     const KeyFileHolder project(g_key_file_new());
-    if (!keyfiles_load_from_file(project.get(), path, G_KEY_FILE_KEEP_COMMENTS, error))
+    if (!project_load(project.get(), path, error))
         return FALSE;
     content.problems.clear();
     if (project_has_entry(project.get(), group_image, key_picture_file, content.problems))

@@ -10,10 +10,10 @@
 
 #include <glib.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "export/extras.h"
-#include "raster/bars.h"
 
 // TRUE when the file at `path` begins with the header line this editor writes into its
 // projects (of any version), which tells a project from a picture. A FIFO or device is
@@ -22,7 +22,9 @@ gboolean project_is_project_file(const char *path);
 
 // The picture a loaded project names, or none when it names none: the stored path when a
 // regular file is there, otherwise the file of that name beside the project at
-// `project_path`, as after both were moved together. A plain path stands in for a file URI.
+// `project_path` when one is there, as after both were moved together, otherwise the stored
+// path again when it is absolute. A plain path stands in for a file URI; the name is read as
+// the bytes it is, UTF-8 or not.
 StringHolder project_picture_path(GKeyFile *project, const char *project_path);
 
 // The project's base colour by its low four bits, as every colour number counts; none when

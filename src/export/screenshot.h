@@ -11,7 +11,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
 
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 inline constexpr int screenshot_width = 384;
 inline constexpr int screenshot_height = 272;

@@ -21,19 +21,27 @@ void put_word(std::vector<guint8> &program, std::size_t at, guint32 word)
 }
 
 // The decruncher's time for n image bytes in `items` items and a stream of `stream` bytes,
-// as fitted to runs in the C64 model with the display on (within 3%): about 15.5 cycles a
-// byte, 183 an item and 25 a stream byte.
+// as fitted to runs in the C64 model with the display on (within 3%): about 15.3 cycles a
+// byte, 175 an item and 25 a stream byte.
 std::size_t decrunch_cycles(std::size_t n, std::size_t items, std::size_t stream)
 {
-    return (1554 * n + 18340 * items + 2490 * stream) / 100;
+    return (1531 * n + 17490 * items + 2500 * stream) / 100;
 }
 
-// The decruncher's time an image byte may take: 900,000 cycles for a multicolour picture
-// with bars, less the model's error. Where the cheapest parse would be slower, the data is
-// parsed again at a higher item cost, which takes out the items that save the least; each
-// 8 of item cost take about 1.5% off the time of a busy picture. Later steps grow, so that
-// an image that stays slow is parsed a few times only.
-constexpr std::size_t decrunch_budget_per_byte = 55;
+// The time the decruncher may take for n image bytes from a stream of `stream` bytes: 20
+// cycles an image byte and 101 a stream byte, at most 57 an image byte (about 920,000
+// cycles for a multicolour picture with bars). The decruncher's time grows with its items
+// rather than with its stream; the stream's part keeps a picture of many short items from
+// taking much longer for each stream byte than other pictures do.
+std::size_t decrunch_budget(std::size_t n, std::size_t stream)
+{
+    return std::min(57 * n, 20 * n + 101 * stream);
+}
+
+// Where the cheapest parse would be slower, the data is parsed again at a higher item
+// cost, which takes out the items that save the least. The first step goes about as far as
+// the time is over the budget; later steps grow, so that an image that stays slow is
+// parsed a few times only.
 constexpr unsigned item_cost_step = 8;
 constexpr unsigned max_item_cost = 512;
 
@@ -45,14 +53,14 @@ constexpr unsigned max_item_cost = 512;
 // Images that would unpack slowly are parsed for fewer items.
 std::vector<guint8> sfx_stream(std::span<const guint8> reversed)
 {
-    const std::size_t n = reversed.size(), budget = decrunch_budget_per_byte * n;
+    const std::size_t n = reversed.size();
     CrunchParseHolder parse = crunch_parse_new(reversed);
     for (unsigned item_cost = crunch_item_cost; item_cost < max_item_cost;) {
-        const std::size_t cycles = decrunch_cycles(n, crunch_item_count(*parse),
-                                                   crunch_write(*parse, reversed, 0).size());
+        const std::size_t stream = crunch_write(*parse, reversed, 0).size();
+        const std::size_t budget = decrunch_budget(n, stream);
+        const std::size_t cycles = decrunch_cycles(n, crunch_item_count(*parse), stream);
         if (cycles <= budget)
             break;
-        // The first step goes about as far as the time is over the budget.
         const std::size_t over = (cycles - budget) * 100 / budget + 1;
         item_cost += item_cost == crunch_item_cost
                          ? static_cast<unsigned>(over) * item_cost_step * 2 / 3

@@ -12,8 +12,9 @@
 #include <glib.h>
 
 // The BASIC line, the mover and the decruncher as decruncher.asm assembles them; sfx_build
-// puts the stream after the BASIC line and sets their operands.
-constexpr std::size_t sfx_head_size = 258;
+// puts the stream after the BASIC line and sets their operands. The build checks every
+// address below that the assembler source has a label for against its symbol list.
+constexpr std::size_t sfx_head_size = 257;
 extern const std::array<guint8, sfx_head_size> code_decruncher_head;
 
 constexpr guint16 sfx_load_address = 0x0801;
@@ -29,8 +30,8 @@ constexpr std::size_t sfx_mover_source = 3;
 constexpr guint16 sfx_decruncher_address = 0xCE00;
 constexpr guint16 sfx_decruncher_stream_end_high = 0xCE0A;
 constexpr guint16 sfx_decruncher_stream_end_low = 0xCE0E;
-constexpr guint16 sfx_decruncher_image_end = 0xCED4;  // the image's last address
-constexpr guint16 sfx_decruncher_head = 0xCEDA;       // the image's first 13 bytes
+constexpr guint16 sfx_decruncher_image_end = 0xCE7D;  // the image's last address
+constexpr guint16 sfx_decruncher_head = 0xCED9;       // the image's first 13 bytes
 // The image, and the whole program while it unpacks, must end by this address: the
 // decruncher runs with the BASIC ROM banked in, which hides the RAM above it from reads.
 constexpr guint16 sfx_image_end_limit = 0xA000;

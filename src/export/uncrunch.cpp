@@ -33,10 +33,10 @@ struct Reader {
         return (bits >> count) & 1;
     }
 
-    // An interleaved gamma code; values beyond the end code count as an overrun.
-    unsigned gamma()
+    // An interleaved gamma code, or its rest after the bits `value` holds; values beyond
+    // the end code count as an overrun.
+    unsigned gamma(unsigned value = 1)
     {
-        unsigned value = 1;
         while (bit() && !overrun) {
             value = value << 1 | bit();
             if (value > crunch_end_code) {
@@ -90,8 +90,10 @@ bool unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t> &out
                 return false;
             if (high == crunch_end_code)
                 return true;
-            offset = (high - 1) * 256 + in.byte() + 1;
-            length = in.gamma() + 1;
+            const unsigned low = in.byte();
+            offset = (high - 1) * 128 + (low >> 1) + 1;
+            // The length's gamma code, its first pair implied but for its second bit.
+            length = in.gamma(2 | (low & 1));
             last_offset = offset;
         } else {
             offset = last_offset;

@@ -8,10 +8,10 @@
 
 #include <glib.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "core/picture_data.h"
 #include "export/extras.h"
-#include "raster/bars.h"
 
 struct Work {
     std::string picture_path;  // the picture's file, as the picture or the project names it

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The two line arrays and the two line selections, and the operations on them that the
-// mouse, the keys and the exports share: entry access, the export table, the mouse
-// selection, the selection movements and the block repetition.
+// mouse and the keys share: entry access, the mouse selection, the selection movements and
+// the block repetition; and the drawing of a side strip in compact mode.
 #include "raster/rasterarray.h"
 
 #include <algorithm>
@@ -12,12 +12,6 @@ namespace {
 int rasterarray_wrap_index(int index)
 {
     return (index % raster_lines + raster_lines) % raster_lines;
-}
-
-void rasterarray_get_bars(int side, guint8 *table, int base_color)
-{
-    bars_get_table(rasterarray_bars(), side, base_color,
-                   std::span<guint8, picture_height>(table, picture_height));
 }
 
 // Every negative entry is the same "no bar", whatever value a project file gave it.
@@ -51,6 +45,16 @@ void rasterarray_button_press(int side, int row, guint state, int double_click)
             selection.end++;
         selection.active = 1;
     }
+}
+
+// A band for every line with a bar, the dark gutter on the strip's outer edge and the white
+// selection marker inside it.
+void rasterarray_render_lines(int side, cairo_t *cr, int mark, const ScreenLook &look)
+{
+    std::optional<RasterLineRange> marked;
+    if (mark == 1)
+        marked = rasterarray_selected_lines(side);
+    bars_draw_side(cr, look, rasterarray_bars(), side, marked);
 }
 
 }  // namespace
@@ -105,16 +109,6 @@ void rasterarray_delete_all_bars()
 {
     colors_left.fill(raster_no_bar);
     colors_right.fill(raster_no_bar);
-}
-
-void rasterarray_get_bars_left(guint8 *table, int base_color)
-{
-    rasterarray_get_bars(side_left, table, base_color);
-}
-
-void rasterarray_get_bars_right(guint8 *table, int base_color)
-{
-    rasterarray_get_bars(side_right, table, base_color);
 }
 
 void rasterarray_button_press_left(int row, guint state, int double_click)
@@ -210,4 +204,14 @@ int rasterarray_expand_selection(int side)
     for (int line = block.last + 1; line <= last_editable_line; line++)
         colors[line] = colors[block.first + (line - block.last - 1) % length];
     return 1;
+}
+
+void rasterarray_render_lines_left(cairo_t *cr, int mark, const ScreenLook &look)
+{
+    rasterarray_render_lines(side_left, cr, mark, look);
+}
+
+void rasterarray_render_lines_right(cairo_t *cr, int mark, const ScreenLook &look)
+{
+    rasterarray_render_lines(side_right, cr, mark, look);
 }

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Compact input mode in the window: the line arrays of both side borders, the per-side line
-// selection, keyboard and mouse editing, drawing and the automatic extension. The arrays'
-// data and its operations are those of bars.h.
+// selection, keyboard and mouse editing and drawing. The arrays' data and its operations
+// are those of bars.h.
 // Side arguments are 1 for the left border and 0 for the right border.
 #pragma once
 
 #include <gtk/gtk.h>
 
+#include "bars/bars.h"
 #include "core/geometry.h"
 #include "picture/frame.h"
-#include "raster/bars.h"
 
 // Indexed by raster line; only lines 51..250 are ever edited, the rest stay raster_no_bar.
 extern RasterLineColors colors_left, colors_right;
@@ -33,11 +33,6 @@ RasterLineRange rasterarray_selected_lines(int side);
 int rasterarray_get_color_at_index(int side, int index);
 void rasterarray_set_color_at_index(int side, int index, int value);
 void rasterarray_delete_all_bars();
-
-// Fills the 200-byte export table, one colour per raster line 51..250, the base colour
-// where a line has no bar.
-void rasterarray_get_bars_left(guint8 *table, int base_color);
-void rasterarray_get_bars_right(guint8 *table, int base_color);
 
 // `row` is the picture row under the pointer (0 = raster line 51), `state` the event's
 // unmasked modifiers.
@@ -74,16 +69,6 @@ int rasterarray_key_press_right(guint keyval, guint state);
 // with `mark` 1 the selection marker too.
 void rasterarray_render_lines_left(cairo_t *cr, int mark, const ScreenLook &look);
 void rasterarray_render_lines_right(cairo_t *cr, int mark, const ScreenLook &look);
-void rasterarray_mark_selection(int side, cairo_t *cr, const ScreenLook &look);
 
 // Both arrays as bars of the compact form.
 Bars rasterarray_bars();
-
-// The project file's "left" and "right" groups: the runs of equal entries on lines
-// 51..250 as bars, and the arrays rebuilt from the bars there (all lines cleared first).
-void rasterarray_dump_models_to_key_file(GKeyFile *key_file);
-void rasterarray_fill_models_from_key_file(GKeyFile *key_file);
-
-// Rewrites lines 51..250 of both arrays from the picture's edge columns, whose colours
-// `palette` names.
-void rasterarray_expand_picture(GdkPixbuf *picture, int base_color, int palette);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The two bar lists and their tree views: set-up, sort order, row access, adding with the
-// gap search, removing, deleting all, the export table and the list visitors. The Color
-// column shows each bar's colour as a swatch in the palette the shell last set.
+// gap search, removing, deleting all, the list visitors and the drawing of a border area in
+// extended mode. The Color column shows each bar's colour as a swatch in the palette the
+// shell last set.
 #include "raster/rastermodel.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include "core/geometry.h"
 #include "core/holders.h"
 #include "picture/palette.h"
-#include "raster/rasterarray.h"
 
 GtkListStore *model_rasters_left = nullptr;
 GtkListStore *model_rasters_right = nullptr;
@@ -104,12 +104,6 @@ void rastermodel_add_bar(GtkListStore *list)
             return;
     }
     rastermodel_append_bar(list, {line, 1, new_bar_color});
-}
-
-void rastermodel_get_bars(GtkListStore *list, guint8 *table, int default_color)
-{
-    bars_get_table(rastermodel_bars(), rastermodel_side_of(list), default_color,
-                   std::span<guint8, picture_height>(table, picture_height));
 }
 
 }  // namespace
@@ -312,14 +306,39 @@ Bars rastermodel_bars()
     return bars;
 }
 
-void rastermodel_get_bars_left(guint8 *table, int default_color)
+std::optional<RasterLineRange> rastermodel_selected_lines(GtkListStore *list)
 {
-    rastermodel_get_bars(model_rasters_left, table, default_color);
+    GtkTreeIter iter;
+    if (!rastermodel_get_selected_iter(rastermodel_treeview_of(list), &iter))
+        return std::nullopt;
+    const RasterBar bar = rastermodel_get_bar(GTK_TREE_MODEL(list), &iter);
+    return RasterLineRange{bar.start, bar.start + bar.height - 1};
 }
 
-void rastermodel_get_bars_right(guint8 *table, int default_color)
+namespace {
+
+// The bars of the side's list in list order, the dark strip on the outer edge and the white
+// marker beside the selected bar. A later bar paints over an earlier one, so where bars
+// overlap the larger start line shows.
+void rastermodel_render_lines(GtkListStore *list, cairo_t *cr, int mark, const ScreenLook &look)
 {
-    rastermodel_get_bars(model_rasters_right, table, default_color);
+    const int side = rastermodel_side_of(list);
+    Bars bars = bars_new(BarForm::lists);
+    bars.sides[side].list = rastermodel_get_all_bars(list);
+    bars_draw_side(cr, look, bars, side,
+                   mark == 1 ? rastermodel_selected_lines(list) : std::nullopt);
+}
+
+}  // namespace
+
+void rastermodel_render_lines_left(cairo_t *cr, int mark, const ScreenLook &look)
+{
+    rastermodel_render_lines(model_rasters_left, cr, mark, look);
+}
+
+void rastermodel_render_lines_right(cairo_t *cr, int mark, const ScreenLook &look)
+{
+    rastermodel_render_lines(model_rasters_right, cr, mark, look);
 }
 
 gboolean gtk_tree_model_iter_previous(GtkTreeModel *model, GtkTreeIter *iter)

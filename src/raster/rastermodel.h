@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Extended input mode in the window: the two sorted bar lists with their tree views, their
-// editing and drawing, and the conversion to and from the line arrays of compact input
-// mode. The lists' data and its operations are those of bars.h.
+// editing and drawing. The lists' data and its operations are those of bars.h.
 #pragma once
 
 #include <memory>
@@ -10,8 +9,8 @@
 
 #include <gtk/gtk.h>
 
+#include "bars/bars.h"
 #include "picture/frame.h"
-#include "raster/bars.h"
 
 enum { RASTERBAR_COLUMN_LINE, RASTERBAR_COLUMN_HEIGHT, RASTERBAR_COLUMN_COLOR, RASTERBAR_COLUMNS };
 
@@ -30,7 +29,7 @@ gint rastermodel_sort_iter_compare_func(GtkTreeModel *model, GtkTreeIter *a, Gtk
 
 // The tree view that shows `list`: the left one for model_rasters_left, else the right one.
 GtkTreeView *rastermodel_treeview_of(GtkListStore *list);
-// The border whose bars `list` holds: side_left (rasterarray.h) for model_rasters_left,
+// The border whose bars `list` holds: side_left (bars.h) for model_rasters_left,
 // else side_right.
 int rastermodel_side_of(GtkListStore *list);
 // The selected row of `treeview`; FALSE unless exactly one row is selected.
@@ -60,11 +59,6 @@ void rastermodel_add_bar_right();
 void rastermodel_remove_bar_left();
 void rastermodel_remove_bar_right();
 void rastermodel_delete_all_bars();
-
-// Fills the 200-byte export table, one colour per raster line 51..250: the colour of the
-// last bar in list order that covers the line, else the default colour.
-void rastermodel_get_bars_left(guint8 *table, int default_color);
-void rastermodel_get_bars_right(guint8 *table, int default_color);
 
 // List visitors; FALSE goes on, TRUE stops the walk.
 gboolean rastermodel_foreach_find_last_used_line(GtkTreeModel *model, GtkTreePath *path,
@@ -98,31 +92,11 @@ void rastermodel_button_press_right(int row);
 // zoom; with `mark` 1 the marker beside the selected bar too.
 void rastermodel_render_lines_left(cairo_t *cr, int mark, const ScreenLook &look);
 void rastermodel_render_lines_right(cairo_t *cr, int mark, const ScreenLook &look);
-void rastermodel_mark_selection(GtkTreeView *treeview, GtkTreeModel *model, cairo_t *cr,
-                                const ScreenLook &look);
 // The lines the selected bar of `list` covers, or nothing without one selected.
 std::optional<RasterLineRange> rastermodel_selected_lines(GtkListStore *list);
 
 // Both lists as bars of the extended form.
 Bars rastermodel_bars();
-
-// Rebuilds both bar lists from the line arrays, one bar per run of equal entries.
-void rastermodel_fill_models_from_arrays();
-void rastermodel_fill_models_from_arrays_inner(GtkListStore *list);
-// Rebuilds both line arrays from the bar lists; lines in the base colour get no bar.
-void rastermodel_fill_arrays_from_models(int base_color);
-void rastermodel_fill_arrays_from_models_inner(GtkListStore *list, int base_color);
-
-// The project file's "left" and "right" groups: every row of both lists in list order, and
-// both lists rebuilt from the entries there that lie on the picture's lines.
-void rastermodel_dump_models_to_key_file(GKeyFile *key_file);
-void rastermodel_fill_models_from_key_file(GKeyFile *key_file);
-
-// Appends one bar per run of equal edge pixels not in the base colour, to both lists; the
-// edge pixels' colours are those of `palette`.
-void rastermodel_expand_picture(GdkPixbuf *picture, int base_color, int palette);
-void rastermodel_expand_picture_inner(GtkListStore *list, GdkPixbuf *picture, int base_color,
-                                      int palette);
 
 // Queues a redraw of both side borders after a cell was edited, as module init was told.
 void rastermodel_update_post_editing();

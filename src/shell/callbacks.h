@@ -13,21 +13,28 @@ void set_zoom_level();
 gboolean callbacks_picture_gate();
 
 // The open flows of the File menu after the chooser, for a file named otherwise (on the
-// command line): each opens `path` and tells the user how it went.
+// command line): each opens `path` and tells the user how it went; a project with
+// `as_new_work` as project_open_file opens it.
 void callbacks_open_picture_file(const char *path);
-void callbacks_open_project_file(const char *path);
+void callbacks_open_project_file(const char *path, bool as_new_work = false);
 
-// Opens `path` as the editor opens a file named on its command line: a project as a
-// project, anything else as a picture; its folder becomes the choosers' remembered one.
+// Opens `path` as the editor opens a file named on its command line, as a new work: a
+// project as the work, anything else as a picture with no bars and no project; its folder
+// becomes the choosers' remembered one.
 void callbacks_open_file(const char *path);
-// The same for a file chosen from the recent files or dropped on the window, after the
-// question about unsaved changes.
+// The same for a file chosen from the recent files or dropped on the window: a picture that
+// does not decode is reported and changes nothing; otherwise the question about unsaved
+// changes comes first.
 void callbacks_open_file_asking(const char *path);
 
-// Before the work is dropped (quitting, opening or starting a project): with unsaved changes
-// asks whether to save them. TRUE when the caller may go on: there were none, the user chose
-// to close without saving, or saved them.
-gboolean callbacks_may_drop_changes();
+// What comes once the work is dropped, which the question about unsaved changes names.
+enum class CallbacksNext { closing, opening_file, opening_project, new_project };
+
+// Before the work is dropped for `next` (quitting, opening the file at `next_path`, opening
+// or starting a project): with unsaved changes asks whether to save them, offering Save only
+// when the work can be saved. TRUE when the caller may go on: there were none, the user
+// chose to close without saving, or saved them.
+gboolean callbacks_may_drop_changes(CallbacksNext next, const char *next_path = nullptr);
 
 // A drop on the main window: one project or picture opens as callbacks_open_file_asking
 // opens it; for anything else the status bar says why it was not opened.
@@ -94,6 +101,8 @@ void on_menuitem_reload_picture_activate(GtkMenuItem *menuitem, gpointer user_da
 void on_menuitem_export_to_png_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_export_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_export_builtin_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_export_tables_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_export_d64_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_quit_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_undo_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_redo_activate(GtkMenuItem *menuitem, gpointer user_data);
@@ -110,6 +119,8 @@ void on_menuitem_zoom_3x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_zoom_4x_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_reencode_graphics_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_emulator_program_activate(GtkMenuItem *menuitem, gpointer user_data);
+// As the Preferences menu opens: its emulator item names the program Run in emulator starts.
+void on_menuitem_preferences_menu_map(GtkWidget *menu, gpointer user_data);
 void on_menuitem_emulator_pal_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_emulator_ntsc_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_emulator_ntsc_old_activate(GtkMenuItem *menuitem, gpointer user_data);

@@ -6,8 +6,6 @@
 #include "core/geometry.h"
 #include "core/holders.h"
 #include "raster/bars_window.h"
-#include "raster/rasterarray.h"
-#include "raster/rastermodel.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/options.h"
@@ -35,32 +33,12 @@ int picture_row_at(double y)
     return row - horiz_border_height;
 }
 
-// Compact mode shows no numbers, so the status bar names the cursor's line and its colour.
-void report_cursor_line(int side)
+// The status bar's answer to a click or key in a border, when the bars window has one.
+void report_status(int side, std::optional<int> clicked_row)
 {
-    const int line = rasterarray_selection(side).end;
-    const int color = rasterarray_get_color_at_index(side, line);
-    const StringHolder text(color < 0 ? g_strdup_printf(_("Line %d: no bar"), line)
-                                      : g_strdup_printf(_("Line %d: colour %d"), line, color));
-    controls_report_info(text.get());
-}
-
-// A click in extended mode selects the bar under it; where there is none, the status bar
-// says how to make one rather than leave the click without an answer.
-void report_click_without_bar(int side, int row)
-{
-    const int line = row + first_editable_line;
-    if (line < first_editable_line || line > last_editable_line)
-        return;
-    const Bars bars = bars_window_get(BarForm::lists);
-    if (bars_list_color_of_line(bars.sides[side].list, line))
-        return;
-    const StringHolder text(g_strdup_printf(
-        side == side_left
-            ? _("No bar on line %d: add one with the toolbar's Add button for the left border")
-            : _("No bar on line %d: add one with the toolbar's Add button for the right border"),
-        line));
-    controls_report_info(text.get());
+    const std::string text = bars_window_status(state_bars_form(), side, clicked_row);
+    if (!text.empty())
+        controls_report_info(text.c_str());
 }
 
 gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *event)
@@ -74,10 +52,7 @@ gboolean border_button_press(int side, GtkWidget *area, const GdkEventButton *ev
     const int row = picture_row_at(event->y);
     focus(area);
     bars_window_button_press(state_bars_form(), side, row, event->state, double_press ? 1 : 0);
-    if (state_bars_form() == BarForm::lines)
-        report_cursor_line(side);
-    else
-        report_click_without_bar(side, row);
+    report_status(side, row);
     screen_queue_redraw(area);
     return TRUE;
 }
@@ -103,25 +78,24 @@ gboolean border_key_press(int side, GtkWidget *area, const GdkEventKey *event)
     if (!picture_loaded)
         return TRUE;
     const guint state = event->state & editor_modifiers;
-    const RasterLineRange lines = rasterarray_selected_lines(side);
+    const int lines = bars_window_lines_to_paint(state_bars_form(), side);
     undo_begin();
     if (bars_window_key_press(state_bars_form(), side, event->keyval, state) == 1) {
-        undo_commit(key_action(event->keyval), lines.last - lines.first + 1);
+        undo_commit(key_action(event->keyval), lines);
         screen_queue_redraw(area);
     }
-    if (state_bars_form() == BarForm::lines)
-        report_cursor_line(side);
+    report_status(side, std::nullopt);
     return TRUE;
 }
 
 // A toolbar command on one side's bar list: behind the picture gate, one step, then that
 // side's border shows the change.
-void bar_list_command(void (*command)(), UndoAction action, GtkWidget *border)
+void bar_list_command(void (*command)(int side), int side, UndoAction action, GtkWidget *border)
 {
     if (!callbacks_picture_gate())
         return;
     undo_begin();
-    command();
+    command(side);
     undo_commit(action);
     screen_queue_redraw(border);
 }
@@ -202,23 +176,24 @@ void on_menuitem_select_right_border_activate(GtkMenuItem *, gpointer)
 
 void on_toolbutton_add_bar_left_clicked(GtkToolButton *, gpointer)
 {
-    bar_list_command(rastermodel_add_bar_left, UndoAction::add_bar, drawingarea_left_border);
+    bar_list_command(bars_window_add_bar, side_left, UndoAction::add_bar, drawingarea_left_border);
 }
 
 void on_toolbutton_remove_bar_left_clicked(GtkToolButton *, gpointer)
 {
-    bar_list_command(rastermodel_remove_bar_left, UndoAction::remove_bar,
+    bar_list_command(bars_window_remove_bar, side_left, UndoAction::remove_bar,
                      drawingarea_left_border);
 }
 
 void on_toolbutton_add_bar_right_clicked(GtkToolButton *, gpointer)
 {
-    bar_list_command(rastermodel_add_bar_right, UndoAction::add_bar, drawingarea_right_border);
+    bar_list_command(bars_window_add_bar, side_right, UndoAction::add_bar,
+                     drawingarea_right_border);
 }
 
 void on_toolbutton_remove_bar_right_clicked(GtkToolButton *, gpointer)
 {
-    bar_list_command(rastermodel_remove_bar_right, UndoAction::remove_bar,
+    bar_list_command(bars_window_remove_bar, side_right, UndoAction::remove_bar,
                      drawingarea_right_border);
 }
 
@@ -233,7 +208,7 @@ void on_toolbutton_delete_all_bars_clicked(GtkToolButton *, gpointer)
     if (!controls_get_user_confirmation(question.get()))
         return;
     undo_begin();
-    rastermodel_delete_all_bars();
+    bars_window_delete_all_bars();
     undo_commit(UndoAction::delete_all_bars);
     screen_queue_redraw_side_borders();
 }

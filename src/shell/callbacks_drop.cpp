@@ -5,10 +5,9 @@
 
 #include "core/holders.h"
 #include "export/project_file.h"
-#include "picture/hiresdecoder.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
-#include "shell/options.h"
+#include "shell/loading.h"
 
 namespace {
 
@@ -21,15 +20,7 @@ void refuse(const char *reason)
 // TRUE when `path` is a file the editor opens: a project, or a picture it decodes.
 bool is_openable(const char *path)
 {
-    if (project_is_project_file(path))
-        return true;
-    GdkPixbuf *decoded_pixbuf = nullptr;
-    GError *error = nullptr;
-    const bool decoded = hiresdecoder_decode_hires_screen_file(path, 0, options_palette,
-                                                               &decoded_pixbuf, nullptr, &error);
-    const PixbufHolder pixbuf{decoded_pixbuf};
-    g_clear_error(&error);
-    return decoded;
+    return project_is_project_file(path) || loading_check_picture(path, nullptr);
 }
 
 // Opens the one file the URIs name, or says why there is none to open.

@@ -146,11 +146,14 @@ void on_menuitem_reencode_graphics_activate(GtkMenuItem *menuitem, gpointer)
 }
 
 // The chooser's Cancel keeps the emulator as it is; its "Look on PATH" lets it be looked
-// for on the PATH again.
+// for on the PATH again. It starts at the program in use, the chosen one or the one found
+// on the PATH.
 void on_menuitem_emulator_program_activate(GtkMenuItem *, gpointer)
 {
+    const StringHolder in_use(emulator_find_program(options_emulator_program, nullptr));
     char *chosen = nullptr;
-    switch (fileopen_choose_emulator_program(options_emulator_program, &chosen)) {
+    switch (fileopen_choose_emulator_program(in_use ? in_use.get() : options_emulator_program,
+                                             &chosen)) {
     case FileopenEmulatorChoice::cancelled:
         return;
     case FileopenEmulatorChoice::program: {
@@ -171,6 +174,25 @@ void on_menuitem_emulator_program_activate(GtkMenuItem *, gpointer)
     }
     }
     options_save_to_file();
+}
+
+void on_menuitem_preferences_menu_map(GtkWidget *, gpointer)
+{
+    GtkWidget *item = lookup_widget(window_main, "menuitem_emulator_program");
+    if (!item)
+        return;
+    const StringHolder in_use(emulator_find_program(options_emulator_program, nullptr));
+    if (!in_use) {
+        gtk_menu_item_set_label(GTK_MENU_ITEM(item), _("Emulator pro_gram..."));
+        return;
+    }
+    // The name's own underscores are no mnemonics.
+    const StringHolder name(g_filename_display_basename(in_use.get()));
+    gchar **parts = g_strsplit(name.get(), "_", -1);
+    const StringHolder escaped(g_strjoinv("__", parts));
+    g_strfreev(parts);
+    const StringHolder label(g_strdup_printf(_("Emulator pro_gram (%s)..."), escaped.get()));
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item), label.get());
 }
 
 void on_menuitem_emulator_pal_activate(GtkMenuItem *menuitem, gpointer)

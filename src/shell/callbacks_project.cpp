@@ -4,14 +4,12 @@
 // Saving needs a picture; opening does not.
 #include <glib/gi18n.h>
 
-#include "core/geometry.h"
 #include "core/holders.h"
 #include "export/project_file.h"
-#include "raster/bars_window.h"
-#include "raster/rasterarray.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/fileopen.h"
+#include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/screen.h"
@@ -33,37 +31,60 @@ void save_project()
         choose_name_and_save_project_to_file();
 }
 
-// The work as the editor starts with it: no picture, no bars, base colour 0, no project.
-void start_new_project()
+// The question before the work is dropped for `next`: it names the project that Save writes,
+// or without one the picture whose work Save makes a project of, and what comes next.
+StringHolder save_question(CallbacksNext next, const char *next_path)
 {
-    bars_window_set(bars_new(state_bars_form()));
-    for (int side : {side_left, side_right}) {
-        RasterSelection selection = rasterarray_selection(side);
-        selection.start = first_editable_line;
-        selection.end = first_editable_line;
-        selection.active = 0;
+    const char *project = utf8_path_and_filename_project;
+    const StringHolder work(
+        g_filename_display_basename(project ? project : utf8_path_and_filename_picture));
+    const char *format = nullptr;
+    switch (next) {
+    case CallbacksNext::closing:
+        format = project ? _("Save changes to \"%s\" before closing?")
+                         : _("Save the work on \"%s\" as a project before closing?");
+        break;
+    case CallbacksNext::opening_file: {
+        const StringHolder file(g_filename_display_basename(next_path));
+        return StringHolder(g_strdup_printf(
+            project ? _("Save changes to \"%s\" before opening \"%s\"?")
+                    : _("Save the work on \"%s\" as a project before opening \"%s\"?"),
+            work.get(), file.get()));
     }
-    border_color_index = 0;
-    program_extras = {};
-    callbacks_show_extras();
-    picture_loaded = 0;
-    g_clear_object(&pixbuf_picture);
-    picture_data = {};
-    g_clear_pointer(&utf8_path_and_filename_picture, g_free);
-    g_clear_pointer(&utf8_path_and_filename_project, g_free);
-    undo_clear();
-    unsaved_mark_saved(nullptr);
-    controls_update_main_statusbar("");
-    screen_queue_redraw_all();
+    case CallbacksNext::opening_project:
+        format = project ? _("Save changes to \"%s\" before opening another project?")
+                         : _("Save the work on \"%s\" as a project before opening another "
+                             "project?");
+        break;
+    case CallbacksNext::new_project:
+        format = project ? _("Save changes to \"%s\" before starting a new project?")
+                         : _("Save the work on \"%s\" as a project before starting a new "
+                             "project?");
+        break;
+    }
+    return StringHolder(g_strdup_printf(format, work.get()));
+}
+
+// Why the work cannot be saved now, or none when it can: a project is saved with its picture.
+const char *why_not_saveable()
+{
+    if (picture_loaded == 1)
+        return nullptr;
+    if (loading_project_picture_missing())
+        return _("The project's picture could not be opened, so the changes cannot be saved "
+                 "now. To keep them, choose Cancel and give the project a picture with Load "
+                 "picture (F3).");
+    return _("No picture is loaded, so the changes cannot be saved now. To keep them, choose "
+             "Cancel and load a picture with Load picture (F3).");
 }
 
 }  // namespace
 
-gboolean callbacks_may_drop_changes()
+gboolean callbacks_may_drop_changes(CallbacksNext next, const char *next_path)
 {
     if (!unsaved_changes())
         return TRUE;
-    switch (controls_ask_save_changes()) {
+    switch (controls_ask_save_changes(save_question(next, next_path).get(), why_not_saveable())) {
     case ControlsSaveAnswer::drop:
         return TRUE;
     case ControlsSaveAnswer::cancel:
@@ -76,10 +97,10 @@ gboolean callbacks_may_drop_changes()
     return !unsaved_changes();
 }
 
-void callbacks_open_project_file(const char *path)
+void callbacks_open_project_file(const char *path, bool as_new_work)
 {
     GError *error = nullptr;
-    if (!project_open_file(path, &error)) {
+    if (!project_open_file(path, &error, as_new_work)) {
         controls_report_error(error->message);
         g_error_free(error);
     }
@@ -90,28 +111,44 @@ void callbacks_open_file(const char *path)
     const StringHolder absolute(g_canonicalize_filename(path, nullptr));
     g_free(options_picture_dir_string);
     options_picture_dir_string = g_path_get_dirname(absolute.get());
-    if (project_is_project_file(path))
-        callbacks_open_project_file(path);
-    else
-        callbacks_open_picture_file(path);
+    if (project_is_project_file(path)) {
+        callbacks_open_project_file(path, true);
+        return;
+    }
+    // A picture opened as a file is a new work of its own, which has nothing to save yet.
+    project_start_new_work();
+    picture_loaded = open_picture(path, 1);
+    undo_clear();
+    unsaved_mark_saved(nullptr);
+    screen_queue_redraw_all();
+    if (picture_loaded == 1)
+        controls_report_info(_("Picture opened"));
+    options_save_to_file();
 }
 
 void callbacks_open_file_asking(const char *path)
 {
-    if (callbacks_may_drop_changes())
+    // A picture that does not decode is reported before anything is asked, and the work stays.
+    GError *error = nullptr;
+    if (!project_is_project_file(path) && !loading_check_picture(path, &error)) {
+        controls_report_error(error->message);
+        g_error_free(error);
+        return;
+    }
+    if (callbacks_may_drop_changes(CallbacksNext::opening_file, path))
         callbacks_open_file(path);
 }
 
 void on_menuitem_new_project_activate(GtkMenuItem *, gpointer)
 {
-    if (callbacks_may_drop_changes())
-        start_new_project();
+    if (callbacks_may_drop_changes(CallbacksNext::new_project))
+        project_start_new_work();
 }
 
 // Asked before the chooser, so that saving first is still possible.
 void on_menuitem_open_project_activate(GtkMenuItem *, gpointer)
 {
-    if (!callbacks_may_drop_changes())
+    if (!callbacks_may_drop_changes(CallbacksNext::opening_project))
         return;
     char *chosen = nullptr;
     if (fileopen_open_project_file(&chosen))

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The main window as a whole: the order in which it offers keys to its menus, and leaving
-// the editor by the Quit command or by closing the window, both confirmed (or, with unsaved
-// changes, asked whether to save them), both writing the settings once more.
+// The main window as a whole: the order in which it offers keys to its menus and borders, and
+// leaving the editor by the Quit command or by closing the window, both confirmed (or, with
+// unsaved changes, asked whether to save them), both writing the settings once more.
 #include <glib/gi18n.h>
 
+#include "raster/bars_window.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/options.h"
@@ -17,7 +18,7 @@ namespace {
 gboolean confirm_quit()
 {
     if (unsaved_changes())
-        return callbacks_may_drop_changes();
+        return callbacks_may_drop_changes(CallbacksNext::closing);
     return controls_get_user_confirmation(_("Are you sure you want to quit?"));
 }
 
@@ -51,12 +52,23 @@ gboolean on_window_main_delete_event(GtkWidget *, GdkEvent *, gpointer)
     return FALSE;
 }
 
-// The toolkit lets a menu bar mnemonic win over an accelerator of the same key, so Alt+D,
-// the Pixcen palette, would open the Edit menu instead. Offering the key to the
-// accelerators first keeps every accelerator a menu shows; a key none of them takes, or
-// one whose item is insensitive, goes on to the mnemonics and the focus as before.
+// The toolkit lets a menu bar mnemonic win over an accelerator of the same key, so a
+// translation's mnemonic could hide an Alt accelerator of the palettes. Offering the key to the
+// accelerators first keeps every accelerator a menu shows. A colour key that would paint in the
+// focused side border comes next, since a border paints with it whatever the modifiers: so
+// Alt+E or Alt+T paint there instead of opening Edit or Tools. Any other key, one whose item is
+// insensitive, or a colour key with nothing to paint goes on to the mnemonics and the focus.
 gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer)
 {
     const auto mods = GdkModifierType(event->state & gtk_accelerator_get_default_mod_mask());
-    return gtk_accel_groups_activate(G_OBJECT(widget), gdk_keyval_to_lower(event->keyval), mods);
+    if (gtk_accel_groups_activate(G_OBJECT(widget), gdk_keyval_to_lower(event->keyval), mods))
+        return TRUE;
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(widget));
+    if (picture_loaded != 1 || !focus ||
+        (focus != drawingarea_left_border && focus != drawingarea_right_border))
+        return FALSE;
+    const int side = focus == drawingarea_left_border ? side_left : side_right;
+    if (!bars_window_paints_with_key(state_bars_form(), side, event->keyval))
+        return FALSE;
+    return gtk_widget_event(focus, reinterpret_cast<GdkEvent *>(event));
 }

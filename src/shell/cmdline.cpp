@@ -15,16 +15,18 @@
 #include <glib/gi18n.h>
 #include <gtk/gtk.h>
 
+#include "bars/bars.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "core/same_file.h"
 #include "export/cruncher.h"
+#include "export/disk.h"
 #include "export/executable.h"
 #include "export/image.h"
 #include "export/screenshot.h"
+#include "export/tables.h"
 #include "export/work.h"
 #include "picture/c64pixbufs.h"
-#include "raster/bars.h"
 #include "shell/callbacks.h"
 #include "shell/startup.h"
 
@@ -41,6 +43,10 @@ struct Options {
     gboolean version = FALSE;
     char *export_prg = nullptr;
     char *export_png = nullptr;
+    char *export_tables = nullptr;
+    char *table_format = nullptr;
+    char *load_address = nullptr;
+    char *export_d64 = nullptr;
     char *project = nullptr;
     char *picture = nullptr;
     char *base = nullptr;
@@ -62,7 +68,15 @@ struct ExportRequest {
     std::optional<ExportCruncher> cruncher;  // none named: the default of the program's folder
     BarForm form = BarForm::lists;           // the extended input mode, as a fresh editor's
     std::optional<int> song;                 // none named: the project's, or the tune's own
+    TableFormat table_format = TableFormat::binary;
+    std::optional<guint16> load_address;  // the binary tables' PRG header
 };
+
+// Whether the options ask for any export.
+bool exporting()
+{
+    return options.export_prg || options.export_png || options.export_tables || options.export_d64;
+}
 
 int report_usage_error(const std::string &message)
 {
@@ -92,14 +106,75 @@ int report_failure(const char *file, GError *error)
     return status_failed;
 }
 
+// An address 0 to 65535: hexadecimal after "$" or "0x", else decimal. A decimal number with
+// a leading 0 is refused: "0801" is more likely meant as $0801 than as 801.
+std::optional<guint16> parse_address(const char *text)
+{
+    int base = 10;
+    if (text[0] == '$') {
+        text += 1;
+        base = 16;
+    } else if (g_str_has_prefix(text, "0x") || g_str_has_prefix(text, "0X")) {
+        text += 2;
+        base = 16;
+    }
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long long value = g_ascii_strtoull(text, &end, guint(base));
+    if (errno != 0 || end == text || *end != '\0' || !g_ascii_isxdigit(text[0]) || value > 0xFFFF ||
+        (base == 10 && text[0] == '0' && text[1] != '\0'))
+        return std::nullopt;
+    return guint16(value);
+}
+
+// The format of the tables: the one named, else the one the target's ending tells; a PRG
+// file loads at the address given, else at the usual one.
+std::optional<std::string> check_table_options(ExportRequest &request)
+{
+    if (!options.export_tables) {
+        if (options.table_format || options.load_address)
+            return std::string(_("--table-format and --load-address are for --export-tables"));
+        return std::nullopt;
+    }
+    const TableEnding ending = tables_ending_of(options.export_tables);
+    if (options.table_format) {
+        const std::optional<TableFormat> format = tables_format_of_name(options.table_format);
+        if (!format)
+            return std::string(_("--table-format takes bin, acme, 64tass, kickass, ca65 or c"));
+        request.table_format = *format;
+    } else if (ending == TableEnding::binary || ending == TableEnding::program) {
+        request.table_format = TableFormat::binary;
+    } else if (ending == TableEnding::c) {
+        request.table_format = TableFormat::c;
+    } else if (ending == TableEnding::source) {
+        return std::string(_("Give --table-format acme, 64tass, kickass or ca65: the name's "
+                             "ending does not tell which assembler the source is for"));
+    } else {
+        return std::string(_("Give --table-format: only the endings .bin, .prg, .c and .h tell "
+                             "the tables' format"));
+    }
+    if (options.load_address) {
+        if (request.table_format != TableFormat::binary)
+            return std::string(_("--load-address is for the binary tables"));
+        request.load_address = parse_address(options.load_address);
+        if (!request.load_address)
+            return std::string(_("--load-address takes an address from 0 to 65535, such as "
+                                 "$C000 or 49152"));
+    } else if (request.table_format == TableFormat::binary && ending == TableEnding::program) {
+        request.load_address = tables_default_load_address;
+    }
+    return std::nullopt;
+}
+
 // Checks the export options; an error message when they do not fit together.
 std::optional<std::string> check_export_options(ExportRequest &request)
 {
-    if (!options.export_prg && !options.export_png) {
+    if (!exporting()) {
         if (options.project || options.picture || options.base || options.palette ||
             options.cruncher || options.reencode || options.input_mode || options.music ||
-            options.song)
-            return std::string(_("These options need --export-prg or --export-png"));
+            options.song || options.table_format || options.load_address)
+            return std::string(_("These options need --export-prg, --export-png, "
+                                 "--export-tables or --export-d64"));
         return std::nullopt;
     }
     if (!options.project == !options.picture)
@@ -144,6 +219,8 @@ std::optional<std::string> check_export_options(ExportRequest &request)
         else
             return std::string(_("--input-mode takes extended or compact"));
     }
+    if (const std::optional<std::string> problem = check_table_options(request))
+        return problem;
     if (!options.cruncher)
         return std::nullopt;
     if (g_str_equal(options.cruncher, "exomizer"))
@@ -183,37 +260,39 @@ bool load_work(const ExportRequest &request, Work &work)
     return read;
 }
 
-// The cruncher when none is named: the one in the program's folder if it is there.
+// The cruncher when none is named: the one in the program's folder if it is there, also
+// when it cannot be executed, which is then reported rather than passed over.
 ExportCruncher default_cruncher(const char *folder)
 {
     const StringHolder program(g_build_filename(folder, export_cruncher_name, nullptr));
-    return g_file_test(program.get(), G_FILE_TEST_IS_EXECUTABLE) ? ExportCruncher::outside
-                                                                  : ExportCruncher::none;
+    return g_file_test(program.get(), G_FILE_TEST_EXISTS) ? ExportCruncher::outside
+                                                           : ExportCruncher::none;
 }
 
-// FALSE, once reported, when a target is the picture, the project or the other target.
+// FALSE, once reported, when a target is the picture, the project or another target.
 bool check_targets(const Work &work)
 {
-    const struct {
-        const char *target;
-        const char *other;
-    } targets[] = {{options.export_prg, options.export_png}, {options.export_png, nullptr}};
-    for (const auto &t : targets) {
-        GError *error = nullptr;
-        if (t.target && !same_file_check_target(
-                            t.target, {work.picture_path.c_str(), options.project, t.other},
-                            &error)) {
-            report_failure(t.target, error);
-            return false;
+    const char *const targets[] = {options.export_prg, options.export_png, options.export_tables,
+                                   options.export_d64};
+    for (const char *target : targets) {
+        for (const char *other : targets) {
+            GError *error = nullptr;
+            if (target && !same_file_check_target(target,
+                                                  {work.picture_path.c_str(), options.project,
+                                                   other == target ? nullptr : other},
+                                                  &error)) {
+                report_failure(target, error);
+                return false;
+            }
         }
     }
     return true;
 }
 
-// The exports the options ask for. Both files are made complete beside their targets
-// before either replaces its target, so a failure leaves every target as it was; a target
-// that is one of the files the work is read from, or both targets in one, is refused
-// before anything is written.
+// The exports the options ask for. Every file is made complete beside its target before
+// any replaces its target, so a failure leaves every target as it was; a target that is one
+// of the files the work is read from, or two targets in one, is refused before anything is
+// written.
 int run_export(const ExportRequest &request, const char *argv0)
 {
     const StringHolder folder(startup_find_app_folder(argv0));
@@ -222,9 +301,11 @@ int run_export(const ExportRequest &request, const char *argv0)
     if (!load_work(request, work) || !check_targets(work))
         return status_failed;
 
-    std::optional<PendingFile> prg, png;
+    std::optional<PendingFile> prg, png, tables, disk;
     GError *error = nullptr;
-    if (options.export_prg) {
+    // The program of the PRG file and of the disk image, with the extras.
+    std::vector<guint8> image;
+    if (options.export_prg || options.export_d64) {
         const ExportKind kind = export_kind_of_format(work.picture.format);
         ProgramExtras extras = work.extras;
         if (options.music) {
@@ -239,9 +320,10 @@ int run_export(const ExportRequest &request, const char *argv0)
                                   _("--song is for a tune, and the project has none"));
         if (!extras_prepare(extras, kind, ready, &error))
             return report_failure(extras.music.c_str(), error);
-        const std::vector<guint8> image =
-            export_build_work_image(kind, work.picture, work.bars, work.base_color,
-                                    options.reencode != FALSE, ready);
+        image = export_build_work_image(kind, work.picture, work.bars, work.base_color,
+                                        options.reencode != FALSE, ready);
+    }
+    if (options.export_prg) {
         if (!export_prepare_program(prg.emplace(options.export_prg), image,
                                     request.cruncher.value_or(default_cruncher(folder.get())),
                                     folder.get(), &error))
@@ -251,9 +333,35 @@ int run_export(const ExportRequest &request, const char *argv0)
         !screenshot_prepare_png({work.pixbuf.get(), work.base_color, work.bars, request.palette},
                                 png.emplace(options.export_png), &error))
         return report_failure(options.export_png, error);
-    for (std::optional<PendingFile> *pending : {&prg, &png})
+    if (options.export_tables) {
+        ExportTable left, right;
+        export_get_tables(work.bars, work.base_color, left, right);
+        if (!tables.emplace(options.export_tables)
+                 .write(tables_build(request.table_format, left, right, work.base_color,
+                                     request.load_address),
+                        &error))
+            return report_failure(options.export_tables, error);
+    }
+    bool disk_name_changed = false;
+    std::string disk_name;
+    if (options.export_d64) {
+        disk_name = disk_name_of(options.project ? options.project : options.picture,
+                                 disk_name_changed);
+        if (!disk_prepare_image(disk.emplace(options.export_d64), image, disk_name,
+                                request.cruncher.value_or(ExportCruncher::builtin), folder.get(),
+                                &error))
+            return report_failure(options.export_d64, error);
+    }
+    for (std::optional<PendingFile> *pending : {&prg, &png, &tables, &disk})
         if (*pending && !(*pending)->commit(&error))
             return report_failure((*pending)->target.c_str(), error);
+    if (disk_name_changed) {
+        const StringHolder note(g_strdup_printf(_("The disk and its program are named \"%s\": a "
+                                                  "disk's name holds at most 16 characters, in "
+                                                  "upper case, of those PETSCII has"),
+                                                disk_name.c_str()));
+        report_about_file(options.export_d64, note.get());
+    }
     return 0;
 }
 
@@ -268,6 +376,19 @@ int cmdline_run(int *argc, char ***argv)
          N_("Export the work as a C64 program to OUT, without a window"), N_("OUT")},
         {"export-png", 0, 0, G_OPTION_ARG_FILENAME, &options.export_png,
          N_("Export the work as a PNG screenshot to OUT, without a window"), N_("OUT")},
+        {"export-tables", 0, 0, G_OPTION_ARG_FILENAME, &options.export_tables,
+         N_("Export the raster tables to OUT, without a window"), N_("OUT")},
+        {"table-format", 0, 0, G_OPTION_ARG_STRING, &options.table_format,
+         N_("The raster tables' format: bin, acme, 64tass, kickass, ca65 or c; without it the "
+            "ending of OUT tells (.bin, .prg, .c, .h)"),
+         N_("FORMAT")},
+        {"load-address", 0, 0, G_OPTION_ARG_STRING, &options.load_address,
+         N_("Begin the binary raster tables with this load address, as a PRG file (.prg: $C000 "
+            "without it)"),
+         N_("ADDRESS")},
+        {"export-d64", 0, 0, G_OPTION_ARG_FILENAME, &options.export_d64,
+         N_("Export the work as a C64 program on a disk image to OUT, without a window"),
+         N_("OUT")},
         {"project", 0, 0, G_OPTION_ARG_FILENAME, &options.project,
          N_("The project to export"), N_("FILE")},
         {"picture", 0, 0, G_OPTION_ARG_FILENAME, &options.picture,
@@ -282,7 +403,7 @@ int cmdline_run(int *argc, char ***argv)
          N_("NAME")},
         {"cruncher", 0, 0, G_OPTION_ARG_STRING, &options.cruncher,
          N_("The program's cruncher: exomizer (the default when it is in the program's "
-            "folder), builtin (the editor's own) or none"),
+            "folder; on a disk image builtin is), builtin (the editor's own) or none"),
          N_("NAME")},
         {"input-mode", 0, 0, G_OPTION_ARG_STRING, &options.input_mode,
          N_("How a project's bars are read: extended (the default) or compact, as the "
@@ -326,7 +447,7 @@ int cmdline_run(int *argc, char ***argv)
     ExportRequest request;
     if (const std::optional<std::string> problem = check_export_options(request))
         return report_usage_error(*problem);
-    if (options.export_prg || options.export_png)
+    if (exporting())
         return run_export(request, argv0);
 
     if (options.files && g_strv_length(options.files) > 1)

@@ -127,10 +127,15 @@ GtkWidget *create_dialog_yes_no_confirmation()
     return dialog;
 }
 
-gboolean controls_get_user_confirmation(const char *markup)
+gboolean controls_get_user_confirmation(const char *markup, bool default_no)
 {
     GtkWidget *dialog = create_dialog_yes_no_confirmation();
     gtk_label_set_markup(GTK_LABEL(lookup_widget(dialog, "label_yes_no_confirmation")), markup);
+    if (default_no) {
+        GtkWidget *no = lookup_widget(dialog, "button_yes_no_confirmation_no");
+        gtk_widget_grab_default(no);
+        gtk_widget_grab_focus(no);
+    }
     // No, Escape and closing the window all answer with something other than Yes.
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
@@ -180,18 +185,23 @@ void controls_update_main_window_title(const char *basename, bool modified)
     set_window_title(window_main, title.get(), modified);
 }
 
-ControlsSaveAnswer controls_ask_save_changes()
+ControlsSaveAnswer controls_ask_save_changes(const char *question, const char *cannot_save)
 {
     GtkWidget *dialog = gtk_message_dialog_new(
         GTK_WINDOW(window_main), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-        GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
-        _("Save changes to the project before closing?"));
+        GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", question);
     gtk_window_set_title(GTK_WINDOW(dialog), _("Unsaved changes"));
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    message_dialog_wrap_anywhere(GTK_MESSAGE_DIALOG(dialog));
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), _("Close _without Saving"), GTK_RESPONSE_NO,
-                           GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_SAVE,
-                           GTK_RESPONSE_YES, nullptr);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+                           GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, nullptr);
+    if (cannot_save) {
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", cannot_save);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    } else {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_SAVE, GTK_RESPONSE_YES);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+    }
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
     switch (response) {

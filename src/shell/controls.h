@@ -26,8 +26,9 @@ void controls_report_error(const char *message, const char *details = nullptr);
 // Shows `text` literally in a modal dialog of the given GtkMessageType; returns at once
 // with the dialog, which destroys itself when answered.
 GtkWidget *controls_show_message_dialog(const char *text, int kind);
-// Asks a yes/no question given in markup; TRUE only for Yes.
-gboolean controls_get_user_confirmation(const char *markup);
+// Asks a yes/no question given in markup; TRUE only for Yes. With `default_no` Return
+// answers No, for a question whose Yes gives something up.
+gboolean controls_get_user_confirmation(const char *markup, bool default_no = false);
 // Gives `window` the start title, the product name with the maker's notice, which the main
 // window shows until a file is opened; with `modified` led by "*", as for unsaved changes.
 void controls_set_start_window_title(GtkWidget *window, bool modified = false);
@@ -37,9 +38,11 @@ void controls_update_main_window_title(const char *basename, bool modified = fal
 
 // The answers to the question before unsaved changes are dropped.
 enum class ControlsSaveAnswer { drop, cancel, save };
-// Asks "Save changes to the project before closing?" with "Close without Saving", Cancel
-// and Save, the default; Escape and closing the dialog answer Cancel.
-ControlsSaveAnswer controls_ask_save_changes();
+// Asks `question` with "Close without Saving", Cancel and Save, the default; Escape and
+// closing the dialog answer Cancel. With `cannot_save`, which says why the work cannot be
+// saved now, Save is not offered and Cancel is the default.
+ControlsSaveAnswer controls_ask_save_changes(const char *question,
+                                             const char *cannot_save = nullptr);
 void controls_attach_icon_to_window(GtkWidget *window);
 // The 64 x 64 icon of horizontal raster bars, new and owned by the caller; none on failure.
 GdkPixbuf *controls_new_icon_pixbuf();

@@ -10,6 +10,7 @@
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
+#include "shell/fileopen.h"
 #include "shell/state.h"
 
 namespace {
@@ -40,10 +41,9 @@ gboolean export_target_gate()
 StringHolder export_target_proposed_name(const char *folder, const char *extension)
 {
     StringHolder proposed = filenames_proposed_export_name(extension);
-    const StringHolder current(folder ? nullptr : g_get_current_dir());
+    const StringHolder start = fileopen_start_folder(folder);
     const StringHolder name(g_filename_from_utf8(proposed.get(), -1, nullptr, nullptr, nullptr));
-    const StringHolder path(
-        name ? g_build_filename(folder ? folder : current.get(), name.get(), nullptr) : nullptr);
+    const StringHolder path(name ? g_build_filename(start.get(), name.get(), nullptr) : nullptr);
     if (!path || same_file_check_target(path.get(), export_target_inputs(), nullptr))
         return proposed;
     return filenames_proposed_export_name((std::string(other_name_mark) + extension).c_str());

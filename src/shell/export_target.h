@@ -12,9 +12,9 @@
 // its data is in memory (else the error says so).
 gboolean export_target_gate();
 
-// The name an export proposes in `folder`, where its chooser starts (none: the current
-// folder): that of filenames_proposed_export_name, or NAME-raster.EXT when that file is the
-// loaded picture or the project.
+// The name an export proposes in the folder its chooser starts in, `folder` or without one
+// beside the work (fileopen_start_folder): that of filenames_proposed_export_name, or
+// NAME-raster.EXT when that file is the loaded picture or the project.
 StringHolder export_target_proposed_name(const char *folder, const char *extension);
 
 // TRUE when `target` is neither the loaded picture nor the project; otherwise the error

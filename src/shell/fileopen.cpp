@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The six file choosers. Each starts in its remembered folder (without one beside the work,
+// The file choosers. Each starts in its remembered folder (without one beside the work,
 // else at home), remembers the folder it was confirmed in, and hands the chosen path to its
 // caller; the picture chooser also shows the picture under the cursor and remembers which
 // filter was current. The emulator chooser starts at the chosen program and remembers no
@@ -34,6 +34,11 @@ constexpr const char *project_patterns[] = {"*.INI", "*.Ini", "*.ini"};
 constexpr const char *png_patterns[] = {"*.PNG", "*.Png", "*.png"};
 constexpr const char *music_patterns[] = {"*.SID", "*.Sid", "*.sid"};
 constexpr const char *all_patterns[] = {"*"};
+constexpr const char *binary_patterns[] = {"*.BIN", "*.Bin", "*.bin"};
+constexpr const char *acme_patterns[] = {"*.a", "*.asm", "*.s", "*.A", "*.ASM", "*.S"};
+constexpr const char *asm_patterns[] = {"*.asm", "*.s", "*.ASM", "*.S"};
+constexpr const char *c_patterns[] = {"*.c", "*.h", "*.C", "*.H"};
+constexpr const char *d64_patterns[] = {"*.D64", "*.d64"};
 
 // Where the emulator chooser starts without a chosen program: where packages put programs.
 constexpr char system_programs_folder[] = "/usr/bin";
@@ -50,7 +55,7 @@ constexpr ChooserFilter all_files_filter = {N_("  All files (*) "), all_patterns
 // In the order of filter_images, filter_prg, filter_all.
 constexpr ChooserFilter picture_filters[] = {
     {N_("  Supported image files "
-        "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.art;.a64;.blp;.pi;.koa;.kla;.vid;.pet) "),
+        "(.ip64h;.ish;.aas;.art;.hpi;.dd;.ddl;.ocp;.a64;.blp;.pi;.koa;.kla;.vid;.pet) "),
      image_patterns},
     {N_("  Image files as non-executable PRG files (.prg) "), prg_patterns},
     all_files_filter,
@@ -71,6 +76,22 @@ constexpr ChooserFilter executable_filters[] = {
     {N_("  PRG files (.prg) "), prg_patterns},
     all_files_filter,
 };
+// In the order of FileopenTablesFilter.
+constexpr ChooserFilter tables_filters[] = {
+    {N_("  Binary tables (.bin) "), binary_patterns},
+    {N_("  Binary tables with a load address (.prg) "), prg_patterns},
+    {N_("  ACME source (.a; .asm; .s) "), acme_patterns},
+    {N_("  64tass source (.asm; .s) "), asm_patterns},
+    {N_("  KickAssembler source (.asm; .s) "), asm_patterns},
+    {N_("  ca65 source (.s; .asm) "), asm_patterns},
+    {N_("  C source (.c; .h) "), c_patterns},
+    all_files_filter,
+};
+static_assert(std::size(tables_filters) == fileopen_tables_all + 1);
+constexpr ChooserFilter disk_image_filters[] = {
+    {N_("  D64 disk images (.d64) "), d64_patterns},
+    all_files_filter,
+};
 
 struct Chooser {
     GtkFileChooserAction action;  // open or save
@@ -79,6 +100,9 @@ struct Chooser {
     char **folder;       // the remembered start folder, replaced after a confirmed choice
     int *filter_memory;  // the filter to make current and to remember, or none
     bool preview;        // shows the picture under the cursor
+    // The filter to make current, by its place in `filters`, and afterwards the one current
+    // at confirmation; or none.
+    int *filter_index = nullptr;
 };
 
 const Chooser picture_chooser = {GTK_FILE_CHOOSER_ACTION_OPEN, N_("Select a picture file"),
@@ -97,6 +121,9 @@ const Chooser music_chooser = {GTK_FILE_CHOOSER_ACTION_OPEN, N_("Choose a SID tu
                                music_filters, &options_picture_dir_string, nullptr, false};
 const Chooser executable_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save executable file"),
                                     executable_filters, &options_export_dir_string, nullptr,
+                                    false};
+const Chooser disk_image_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save disk image file"),
+                                    disk_image_filters, &options_export_dir_string, nullptr,
                                     false};
 
 // A name as the chooser's name field takes it.
@@ -197,7 +224,8 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
     gtk_window_set_title(GTK_WINDOW(dialog), _(chooser.title));
 
     // Kept to tell afterwards which filter was current; the picture chooser has the most.
-    std::array<GtkFileFilter *, std::size(picture_filters)> filters = {};
+    std::array<GtkFileFilter *, std::size(tables_filters)> filters = {};
+    static_assert(std::size(tables_filters) >= std::size(picture_filters));
     for (std::size_t i = 0; i < chooser.filters.size(); ++i) {
         GtkFileFilter *filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, _(chooser.filters[i].name));
@@ -207,6 +235,9 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
         if (i < filters.size())
             filters[i] = filter;
     }
+    if (chooser.filter_index && *chooser.filter_index >= 0 &&
+        std::size_t(*chooser.filter_index) < chooser.filters.size())
+        gtk_file_chooser_set_filter(file_chooser, filters[*chooser.filter_index]);
 
     if (int *memory = chooser.filter_memory) {
         const int current = *memory == filter_images ? filter_images
@@ -220,8 +251,7 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
         g_signal_connect(dialog, "update-preview", G_CALLBACK(fileopen_update_hires_preview_cb),
                          preview);
     }
-    gtk_file_chooser_set_current_folder(
-        file_chooser, *chooser.folder ? *chooser.folder : default_start_folder().get());
+    gtk_file_chooser_set_current_folder(file_chooser, fileopen_start_folder(*chooser.folder).get());
     const ChooserName name =
         proposed_name ? chooser_name_of(proposed_name) : ChooserName{nullptr, true};
     if (chooser.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
@@ -251,6 +281,12 @@ int run_chooser(const Chooser &chooser, const char *proposed_name, char **path)
                   : current == filters[filter_prg]  ? filter_prg
                                                     : filter_all;
     }
+    if (int *index = chooser.filter_index) {
+        GtkFileFilter *current = gtk_file_chooser_get_filter(file_chooser);
+        for (std::size_t i = 0; i < chooser.filters.size(); ++i)
+            if (filters[i] == current)
+                *index = int(i);
+    }
     gtk_widget_destroy(dialog);
     StringHolder meant = chooser_meant_path(StringHolder(chosen), proposed_name, name);
     if (!meant)
@@ -271,6 +307,11 @@ GtkWidget *create_filechooserdialog_save()
 {
     return new_chooser_shell(_("Save work to file"), GTK_FILE_CHOOSER_ACTION_SAVE,
                              GTK_STOCK_SAVE);
+}
+
+StringHolder fileopen_start_folder(const char *remembered)
+{
+    return remembered ? StringHolder(g_strdup(remembered)) : default_start_folder();
 }
 
 int fileopen_open_picture_file(char **path)
@@ -310,6 +351,19 @@ int fileopen_open_music_file(const char *current, char **path)
     const int chosen = run_chooser(at_tune, nullptr, path);
     g_free(remembered);
     return chosen;
+}
+
+int fileopen_save_tables_file(const char *proposed_name, char **path, int *filter)
+{
+    Chooser tables_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save raster tables file"),
+                              tables_filters, &options_export_dir_string, nullptr, false};
+    tables_chooser.filter_index = filter;
+    return run_chooser(tables_chooser, proposed_name, path);
+}
+
+int fileopen_save_disk_image_file(const char *proposed_name, char **path)
+{
+    return run_chooser(disk_image_chooser, proposed_name, path);
 }
 
 FileopenEmulatorChoice fileopen_choose_emulator_program(const char *current, char **path)

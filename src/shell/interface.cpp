@@ -78,14 +78,25 @@ const MenuEntry menu_entries[] = {
      N_("Export project to a self-contained executable, crunched by the editor itself without "
         "any outside program"),
      HANDLER(menuitem_export_builtin)},
+    {MenuKind::item, "menuitem_export_d64", N_("Export to _disk image (.d64)..."), "gtk-floppy", 0,
+     none,
+     N_("Export project to a self-contained executable on a D64 disk image, crunched by the "
+        "editor itself, that LOAD\"*\",8,1 and RUN or an emulator's autostart start"),
+     HANDLER(menuitem_export_d64)},
+    {MenuKind::item, "menuitem_export_tables", N_("Export raster tab_les..."), "gtk-index", 0,
+     none,
+     N_("Export the colour tables of the left and right border as binary data or as assembler "
+        "or C source, for a program of your own"),
+     HANDLER(menuitem_export_tables)},
     {MenuKind::separator, "separator4", nullptr, nullptr, 0, none, nullptr, nullptr},
     {MenuKind::stock, "menuitem_quit", "gtk-quit", nullptr, 0, none, nullptr,
      HANDLER(menuitem_quit)},
     {MenuKind::end, "menuitem_file_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
-    // The colour keys act with any modifier, so Edit takes neither Alt+E nor Control+Y.
+    // The colour keys act with any modifier, so Edit takes neither Alt+E, Alt+I nor Control+Y;
+    // Alt+D is the Pixcen palette's, so Edit takes the t, and Tools its o.
     // The tooltips of Undo and Redo name the step and follow the history.
-    {MenuKind::submenu, "menuitem_edit", N_("E_dit"), "gtk-edit", 0, none, nullptr, nullptr},
+    {MenuKind::submenu, "menuitem_edit", N_("_Edit"), "gtk-edit", 0, none, nullptr, nullptr},
     {MenuKind::item, "menuitem_undo", N_("_Undo"), "gtk-undo", GDK_z, control, nullptr,
      HANDLER(menuitem_undo)},
     {MenuKind::item, "menuitem_redo", N_("_Redo"), "gtk-redo", GDK_z,
@@ -503,6 +514,9 @@ GtkWidget *create_window_main()
     GtkWidget *menubar = named(b, gtk_menu_bar_new(), "menubar_main");
     pack(vbox, menubar, FALSE, FALSE);
     build_menu(b, menubar, menu_entries);
+    // The emulator's item names the program in use, which the PATH may change meanwhile.
+    g_signal_connect(lookup_widget(b.window, "menuitem_preferences_menu"), "map",
+                     G_CALLBACK(on_menuitem_preferences_menu_map), nullptr);
 
     GtkWidget *hbox = named(b, gtk_hbox_new(FALSE, 0), "hbox_topmost");
     pack(vbox, hbox, TRUE, TRUE);

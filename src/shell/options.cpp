@@ -3,11 +3,14 @@
 // folder: where it lives, its exact text, and the validation of every key read from it.
 #include "shell/options.h"
 
+#include <cerrno>
+
 #include <glib/gi18n.h>
 #include <sys/stat.h>
 
 #include "core/holders.h"
 #include "core/keyfiles.h"
+#include "core/pending_file.h"
 #include "export/emulator.h"
 #include "picture/palette.h"
 #include "shell/state.h"
@@ -92,6 +95,10 @@ int read_integer(GKeyFile *key_file, const char *group, const char *key, int fal
 // Set once a failed save has been told, so that the saves of one run tell it only once.
 bool save_failure_told = false;
 
+// Why the settings folder could not be made at start, 0 when it exists: a save into it can
+// only fail, and this, not the missing folder, is what the user must hear.
+int folder_errno = 0;
+
 // "velmora: message" on standard error, the message made of the printf `format`.
 void options_tell(const char *format, const char *detail)
 {
@@ -118,8 +125,9 @@ void options_module_init()
     // and say so, and the values of this run stay in memory.
     const StringHolder folder(
         g_build_filename(g_get_user_config_dir(), config_folder_name, nullptr));
-    if (!g_file_test(folder.get(), G_FILE_TEST_IS_DIR))
-        mkdir(folder.get(), 0700);
+    folder_errno = 0;
+    if (!g_file_test(folder.get(), G_FILE_TEST_IS_DIR) && mkdir(folder.get(), 0700) != 0)
+        folder_errno = errno;
     g_free(utf8_path_configfile);
     utf8_path_configfile = g_build_filename(folder.get(), config_file_name, nullptr);
 
@@ -172,15 +180,26 @@ int options_save_to_file()
     g_key_file_set_string(key_file, group_emulator, key_emulator_program, emulator.get());
     g_key_file_set_integer(key_file, group_emulator, key_emulator_machine,
                            options_emulator_machine);
-    // The key-file writer replaces the file atomically, so a failed write never leaves a
-    // half-written settings file behind. The window goes on without them, so a failure is
-    // told once, on standard error.
+    // Written as projects are, so that a failed write never leaves a half-written settings
+    // file behind, and a settings file that is a link into a folder of dotfiles stays one,
+    // with the permissions of the file it names. The window goes on without them, so a
+    // failure is told once, on standard error.
+    gsize length = 0;
+    const StringHolder text(g_key_file_to_data(key_file, &length, nullptr));
+    PendingFile file(utf8_path_configfile);
     GError *error = nullptr;
-    if (g_key_file_save_to_file(key_file, utf8_path_configfile, &error))
+    if (file.write({text.get(), length}, &error) && file.commit(&error))
         return 1;
     if (!save_failure_told) {
         save_failure_told = true;
-        options_tell(_("The settings could not be saved: %s"), error->message);
+        const StringHolder folder(g_path_get_dirname(utf8_path_configfile));
+        const StringHolder shown(g_filename_display_name(folder.get()));
+        const StringHolder cause(
+            folder_errno && !g_file_test(folder.get(), G_FILE_TEST_IS_DIR)
+                ? g_strdup_printf(_("The folder \"%s\" could not be made: %s"), shown.get(),
+                                  g_strerror(folder_errno))
+                : g_strdup(error->message));
+        options_tell(_("The settings could not be saved: %s"), cause.get());
     }
     g_error_free(error);
     return 0;

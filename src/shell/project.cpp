@@ -7,7 +7,10 @@
 #include <vector>
 
 #include <glib/gi18n.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
 
+#include "core/geometry.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "raster/bars_window.h"
@@ -67,17 +70,33 @@ gboolean project_write_stamped(const char *path, FileStamp *written, GError **er
                          bars_window_get(state_bars_form()), error, written, program_extras);
 }
 
-// TRUE when Save may write the project at `path` again: no folder is there, and the file
-// is as this editor last read or wrote it, gone, or the user lets it be replaced.
+// TRUE when the file at `path` (links followed) may be replaced as far as its permissions
+// go: its owner may write it, or the user lets it be replaced all the same. Its mode bits
+// decide, not whether this process could write it, so that it reads the same to every user.
+gboolean project_may_replace_read_only(const char *path)
+{
+    GStatBuf status;
+    if (g_stat(path, &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR))
+        return TRUE;
+    const StringHolder name(g_filename_display_basename(path));
+    const StringHolder question(
+        g_markup_printf_escaped(_("\"%s\" is read-only. Replace it anyway?"), name.get()));
+    return controls_get_user_confirmation(question.get(), true);
+}
+
+// TRUE when Save may write the project at `path` again: no folder is there, the file is as
+// this editor last read or wrote it, gone, or the user lets it be replaced, and a read-only
+// one the user lets be replaced too.
 gboolean project_may_replace_known_file(const char *path)
 {
     if (filenames_refuse_folder(path))
         return FALSE;
     const FileStamp now = pending_file_stamp(path);
-    if (!now.exists || (known_project_file.path == path && known_project_file.stamp == now))
-        return TRUE;
-    return controls_get_user_confirmation(
-        _("The project file was changed by another program since it was opened. Replace it?"));
+    if (now.exists && !(known_project_file.path == path && known_project_file.stamp == now) &&
+        !controls_get_user_confirmation(_("The project file was changed by another program "
+                                          "since it was opened. Replace it?")))
+        return FALSE;
+    return project_may_replace_read_only(path);
 }
 
 }  // namespace
@@ -87,20 +106,22 @@ gboolean project_write_file(const char *path, GError **error)
     return project_write_stamped(path, nullptr, error);
 }
 
-gboolean project_open_file(const char *path, GError **error)
+gboolean project_open_file(const char *path, GError **error, bool as_new_work)
 {
     // Taken before the file is read: a change while it is read is a change since.
     const FileStamp stamp = pending_file_stamp(path);
     ProjectContent content;
     if (!project_read(path, state_bars_form(), content, error))
         return FALSE;
-    known_project_file = {path, stamp};
-    recent_add(path, recent_project_type);
     // `path` may be the very project path it replaces.
     StringHolder project_path(g_strdup(path));
+    if (as_new_work)
+        project_start_new_work();
+    known_project_file = {project_path.get(), stamp};
+    recent_add(project_path.get(), recent_project_type);
 
     if (content.picture)
-        picture_loaded = open_picture(content.picture.get(), 1);
+        picture_loaded = loading_open_project_picture(content.picture.get(), 1);
     // After the picture, so the project's base colour wins over one stored in the picture.
     // Without one the picture's counts, else none: never the colour of the work before.
     if (content.base_color)
@@ -121,12 +142,15 @@ gboolean project_open_file(const char *path, GError **error)
 
     project_queue_redraws();
     // Replaces an error text of the picture; its error dialog stays open.
-    if (content.problems.empty()) {
+    if (loading_project_picture_missing())
+        controls_report_info(_("Project opened without its picture: give it one with Load "
+                               "picture (F3)"));
+    else if (content.problems.empty())
         controls_report_info(_("Project opened"));
-    } else {
+    else
         controls_report_info(_("Project opened with problems"));
+    if (!content.problems.empty())
         project_show_problems(content.problems);
-    }
     options_save_to_file();
     g_free(utf8_path_and_filename_project);
     utf8_path_and_filename_project = project_path.release();
@@ -157,6 +181,20 @@ int save_project_to_known_file()
     return project_may_replace_known_file(path.get()) ? save_project_to_file(path.get()) : 0;
 }
 
+void project_start_new_work()
+{
+    bars_window_reset();
+    border_color_index = 0;
+    program_extras = {};
+    callbacks_show_extras();
+    loading_forget_picture();
+    g_clear_pointer(&utf8_path_and_filename_project, g_free);
+    undo_clear();
+    unsaved_mark_saved(nullptr);
+    controls_update_main_statusbar("");
+    screen_queue_redraw_all();
+}
+
 void choose_name_and_save_project_to_file()
 {
     const StringHolder proposed =
@@ -168,7 +206,8 @@ void choose_name_and_save_project_to_file()
         return;
     const StringHolder chosen_path(chosen);
     StringHolder target = filenames_with_suffix(chosen, {".INI", ".ini"}, project_extension);
-    if (!filenames_may_replace(target.get(), chosen))
+    if (!filenames_may_replace(target.get(), chosen) ||
+        !project_may_replace_read_only(target.get()))
         return;
     // A write that failed leaves the project where it was, which the title still names, so
     // that the next save goes there.

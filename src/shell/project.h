@@ -16,9 +16,16 @@ gboolean project_write_file(const char *path, GError **error);
 // Opens the project at `path` as the work: its picture (at its stored path, else beside the
 // project), then its base colour and its bars replace the current ones, the screen is
 // redrawn, `path` becomes the project path and the work counts as saved. A picture that
-// fails to open is reported by the picture loading and leaves the rest applied. FALSE with `error` set, and nothing
-// changed, when the file is no readable key file (a FIFO or device is refused unopened).
-gboolean project_open_file(const char *path, GError **error);
+// fails to open is reported as the project's and leaves the rest applied; the project goes
+// on naming it. With `as_new_work` the work starts anew once the file is read, as
+// project_start_new_work starts it, so nothing of the work before stays. FALSE with `error`
+// set, and nothing changed, when the file is no readable key file (a FIFO or device is
+// refused unopened).
+gboolean project_open_file(const char *path, GError **error, bool as_new_work = false);
+
+// Starts the work as the editor starts with it: no picture, no bars, base colour 0, no
+// project, no history, nothing to save.
+void project_start_new_work();
 
 // Writes the project to `path` and tells the user; on success the settings are saved, the
 // work counts as saved and the window is titled after the file. 1 when the file was written.

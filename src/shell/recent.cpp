@@ -43,6 +43,9 @@ void on_recent_item_activated(GtkRecentChooser *chooser, gpointer)
 
 void recent_add(const char *path, const char *mime_type)
 {
+    // The toolkit saves the list only into a data folder that exists, and warns at every
+    // change when there is none, as on a new account.
+    g_mkdir_with_parents(g_get_user_data_dir(), 0700);
     const StringHolder absolute(g_canonicalize_filename(path, nullptr));
     const StringHolder uri(g_filename_to_uri(absolute.get(), nullptr, nullptr));
     if (!uri)

@@ -7,11 +7,12 @@
 #include <gtk/gtk.h>
 
 // The types the editor marks its files with; the shared-mime-info file of the installed
-// tree defines the first two and the last.
+// tree defines all but the PNG type.
 inline constexpr char recent_project_type[] = "application/x-velmora-project";
 inline constexpr char recent_picture_type[] = "image/x-c64-picture";
 inline constexpr char recent_png_type[] = "image/png";
 inline constexpr char recent_program_type[] = "application/x-c64-program";
+inline constexpr char recent_disk_type[] = "application/x-d64";
 
 // Puts `path` (absolute or relative to the working folder) on the list as a file of
 // `mime_type` that this editor used.

@@ -6,9 +6,9 @@
 
 #include <gtk/gtk.h>
 
+#include "bars/bars.h"
 #include "core/picture_data.h"
 #include "export/extras.h"
-#include "raster/bars.h"
 
 extern GtkWidget *window_main;
 extern char *app_folder;

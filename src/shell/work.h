@@ -7,8 +7,8 @@
 
 #include <glib.h>
 
+#include "bars/bars.h"
 #include "export/image.h"
-#include "raster/bars.h"
 
 // The window's bars, the active form's being those of the input mode.
 Bars work_bars();

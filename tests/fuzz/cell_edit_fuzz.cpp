@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "bars/keyfile_bars.h"
 #include "core/geometry.h"
 #include "fuzz_support.h"
-#include "raster/keyfile_bars.h"
 #include "raster/rastermodel.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bars/bars.h"
+#include "bars/keyfile_bars.h"
 #include "core/holders.h"
 #include "export/project_file.h"
 #include "fuzz_support.h"
-#include "raster/bars.h"
-#include "raster/keyfile_bars.h"
 
 namespace {
 

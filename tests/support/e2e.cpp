@@ -209,6 +209,11 @@ bool E2eProgram::wait_for_exit(int *status, std::source_location where)
     return true;
 }
 
+bool E2eProgram::send_signal(int signal_number) const
+{
+    return pid_ > 0 && !reaped() && kill(pid_, signal_number) == 0;
+}
+
 void E2eProgram::stop()
 {
     if (pid_ <= 0)

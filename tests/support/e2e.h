@@ -72,6 +72,8 @@ public:
     bool wait_for_exit(int *status, std::source_location where = std::source_location::current());
     // Ends the run by TERM and reaps it.
     void stop();
+    // Sends the run `signal_number`; TRUE when it was sent.
+    bool send_signal(int signal_number) const;
 
 private:
     // TRUE once the run has ended and been reaped, its wait status kept.

@@ -19,6 +19,17 @@ std::string describe(const C64BorderWrite &write)
 
 }  // namespace
 
+RoutineScene routine_random_scene(std::mt19937 &random)
+{
+    RoutineScene scene;
+    for (int i = 0; i < routine_bar_lines; ++i) {
+        scene.left[i] = static_cast<uint8_t>(random() & 15);
+        scene.right[i] = static_cast<uint8_t>(random() & 15);
+    }
+    scene.base = static_cast<uint8_t>(random() & 15);
+    return scene;
+}
+
 uint64_t routine_run_start_up(C64 *m)
 {
     for (int frames = 0; frames < 100; ++frames) {

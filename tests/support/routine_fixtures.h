@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct RoutineScene {
     std::array<uint8_t, routine_bar_lines> right{};
     uint8_t base = 0;
 };
+
+// A colour 0..15 for each line of both borders and a base colour, drawn from `random`.
+RoutineScene routine_random_scene(std::mt19937 &random);
 
 // Runs until the first frame in which the raster interrupt has run; returns its number.
 uint64_t routine_run_start_up(C64 *m);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Writing and reading the three parallel lists of one side's bars in a project file.
-#include "raster/keyfile_bars.h"
+#include "bars/keyfile_bars.h"
 
 #include <algorithm>
 #include <optional>

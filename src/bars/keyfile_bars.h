@@ -10,7 +10,7 @@
 
 #include <glib.h>
 
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 inline constexpr char keyfile_group_left[] = "left";
 inline constexpr char keyfile_group_right[] = "right";

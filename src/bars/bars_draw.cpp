@@ -2,7 +2,7 @@
 // Drawing a side strip: a band for every bar, the dark gutter on the strip's outer edge and
 // the white selection marker inside it, the same shapes in both forms; and what each row of
 // the drawn strip shows.
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 // The two forms of the bars as data: tables, conversion, the project file's groups and the
 // automatic extension. The lists and the arrays each paint their own way where bars
 // overlap: in a list the later bar wins, in an array the last bar painted.
-#include "raster/bars.h"
+#include "bars/bars.h"
 
 #include <algorithm>
 
+#include "bars/keyfile_bars.h"
 #include "picture/palette.h"
-#include "raster/keyfile_bars.h"
 
 namespace {
 
