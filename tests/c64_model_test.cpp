@@ -840,6 +840,44 @@ TEST(C64ModelCia, Cia1TimerDrivesIrq)
     EXPECT_EQ(c64_border_writes(m).front().value, 0x81);
 }
 
+TEST(C64ModelCia, KeysAndJoystickPullTheirLinesLow)
+{
+    const C64Holder machine = make_machine();
+    C64 *m = machine.get();
+    c64_write(m, 0xDC02, 0xFF);  // as the KERNAL sets them: port A rows out, port B in
+    c64_write(m, 0xDC03, 0x00);
+    c64_write(m, 0xDC00, 0x7F);  // row 7 selected
+    EXPECT_EQ(c64_peek(m, 0xDC01), 0xFF);
+    c64_set_key(m, 7, 4, true);  // SPACE
+    EXPECT_EQ(c64_peek(m, 0xDC01), 0xEF);
+    c64_write(m, 0xDC00, 0xBF);  // another row: SPACE does not show
+    EXPECT_EQ(c64_peek(m, 0xDC01), 0xFF);
+    c64_set_key(m, 7, 4, false);
+    c64_write(m, 0xDC00, 0x7F);
+    EXPECT_EQ(c64_peek(m, 0xDC01), 0xFF);
+
+    c64_set_joystick_2(m, 0x10);  // fire
+    EXPECT_EQ(c64_peek(m, 0xDC00), 0x6F);
+    c64_set_joystick_2(m, 0x00);
+    EXPECT_EQ(c64_peek(m, 0xDC00), 0x7F);
+}
+
+TEST(C64ModelCia, Cia2PortASelectsTheVicBank)
+{
+    const C64Holder machine = make_machine();
+    C64 *m = machine.get();
+    EXPECT_EQ(c64_vic_bank(m), 0x0000);  // inputs read high: bank 0
+    c64_write(m, 0xDD02, 0x3F);
+    const std::pair<uint8_t, uint16_t> cases[] = {
+        {0x97, 0x0000}, {0x96, 0x4000}, {0x95, 0x8000}, {0x94, 0xC000}};
+    for (auto [port, bank] : cases) {
+        c64_write(m, 0xDD00, port);
+        EXPECT_EQ(c64_vic_bank(m), bank) << "$DD00 = " << int(port);
+    }
+    c64_write(m, 0xDD02, 0x3C);  // lines 0 and 1 inputs again
+    EXPECT_EQ(c64_vic_bank(m), 0x0000);
+}
+
 // ---------------------------------------------------------------------------------------
 // Memory configuration
 
@@ -884,6 +922,19 @@ TEST(C64ModelMemory, PortReadsBackAndVectorsComeFromRamWithKernalOut)
     EXPECT_EQ(c64_peek(m, 0x0001), 0x35);
     EXPECT_EQ(c64_peek(m, 0xFFFE), 0x00);
     EXPECT_EQ(c64_peek(m, 0xFFFF), 0x0A);
+}
+
+TEST(C64ModelMemory, ResetThroughTheKernalVectorStandsStill)
+{
+    // LDA #$37; STA $01; JMP ($FFFC)
+    const C64Holder machine = start_program({0xA9, 0x37, 0x85, 0x01, 0x6C, 0xFC, 0xFF}, 1, 1);
+    C64 *m = machine.get();
+    c64_write(m, 0x0001, 0x35);
+    c64_run_instructions(m, 3);
+    EXPECT_EQ(c64_pc(m), c64_kernal_reset_address);
+    c64_run_instructions(m, 10);
+    EXPECT_EQ(c64_pc(m), c64_kernal_reset_address);
+    EXPECT_FALSE(c64_jammed(m));
 }
 
 TEST(C64ModelMemory, IoWritesAvoidRamAndColourRamKeepsFourBits)

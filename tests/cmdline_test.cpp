@@ -17,6 +17,7 @@
 #include "core/holders.h"
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/raster_routine.h"
 #include "export/screenshot.h"
 #include "export/sfx.h"
 #include "export/tables.h"
@@ -29,6 +30,7 @@
 #include "support/fifo_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
+#include "support/sid_fixtures.h"
 
 namespace {
 
@@ -307,6 +309,53 @@ TEST_F(CommandLineTest, PictureExportHasNoBarsAndTheGivenBaseColour)
     expect_settings_untouched();
 }
 
+// The project's tune, sub-tune and way out go into the program, the PRG file's and the disk
+// image's alike; --music and --song take the place of the project's.
+TEST_F(CommandLineTest, MusicAndTheWayOutGoIntoTheProgram)
+{
+    const std::string tune =
+        folder_.write("tune.sid", fixture_sid_file(fixture_counting_player(100, 3)));
+    const StringHolder uri(g_filename_to_uri(tune.c_str(), nullptr, nullptr));
+    const std::string project = write_project(7);
+    const std::string with_extras = folder_.write_text(
+        "extras.ini", fixture_read_file(project) + "\n[music]\nfile=" + uri.get() +
+                          "\nsong=3\n\n[program]\nexit_on_space=true\n");
+    const auto at = [](const std::string &image, unsigned address) {
+        return static_cast<guint8>(image.at(address - raster_routine_address + 2));
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        int song;
+        bool exit_on_space;
+    } cases[] = {
+        {{"--project", with_extras}, 3, true},
+        {{"--project", with_extras, "--song", "1"}, 1, true},
+        {{"--project", project, "--music", tune}, 1, false},
+        {{"--project", project, "--music", tune, "--song", "2"}, 2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        std::vector<std::string> arguments{"--export-prg", "out.prg", "--export-d64", "out.d64",
+                                           "--cruncher", "none"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramRun run = velmora(arguments);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string image = fixture_read_file(folder_.file("out.prg"));
+        const std::string disk = fixture_read_file(folder_.file("out.d64"));
+        const D64Read read = d64_read(std::vector<uint8_t>(disk.begin(), disk.end()));
+        ASSERT_EQ(read.files.size(), 1u);
+        EXPECT_TRUE(std::string(read.files[0].bytes.begin(), read.files[0].bytes.end()) == image)
+            << "the disk holds another program";
+        ASSERT_EQ(image.size(), export_mc_image_size);
+        EXPECT_EQ(at(image, raster_routine_music_song), c.song - 1);
+        EXPECT_EQ(at(image, raster_routine_music_init), raster_routine_opcode_jsr);
+        EXPECT_EQ(at(image, raster_routine_music_play + 1), fixture_player_play & 0xFF);
+        EXPECT_EQ(at(image, raster_routine_exit_call),
+                  c.exit_on_space ? raster_routine_opcode_lda_immediate : 0x40);
+        EXPECT_EQ(at(image, fixture_player_play), 0xEE) << "the tune at its load address";
+    }
+}
+
 // The raster tables of a project in each format, named by the option or by the target's
 // ending, are those of the window's work in the same input mode; a PRG file loads at the
 // address given or at $C000.
@@ -524,6 +573,14 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
     const std::string out = folder_.file("out.prg");
     const std::string the_project = project;
     const FifoWatchdog fifo(folder_.file("fifo.ini"));
+    const FixtureFormat &tessaline = fixture_format(1);
+    const std::string petscii =
+        folder_.write(tessaline.file_name, fixture_picture_bytes(tessaline, 3));
+    const std::string tune =
+        folder_.write("tune.sid", fixture_sid_file(fixture_counting_player(100, 2)));
+    FixtureSid rsid_fields = fixture_counting_player(100);
+    rsid_fields.magic = "RSID";
+    const std::string rsid = folder_.write("rsid.sid", fixture_sid_file(rsid_fields));
 
     const Failure failures[] = {
         {"missing project", {"--export-prg", "OUT", "--project", folder_.file("gone.ini")}, 1,
@@ -599,6 +656,25 @@ TEST_F(CommandLineTest, FailuresAreReportedAndLeaveTheTargetAsItWas)
         {"missing cruncher", {"--export-prg", "OUT", "--project", the_project, "--cruncher",
                               "exomizer"},
          1, "Failed to execute child process"},
+        {"tune on a PETSCII picture's data",
+         {"--export-prg", "OUT", "--picture", petscii, "--music", tune, "--cruncher", "none"}, 1,
+         "tune.sid: The SID tune at $1000-$10FF overlaps the picture data at $1000-$17D0"},
+        {"RSID tune", {"--export-prg", "OUT", "--project", the_project, "--music", rsid}, 1,
+         "rsid.sid: This is an RSID tune"},
+        {"missing tune", {"--export-prg", "OUT", "--project", the_project, "--music", "gone.sid"},
+         1, "gone.sid: "},
+        {"sub-tune the tune lacks",
+         {"--export-prg", "OUT", "--project", the_project, "--music", tune, "--song", "3"}, 1,
+         "The SID tune has no sub-tune 3: its sub-tunes are 1 to 2"},
+        {"sub-tune not a number",
+         {"--export-prg", "OUT", "--project", the_project, "--music", tune, "--song", "two"}, 2,
+         "--song takes a sub-tune number from 1 to 256"},
+        {"sub-tune without a tune",
+         {"--export-prg", "OUT", "--picture", not_a_picture, "--song", "1"}, 2,
+         "--song is for a tune"},
+        {"sub-tune for a project without a tune",
+         {"--export-prg", "OUT", "--project", the_project, "--song", "1"}, 1,
+         "--song is for a tune, and the project has none"},
     };
     for (const Failure &failure : failures) {
         SCOPED_TRACE(failure.name);

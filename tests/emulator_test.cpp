@@ -27,6 +27,7 @@
 #include "support/emulator_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
+#include "support/sid_fixtures.h"
 #include "support/tmp_fixtures.h"
 
 namespace {
@@ -80,6 +81,7 @@ protected:
         set_text(&options_export_dir_string, saved_export_dir_);
         set_text(&options_emulator_program, saved_program_);
         options_emulator_machine = saved_machine_;
+        program_extras = {};
         controls_set_start_window_title(window_main);
     }
 
@@ -196,6 +198,32 @@ TEST_F(RunInEmulatorTest, EachMachineRunsTheBuiltinExportOfTheWork)
             "the end told"));
     }
     EXPECT_EQ(take_error_dialog(0), "");
+}
+
+// F9 carries the work's tune and way out as the export does; a tune the picture covers is
+// refused with its reason and starts nothing.
+TEST_F(RunInEmulatorTest, TheRunCarriesTheMusicAndTheWayOut)
+{
+    load_work("scene.kla");
+    const std::string tune =
+        pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100)));
+    program_extras = {tune, 1, true};
+    const std::string exported = builtin_export();
+    run_and_wait();
+    EXPECT_TRUE(emulator_.program_copy() == exported) << "the file is not the export";
+    wait_for_no_run_folder();
+    FixtureSid covered = fixture_counting_player(100);
+    covered.data[1] = 0x20;  // loads at $2000, on the bitmap
+    covered.init = 0x2000;
+    covered.play = 0x2010;
+    program_extras.music = pictures_.write("covered.sid", fixture_sid_file(covered));
+    emulator_.forget();
+    test_send_key(window_main, GDK_F9);
+    test_process_events();
+    EXPECT_NE(take_error_dialog().find("covered.sid: The SID tune at $2000-$20FF overlaps the "
+                                       "picture data at $2000-$4710."),
+              std::string::npos);
+    EXPECT_FALSE(emulator_.ran());
 }
 
 // An emulator that fails at once (a missing ROM) is an error with its exit status or its

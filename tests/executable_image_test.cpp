@@ -15,6 +15,7 @@
 #include "export/raster_routine.h"
 #include "picture/reencode.h"
 #include "support/picture_fixtures.h"
+#include "support/sid_fixtures.h"
 
 namespace {
 
@@ -147,6 +148,88 @@ TEST(ExportImage, PetsciiHoldsScreenColourBackgroundAndTheCaseByte)
         EXPECT_EQ(first_difference(export_build_image(ExportKind::petscii, work.source()),
                                    laid_out(4050, layout)),
                   "");
+    }
+}
+
+// The way out alone takes the routine with extras, its check armed, and changes nothing
+// else; a tune arms the init and play calls with its addresses and sub-tune and lies at its
+// load address, the image grown to hold it.
+TEST(ExportImage, ExtrasTakeTheRoutineWithExtrasArmed)
+{
+    const Work work = random_work(5);
+    const auto at = [](unsigned address) { return address - raster_routine_address + 2; };
+    ExportSource source = work.source();
+    source.exit_on_space = true;
+    std::vector<Stretch> layout = common_stretches(work, code_raster_extras_hires);
+    layout.push_back(stretch(6145, work.picture.bitmap));
+    layout.push_back(stretch(14145, work.picture.screen_ram));
+    layout.push_back({at(raster_routine_exit_call), {raster_routine_opcode_lda_immediate}});
+    EXPECT_EQ(first_difference(export_build_image(ExportKind::hires, source),
+                               laid_out(15145, layout)),
+              "");
+
+    SidTune tune;
+    tune.load = 0x5000;
+    tune.init = 0x5003;
+    tune.play = 0x5100;
+    tune.data.assign(0x200, 0x77);
+    source.exit_on_space = false;
+    source.tune = &tune;
+    source.song = 3;
+    layout = common_stretches(work, code_raster_extras_hires);
+    layout.push_back(stretch(6145, work.picture.bitmap));
+    layout.push_back(stretch(14145, work.picture.screen_ram));
+    layout.push_back({at(raster_routine_music_song), {2}});
+    layout.push_back({at(raster_routine_music_init), {raster_routine_opcode_jsr, 0x03, 0x50}});
+    layout.push_back({at(raster_routine_music_play), {raster_routine_opcode_jsr, 0x00, 0x51}});
+    layout.push_back(stretch(at(0x5000), tune.data));
+    EXPECT_EQ(first_difference(export_build_image(ExportKind::hires, source),
+                               laid_out(at(0x5200), layout)),
+              "");
+
+    // A tune inside the image's own span leaves its size.
+    tune.load = 0x1000;
+    EXPECT_EQ(export_build_image(ExportKind::multicolour, source).size(), 16146u);
+}
+
+// Where a tune fits beside each kind of picture, and what the refusals say.
+TEST(ExportImage, TunesFitOnlyBesideWhatTheProgramUses)
+{
+    const struct {
+        ExportKind kind;
+        unsigned load;
+        std::size_t size;
+        const char *refusal;  // a part of the message; none when the tune fits
+    } cases[] = {
+        {ExportKind::hires, 0x1000, 0x1000, nullptr},
+        {ExportKind::multicolour, 0x0D01, 0x12FF, nullptr},
+        {ExportKind::multicolour, 0x4711, 0x9FFF - 0x4711 + 1, nullptr},
+        {ExportKind::petscii, 0x17D1, 0x800, nullptr},
+        {ExportKind::petscii, 0x0D01, 0x2FF, nullptr},
+        {ExportKind::petscii, 0x1000, 0x100,
+         "overlaps the picture data at $1000-$17D0. With this kind of picture a tune fits at "
+         "$0D01-$0FFF (767 bytes) or $17D1-$9FFF (34863 bytes)."},
+        {ExportKind::hires, 0x1F00, 0x101, "overlaps the picture data at $2000-$4327"},
+        {ExportKind::multicolour, 0x4700, 0x100, "overlaps the picture data at $2000-$4710"},
+        {ExportKind::hires, 0x0C00, 0x200,
+         "overlaps the raster routine and its colour tables at $0801-$0D00"},
+        {ExportKind::hires, 0x0400, 0x100, "at $0400-$04FF begins below $0801"},
+        {ExportKind::hires, 0x9F00, 0x101, "at $9F00-$A000 reaches past $9FFF"},
+        {ExportKind::hires, 0xE000, 0x100, "reaches past $9FFF"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.load << " " << c.size);
+        SidTune tune;
+        tune.load = static_cast<guint16>(c.load);
+        tune.data.assign(c.size, 0);
+        GError *error = nullptr;
+        EXPECT_EQ(export_check_tune(c.kind, tune, &error), c.refusal == nullptr);
+        if (c.refusal) {
+            ASSERT_NE(error, nullptr);
+            EXPECT_NE(std::string(error->message).find(c.refusal), std::string::npos)
+                << error->message;
+        }
+        g_clear_error(&error);
     }
 }
 

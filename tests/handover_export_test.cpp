@@ -10,6 +10,7 @@
 
 #include "core/d64.h"
 #include "export/executable.h"
+#include "export/raster_routine.h"
 #include "export/sfx.h"
 #include "export/tables.h"
 #include "raster/rastermodel.h"
@@ -25,6 +26,7 @@
 #include "support/file_size_limit.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
+#include "support/sid_fixtures.h"
 
 namespace {
 
@@ -121,6 +123,7 @@ protected:
         }
         rastermodel_clear_list(model_rasters_left);
         rastermodel_clear_list(model_rasters_right);
+        program_extras = {};
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
@@ -358,6 +361,40 @@ TEST_F(HandoverExportTest, TheDiskHoldsTheCrunchedProgramUnderTheProjectsName)
         EXPECT_EQ(test_statusbar_text(), status);
         EXPECT_EQ(take_error_dialog(0), "");
     }
+}
+
+// The disk's program carries the work's tune and way out as the executable export's does;
+// a tune the picture covers is refused with its reason and writes no disk.
+TEST_F(HandoverExportTest, TheDiskCarriesTheMusicAndTheWayOut)
+{
+    load_with_bars();
+    program_extras = {pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100))),
+                      1, true};
+    GError *error = nullptr;
+    const std::vector<guint8> image = work_build_export_image(ExportKind::multicolour, &error);
+    ASSERT_FALSE(image.empty()) << error->message;
+    ASSERT_EQ(image.at(raster_routine_music_play - raster_routine_address + 2),
+              raster_routine_opcode_jsr);
+    std::vector<guint8> program;
+    ASSERT_TRUE(sfx_build(image, program));
+    export_as("menuitem_export_d64", disk_title, output_, "music.d64");
+    EXPECT_EQ(take_error_dialog(0), "");
+    const std::string disk = fixture_read_file(output_ + "/music.d64");
+    const D64Read read = d64_read(std::vector<uint8_t>(disk.begin(), disk.end()));
+    ASSERT_EQ(read.files.size(), 1u);
+    EXPECT_TRUE(read.files[0].bytes == program) << "the disk holds another program";
+
+    FixtureSid covered = fixture_counting_player(100);
+    covered.data[1] = 0x20;  // loads at $2000, on the bitmap
+    covered.init = 0x2000;
+    covered.play = 0x2010;
+    program_extras.music = pictures_.write("covered.sid", fixture_sid_file(covered));
+    export_as("menuitem_export_d64", disk_title, output_, "covered.d64");
+    EXPECT_EQ(take_error_dialog().rfind("covered.sid: The SID tune at $2000-$20FF overlaps the "
+                                        "picture data at $2000-$4710.",
+                                        0),
+              0u);
+    EXPECT_FALSE(g_file_test((output_ + "/covered.d64").c_str(), G_FILE_TEST_EXISTS));
 }
 
 // Neither export writes over the picture or the project, through the name the chooser was

@@ -228,4 +228,59 @@ TEST(ProjectNoKeyFile, IsRefused)
     }
 }
 
+// The extras go into groups of their own, written only for what the work has: a project
+// without them is the one it was before, and one without the groups has none.
+TEST(ProjectExtras, WrittenInTheirOwnGroupsOnlyWhenSet)
+{
+    FixtureFolder folder;
+    const Bars bars = bars_new(BarForm::lists);
+    const std::string tune = folder.write_text("my tune.sid", "PSID");
+    const std::string plain = folder.file("plain.ini");
+    ASSERT_TRUE(project_write(plain.c_str(), "/pictures/tree.kla", 10, bars, nullptr));
+    const std::string text = fixture_read_file(plain);
+    EXPECT_EQ(text.find("[music]"), std::string::npos);
+    EXPECT_EQ(text.find("[program]"), std::string::npos);
+    ProjectContent content;
+    ASSERT_TRUE(project_read(plain.c_str(), BarForm::lists, content, nullptr));
+    EXPECT_EQ(content.extras, ProgramExtras{});
+
+    const ProgramExtras extras{tune, 3, true};
+    const std::string with = folder.file("with.ini");
+    ASSERT_TRUE(project_write(with.c_str(), "/pictures/tree.kla", 10, bars, nullptr, nullptr,
+                              extras));
+    const std::string with_text = fixture_read_file(with);
+    EXPECT_NE(with_text.find("\n[music]\nfile=file://" + folder.path() + "/my%20tune.sid\nsong=3\n"),
+              std::string::npos)
+        << with_text;
+    EXPECT_NE(with_text.find("\n[program]\nexit_on_space=true\n"), std::string::npos)
+        << with_text;
+    ASSERT_TRUE(project_read(with.c_str(), BarForm::lists, content, nullptr));
+    EXPECT_TRUE(content.problems.empty());
+    EXPECT_EQ(content.extras, extras);
+}
+
+// The tune is found beside a moved project as the picture is, and found in neither place it
+// is the one the project names; a sub-tune that is no number is the tune's default, and named.
+TEST(ProjectExtras, MovedTuneAndBadSubTune)
+{
+    for (const bool beside : {true, false}) {
+        SCOPED_TRACE(beside ? "beside the project" : "missing");
+        FixtureFolder folder;
+        if (beside)
+            folder.write_text("tune.sid", "PSID");
+        const std::string path = folder.write_text(
+            "work.ini", std::string(header) +
+                            "[image]\nfile=file:///gone/tree.kla\n[colors]\nbase=1\n"
+                            "[left]\nstart=\nheight=\ncolor=\n[right]\nstart=\nheight=\ncolor=\n"
+                            "[music]\nfile=file:///gone/tune.sid\nsong=first\n");
+        ProjectContent content;
+        ASSERT_TRUE(project_read(path.c_str(), BarForm::lists, content, nullptr));
+        EXPECT_EQ(content.extras.music, beside ? folder.file("tune.sid") : "/gone/tune.sid");
+        EXPECT_EQ(content.extras.song, 0);
+        EXPECT_FALSE(content.extras.exit_on_space);
+        EXPECT_EQ(content.problems,
+                  std::vector<std::string>{"The sub-tune \"first\" is no number from 1 on"});
+    }
+}
+
 }  // namespace

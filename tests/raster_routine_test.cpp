@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the three raster routine images in the C64 model, laid out in memory as the
 // exporter writes them, on the four machine types: the cycle of every border colour store
-// frame after frame, the timing detection (also with the display left off), the fade, the
-// display set-up, the zero-page use and the disabled RESTORE key; and the fixed points of
-// the images themselves.
+// frame after frame, the timing detection, the start from the states a loader may leave
+// (display off, ROMs out, another VIC-II bank, a stray $04), the fade, the display set-up,
+// the zero-page use and the disabled RESTORE key; and the fixed points of the images
+// themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ constexpr std::array<uint16_t, 6> delay_addresses = {0x0A23, 0x0A36, 0x0A56,
                                                      0x0A64, 0x0A85, 0x0AAA};
 constexpr uint8_t opcode_sty_abs = 0x8C;
 constexpr uint8_t opcode_bit_abs = 0x2C;
-constexpr uint16_t fade_table = 0x0921;
+constexpr uint16_t fade_table = 0x09E9;
 constexpr std::array<uint8_t, 16> fade_darker = {0, 15, 9, 5, 6, 9, 0, 13,
                                                  2, 0, 8, 0, 11, 3, 4, 12};
 
@@ -110,8 +111,8 @@ int stage_1_start_cycle(C64 *m, uint64_t frame)
 // 3, for the next frame: the test turns "jmp idle" into "jmp $c059" by its high byte only
 // (so the processor never sees half of the change); the detour puts the byte back, waits
 // and returns into the loop.
-constexpr uint16_t idle_loop = 0x0859;  // jmp idle
-constexpr uint16_t detour = 0xC059;
+constexpr uint16_t idle_loop = 0x0849;  // jmp idle
+constexpr uint16_t detour = 0xC000 | (idle_loop & 0xFF);
 
 void detour_idle_loop(C64 *m, int nops)
 {
@@ -207,7 +208,7 @@ TEST_P(RasterMachine, DetectionPatchesTheDelaysAndNothingElse)
     const RoutineKind &kind = routine_kinds[0];
     const RoutineScene scene = random_scene(random);
     C64Holder m = load_program(machine, kind, scene, random);
-    // Zero page from $04 on holds bytes the routine must leave alone.
+    // Zero page from $04 on holds bytes the routine must leave alone, apart from $04.
     std::vector<uint8_t> zero_page(0x100 - 4);
     for (uint8_t &byte : zero_page)
         byte = static_cast<uint8_t>(random());
@@ -240,7 +241,8 @@ TEST_P(RasterMachine, DetectionPatchesTheDelaysAndNothingElse)
 
     EXPECT_EQ(c64_peek_ram(m.get(), 2), scene.right[routine_bar_lines - 8]);  // line 243's
     EXPECT_EQ(c64_peek_ram(m.get(), 3), 0);
-    for (unsigned address = 4; address < 0x100; ++address)
+    EXPECT_EQ(c64_peek_ram(m.get(), 4), 0x0B) << "the 5-cycle delay reads the left colour page";
+    for (unsigned address = 5; address < 0x100; ++address)
         EXPECT_EQ(c64_peek_ram(m.get(), address), zero_page[address - 4]) << "at " << address;
 }
 
@@ -269,22 +271,58 @@ INSTANTIATE_TEST_SUITE_P(AllMachines, RasterMachine,
                          testing::Range<size_t>(0, std::size(routine_machines)),
                          entry_name<routine_machines>);
 
-// --- the VIC-II as a loader left it --------------------------------------------------
+// --- the machine as a loader left it --------------------------------------------------
 
-// What ran before the program may leave the VIC-II otherwise than RUN does. The model has
+// What ran before the program may leave the machine otherwise than RUN does. The model has
 // no sprite DMA, so sprites left on would change no timing in it and are not among these.
 struct EntryState {
     const char *name;
-    uint8_t d011;  // written in the entry cycle
-    int line;      // the raster line of the entry
+    int line = 0;        // the raster line of the entry
+    uint8_t d011 = 0x1B;
+    uint8_t port = 0x37;  // $01
+    uint8_t dd00 = 0x97;  // CIA 2 port A, with its lines 0-5 outputs: the VIC-II bank
+    uint8_t zp04 = 0x00;
 };
 
-constexpr EntryState entry_states[] = {
+const EntryState entry_states[] = {
     // Blanked since before the frame of the entry: no bad lines until the display is on.
-    {"display_off", 0x0B, 0},
+    {.name = "display_off", .d011 = 0x0B},
     // Blanked in the frame of the entry, whose bad lines have begun.
-    {"display_off_mid_frame", 0x0B, 100},
+    {.name = "display_off_mid_frame", .line = 100, .d011 = 0x0B},
+    // A bitmap on screen: the same bad lines as the text screen.
+    {.name = "bitmap_on", .line = 200, .d011 = 0x3B},
+    // BASIC and KERNAL out, as a loader may start a program: NMIs go through $FFFA.
+    {.name = "roms_out", .port = 0x35},
+    {.name = "vic_bank_1", .dd00 = 0x96},
+    // On the 65-cycle machines the 5-cycle delay reads through $03/$04: with $04 = $DD
+    // a right colour of $0D in Y would read CIA 2's interrupt control register.
+    {.name = "zero_page_04_dd", .zp04 = 0xDD},
 };
+
+constexpr uint16_t jam_address = 0x8000;  // holds an opcode that jams the processor
+
+// Puts the machine into `state` as its program starts at the entry point. The hardware NMI
+// vector under the KERNAL points at a jam, as RAM may hold anything there.
+void enter(C64 *m, const EntryState &state)
+{
+    c64_load(m, jam_address, std::vector<uint8_t>{0x02});
+    c64_load(m, 0xFFFA, std::vector<uint8_t>{jam_address & 0xFF, jam_address >> 8});
+    c64_start(m, routine_entry_point, state.line);
+    c64_write(m, 0xD011, state.d011);
+    c64_write(m, 0xDD02, 0x3F);
+    c64_write(m, 0xDD00, state.dd00);
+    c64_load(m, 4, std::span(&state.zp04, 1));
+    c64_write(m, 0x0001, state.port);
+}
+
+// Random colours, with many right colours of $0D (the low byte of CIA 2's ICR).
+RoutineScene entry_scene(std::mt19937 &random)
+{
+    RoutineScene scene = random_scene(random);
+    for (int i = 0; i < routine_bar_lines; i += 3)
+        scene.right[i] = 0x0D;
+    return scene;
+}
 
 struct EntryCase {
     size_t state;
@@ -302,43 +340,115 @@ std::string entry_case_name(const testing::TestParamInfo<EntryCase> &info)
            routine_machines[info.param.machine].name;
 }
 
-std::vector<EntryCase> entry_cases()
+// Every state on every machine; with `blanked_only`, the states with the display off.
+std::vector<EntryCase> entry_cases(bool blanked_only = false)
 {
     std::vector<EntryCase> cases;
     for (size_t state = 0; state < std::size(entry_states); ++state)
         for (size_t machine = 0; machine < std::size(routine_machines); ++machine)
-            cases.push_back({state, machine});
+            if (!blanked_only || (entry_states[state].d011 & 0x10) == 0)
+                cases.push_back({state, machine});
     return cases;
 }
 
 class RasterEntryState : public testing::TestWithParam<EntryCase> {};
 
-TEST_P(RasterEntryState, DetectionAndStoresAreThoseOfANormalStart)
+// The timing, the VIC-II bank, the locked NMI and the stores are those of a normal start.
+TEST_P(RasterEntryState, StartsAsFromRun)
 {
     const EntryState &state = entry_states[GetParam().state];
     const RoutineMachine &machine = routine_machines[GetParam().machine];
     std::mt19937 random(static_cast<unsigned>(GetParam().state * 16 + GetParam().machine));
-    const RoutineScene scene = random_scene(random);
+    const RoutineScene scene = entry_scene(random);
     C64Holder m = load_program(machine, routine_kinds[0], scene, random);
-    c64_start(m.get(), routine_entry_point, state.line);
-    c64_write(m.get(), 0xD011, state.d011);
+    enter(m.get(), state);
     const uint64_t first = routine_run_start_up(m.get());
-    routine_run_to(m.get(), first + 3, 0, 1);
+    ASSERT_FALSE(c64_jammed(m.get()));
+    EXPECT_EQ(c64_nmi_count(m.get()), 1u) << "the CIA 2 timer's NMI";
+    EXPECT_EQ(c64_vic_bank(m.get()), 0x0000);
+
+    routine_run_to(m.get(), first + 1, 120, 30);  // in the bar loop
+    c64_press_restore(m.get());
+    routine_run_to(m.get(), first + 1, 255, 1);  // in the idle loop
+    c64_press_restore(m.get());
+    routine_run_to(m.get(), first + 4, 0, 1);
 
     for (uint16_t address : delay_addresses)
         EXPECT_EQ(c64_peek_ram(m.get(), address), machine.delay_opcode) << "at " << address;
-    routine_expect_bar_frames(m.get(), scene, first, 3);
+    EXPECT_EQ(c64_nmi_count(m.get()), 1u) << "RESTORE got through";
+    EXPECT_FALSE(c64_jammed(m.get()));
+    routine_expect_bar_frames(m.get(), scene, first, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(StatesAndMachines, RasterEntryState, testing::ValuesIn(entry_cases()),
                          entry_case_name);
 
+class RasterBlankedEntry : public testing::TestWithParam<EntryCase> {};
+
+// A screen blanked at the entry shows nothing but the border until the picture is on.
+TEST_P(RasterBlankedEntry, ScreenStaysBlank)
+{
+    const EntryState &state = entry_states[GetParam().state];
+    const RoutineMachine &machine = routine_machines[GetParam().machine];
+    std::mt19937 random(static_cast<unsigned>(GetParam().machine));
+    const RoutineKind &kind = routine_kinds[0];  // its $D011 is no text screen's
+    C64Holder m = load_program(machine, kind, random_scene(random), random);
+    enter(m.get(), state);
+    while ((c64_peek(m.get(), 0xD011) & 0x7F) != kind.d011 && c64_frame(m.get()) < 100) {
+        ASSERT_EQ(c64_peek(m.get(), 0xD011) & 0x10, 0)
+            << "the display came on in frame " << c64_frame(m.get()) << " line "
+            << c64_raster_line(m.get());
+        c64_run_cycles(m.get(), 1);
+    }
+    EXPECT_LT(c64_frame(m.get()), 100u) << "the picture never came on";
+}
+
+INSTANTIATE_TEST_SUITE_P(BlankedStatesAndMachines, RasterBlankedEntry,
+                         testing::ValuesIn(entry_cases(true)), entry_case_name);
+
+// RESTORE pressed in any cycle while the start-up sets the NMI vectors and starts the timer
+// runs a whole NMI handler, with the ROMs in or out at the entry: the first NMI that
+// follows the vectors finds a whole address in each.
+TEST(RasterStartUp, RestoreWhileTheVectorsChangeFindsAWholeHandler)
+{
+    for (uint8_t port : {uint8_t{0x37}, uint8_t{0x35}}) {
+        // From the entry's store to $01 on, which ends the caller's say over the NMI.
+        C64Holder probe(c64_new(C64Timing::pal));
+        std::mt19937 random(13);
+        const RoutineScene scene = random_scene(random);
+        c64_load(probe.get(), raster_routine_address,
+                 program_memory(routine_kinds[0], scene, random));
+        enter(probe.get(), {.name = "", .port = port});
+        uint64_t first_cycle = 0;
+        while ((c64_peek(probe.get(), 0x0001) & 7) != 7 && first_cycle < 100) {
+            c64_run_cycles(probe.get(), 1);
+            ++first_cycle;
+        }
+        ASSERT_LT(first_cycle, 100u) << "the start-up never switched the ROMs in";
+        for (uint64_t cycle = first_cycle; cycle < first_cycle + 160; ++cycle) {
+            SCOPED_TRACE("$01 = " + std::to_string(port) + ", RESTORE in cycle " +
+                         std::to_string(cycle));
+            std::mt19937 same(13);
+            C64Holder m = load_program(routine_machines[0], routine_kinds[0], scene, same);
+            enter(m.get(), {.name = "", .port = port});
+            c64_run_cycles(m.get(), cycle);
+            c64_press_restore(m.get());
+            const uint64_t first = routine_run_start_up(m.get());
+            ASSERT_FALSE(c64_jammed(m.get()));
+            routine_run_to(m.get(), first + 2, 0, 1);
+            routine_expect_bar_frames(m.get(), scene, first, 2);
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
 // --- fade and display set-up ---------------------------------------------------------
 
 // Runs before the routine: gives the border, the background, colour RAM and the display
-// registers known values ($C100-$C4FF are copied to colour RAM), the display off and
-// sprites on, then jumps to the entry point.
-std::vector<uint8_t> prelude(uint8_t border, uint8_t background)
+// registers known values ($C100-$C4FF are copied to colour RAM), $D011 (by default the
+// display off) and sprites on, then jumps to the entry point.
+std::vector<uint8_t> prelude(uint8_t border, uint8_t background, uint8_t d011 = 0x0B)
 {
     return {
         0xA2, 0x00,              //        ldx #0
@@ -359,7 +469,7 @@ std::vector<uint8_t> prelude(uint8_t border, uint8_t background)
         0xA9, 0x00,              //        lda #0
         0x8D, 0x16, 0xD0,        //        sta $d016
         0x8D, 0x18, 0xD0,        //        sta $d018
-        0xA9, 0x0B,              //        lda #$0b
+        0xA9, d011,              //        lda #d011
         0x8D, 0x11, 0xD0,        //        sta $d011
         0xA9, 0xFF,              //        lda #$ff
         0x8D, 0x15, 0xD0,        //        sta $d015
@@ -372,57 +482,62 @@ constexpr uint16_t prelude_colors = 0xC100;
 class RasterKind : public testing::TestWithParam<size_t> {};
 
 // In each of the 16 steps the border, the background and every colour RAM byte turn one
-// colour darker, one frame apart at least.
-TEST_P(RasterKind, FadeStepsFollowTheTable)
+// colour darker, one step a frame on every machine.
+TEST_P(RasterKind, FadeStepsFollowTheTableOneAFrame)
 {
     const RoutineKind &kind = routine_kinds[GetParam()];
-    std::mt19937 random(3);
-    C64Holder m = load_program(routine_machines[0], kind, random_scene(random), random);
-    std::vector<uint8_t> colors(0x400);
-    for (uint8_t &color : colors)
-        color = static_cast<uint8_t>(random());
-    uint8_t border = 7, background = 14;
-    c64_load(m.get(), prelude_colors, colors);
-    c64_load(m.get(), prelude_address, prelude(border, background));
-    c64_start(m.get(), prelude_address);
-
-    // Each step begins with its border store; the step before is complete by then.
-    const std::vector<C64BorderWrite> &writes = c64_border_writes(m.get());
-    auto run_to_store = [&m, &writes](size_t count) {
-        while (writes.size() < count && c64_frame(m.get()) < 100)
-            c64_run_cycles(m.get(), 1);
-        ASSERT_EQ(writes.size(), count);
-    };
-    auto expect_colors = [&m, &colors, &background]() {
-        EXPECT_EQ(c64_peek(m.get(), 0xD021) & 15, background);
-        for (unsigned i = 0; i < colors.size(); ++i)
-            ASSERT_EQ(c64_peek(m.get(), 0xD800 + i) & 15, colors[i] & 15) << "at " << i;
-    };
-    run_to_store(1);  // the prelude's
-    expect_colors();
-    for (size_t step = 1; step <= 16; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        run_to_store(step + 1);
-        expect_colors();
-        border = fade_darker[border & 15];
-        EXPECT_EQ(writes[step].value, border);
-        if (step > 1) {
-            EXPECT_GT(writes[step].frame, writes[step - 1].frame);
-        }
-        background = fade_darker[background & 15];
+    for (const RoutineMachine &machine : routine_machines) {
+        SCOPED_TRACE(machine.name);
+        std::mt19937 random(3);
+        C64Holder m = load_program(machine, kind, random_scene(random), random);
+        std::vector<uint8_t> colors(0x400);
         for (uint8_t &color : colors)
-            color = fade_darker[color & 15];
+            color = static_cast<uint8_t>(random());
+        uint8_t border = 7, background = 14;
+        c64_load(m.get(), prelude_colors, colors);
+        // The text screen on: its bad lines take their cycles from every step.
+        c64_load(m.get(), prelude_address, prelude(border, background, 0x1B));
+        c64_start(m.get(), prelude_address);
+
+        // Each step begins with its border store; the step before is complete by then.
+        const std::vector<C64BorderWrite> &writes = c64_border_writes(m.get());
+        auto run_to_store = [&m, &writes](size_t count) {
+            while (writes.size() < count && c64_frame(m.get()) < 100)
+                c64_run_cycles(m.get(), 1);
+            ASSERT_EQ(writes.size(), count);
+        };
+        auto expect_colors = [&m, &colors, &background]() {
+            EXPECT_EQ(c64_peek(m.get(), 0xD021) & 15, background);
+            for (unsigned i = 0; i < colors.size(); ++i)
+                ASSERT_EQ(c64_peek(m.get(), 0xD800 + i) & 15, colors[i] & 15) << "at " << i;
+        };
+        run_to_store(1);  // the prelude's
+        expect_colors();
+        for (size_t step = 1; step <= 16; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            run_to_store(step + 1);
+            expect_colors();
+            border = fade_darker[border & 15];
+            EXPECT_EQ(writes[step].value, border);
+            if (step > 1) {
+                EXPECT_EQ(writes[step].frame, writes[step - 1].frame + 1);
+            }
+            background = fade_darker[background & 15];
+            for (uint8_t &color : colors)
+                color = fade_darker[color & 15];
+        }
+        // Complete once the screen is blanked for the copy, a frame after the last step.
+        while ((c64_peek(m.get(), 0xD011) & 0x10) != 0 && c64_frame(m.get()) < 100)
+            c64_run_cycles(m.get(), 1);
+        expect_colors();
+        EXPECT_EQ(c64_frame(m.get()), writes[16].frame + 1);
+        EXPECT_EQ(writes.size(), 17u);
     }
-    // Complete once the screen is blanked for the copy.
-    while ((c64_peek(m.get(), 0xD011) & 0x10) != 0 && c64_frame(m.get()) < 100)
-        c64_run_cycles(m.get(), 1);
-    expect_colors();
-    EXPECT_EQ(writes.size(), 17u);
 }
 
-// The text screen comes on and the sprites go off for the timing detection; then the screen
-// is blanked, the data copied, and $D011, $D018 and $D016 get the kind's values in this
-// order.
+// The sprites go off for the timing detection, and the screen the prelude blanked stays
+// blanked; then the data are copied, and $D011, $D018 and $D016 get the kind's values in
+// this order.
 TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
 {
     const RoutineKind &kind = routine_kinds[GetParam()];
@@ -472,9 +587,8 @@ TEST_P(RasterKind, DisplaySetUpFollowsTheKind)
         }
     }
     const std::vector<std::pair<uint16_t, int>> expected = {
-        {0xD011, 0x1B},
         {0xD015, 0},
-        {0xD011, 0x1B & 0xE0},
+        {0xD011, 0x0B & 0xE0},
         {0xD011, kind.d011},
         {0xD018, kind.d018 & 0xFE},
         {0xD016, kind.d016 & 0x1F},
@@ -503,7 +617,7 @@ TEST(RasterImages, ShareEverythingButTheScreenSetUp)
                                                 '0',  '6',  '1',  0x00, 0x00, 0x00};
     // The copy routine at $093D, the display mode routine after it, and the operand of the
     // call of the latter.
-    constexpr unsigned set_up_start = 0x093D, set_up_end = 0x0A00;
+    constexpr unsigned set_up_start = 0x093D, set_up_end = 0x0992;
     constexpr unsigned display_mode_call = 0x0822;
     for (const RoutineImage *image : {&code_raster_hires, &code_raster_mc, &code_raster_petscii}) {
         auto at = [image](unsigned address) { return (*image)[address - raster_routine_address]; };
@@ -527,6 +641,22 @@ TEST(RasterImages, ShareEverythingButTheScreenSetUp)
         }
     }
     EXPECT_EQ(code_raster_petscii[raster_routine_charset_operand - raster_routine_address],
+              0x15);
+}
+
+// As assembled, the images with extras call no tune and check no key: the exporter arms
+// what a program has.
+TEST(RasterImages, ExtrasAreInertAsAssembled)
+{
+    for (const RoutineImage *image :
+         {&code_raster_extras_hires, &code_raster_extras_mc, &code_raster_extras_petscii}) {
+        auto at = [image](unsigned address) { return (*image)[address - raster_routine_address]; };
+        EXPECT_EQ(at(raster_routine_music_init), opcode_bit_abs);
+        EXPECT_EQ(at(raster_routine_music_play), opcode_bit_abs);
+        EXPECT_EQ(at(raster_routine_exit_call), 0x40);  // rti
+        EXPECT_EQ(at(raster_routine_exit_call + 1), 0x7F);
+    }
+    EXPECT_EQ(code_raster_extras_petscii[raster_routine_charset_operand - raster_routine_address],
               0x15);
 }
 

@@ -78,11 +78,16 @@ gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
 }  // namespace
 
 std::vector<guint8> export_build_work_image(ExportKind kind, const PictureData &picture,
-                                            const Bars &bars, int base_color, bool reencode)
+                                            const Bars &bars, int base_color, bool reencode,
+                                            const ExportExtras &extras)
 {
     ExportTable left, right;
     export_get_tables(bars, base_color, left, right);
-    return export_build_image(kind, {picture, left, right, base_color, reencode});
+    ExportSource source{picture, left, right, base_color, reencode};
+    source.tune = extras.tune ? &*extras.tune : nullptr;
+    source.song = extras.song;
+    source.exit_on_space = extras.exit_on_space;
+    return export_build_image(kind, source);
 }
 
 gboolean export_prepare_program(PendingFile &program, std::span<const guint8> image,

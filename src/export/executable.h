@@ -11,6 +11,7 @@
 #include <glib.h>
 
 #include "bars/bars.h"
+#include "export/extras.h"
 #include "export/image.h"
 
 // Fills both tables from the active form of `bars`, with the base colour on lines without a
@@ -18,10 +19,11 @@
 void export_get_tables(const Bars &bars, int base_color, ExportTable &left, ExportTable &right);
 
 // The image of `kind` made of `picture`, the tables of the active form of `bars`, the base
-// colour and, for a multicolour picture, its data re-encoded when `reencode` is set: what
-// the executable export writes.
+// colour, for a multicolour picture its data re-encoded when `reencode` is set, and the
+// extras: what the executable export writes.
 std::vector<guint8> export_build_work_image(ExportKind kind, const PictureData &picture,
-                                            const Bars &bars, int base_color, bool reencode);
+                                            const Bars &bars, int base_color, bool reencode,
+                                            const ExportExtras &extras = {});
 
 // How an exported program is crunched.
 enum class ExportCruncher {

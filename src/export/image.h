@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/picture_data.h"
+#include "core/sid_tune.h"
 
 enum class ExportKind { none, petscii, hires, multicolour };
 
@@ -34,9 +35,19 @@ struct ExportSource {
     const ExportTable &right;
     int base_color;  // its low byte is stored
     bool reencode;   // multicolour only: the picture data re-encoded for better crunching
+    // The extras, which take the routine with extras: a tune that fits the kind
+    // (export_check_tune) and its sub-tune, from 1; the way out on SPACE or fire.
+    const SidTune *tune = nullptr;
+    int song = 1;
+    bool exit_on_space = false;
 };
 
-// Each writes every byte of `image`.
+// TRUE when the data of `tune` fit into the image of `kind` beside everything the program
+// uses; otherwise FALSE with `error` set to a message that says what the tune collides
+// with and where a tune fits with a picture of this kind.
+gboolean export_check_tune(ExportKind kind, const SidTune &tune, GError **error);
+
+// Each writes every byte of `image`; a tune is export_build_image's.
 void export_build_hires_image(const ExportSource &source,
                               std::span<guint8, export_hires_image_size> image);
 void export_build_mc_image(const ExportSource &source,
@@ -44,5 +55,6 @@ void export_build_mc_image(const ExportSource &source,
 void export_build_petscii_image(const ExportSource &source,
                                 std::span<guint8, export_petscii_image_size> image);
 
-// The image of `kind`, built by the builder of that kind; empty for ExportKind::none.
+// The image of `kind`, built by the builder of that kind, grown to hold the tune when there
+// is one; empty for ExportKind::none.
 std::vector<guint8> export_build_image(ExportKind kind, const ExportSource &source);

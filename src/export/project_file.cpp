@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The project file's text: its header line, the picture's file URI, the base colour and the
-// bar groups.
+// The project file's text: its header line, the picture's file URI, the base colour, the
+// bar groups and the groups of the extras: [music] with the tune's file URI and sub-tune,
+// [program] with the way out.
 #include "export/project_file.h"
 
 #include <cstdio>
@@ -23,6 +24,57 @@ constexpr char group_image[] = "image";
 constexpr char key_picture_file[] = "file";
 constexpr char group_colors[] = "colors";
 constexpr char key_base[] = "base";
+constexpr char group_music[] = "music";
+constexpr char key_music_file[] = "file";
+constexpr char key_song[] = "song";
+constexpr char group_program[] = "program";
+constexpr char key_exit_on_space[] = "exit_on_space";
+
+// The file a URI of `group` names: the stored path when a regular file is there, otherwise
+// the file of that name beside the project at `project_path`, as after both were moved
+// together. Found in neither place, it is the file the project names where it names it; a
+// relative name counts from the project's folder. A plain path stands in for a file URI.
+StringHolder project_file_path(GKeyFile *project, const char *group, const char *key,
+                               const char *project_path)
+{
+    // A file name is bytes: a hand-made file may hold one that is not UTF-8.
+    const StringHolder stored_uri(keyfiles_get_bytes(project, group, key));
+    if (!stored_uri)
+        return {};
+    StringHolder stored(g_filename_from_uri(stored_uri.get(), nullptr, nullptr));
+    if (!stored)
+        stored.reset(g_strdup(stored_uri.get()));
+    if (g_file_test(stored.get(), G_FILE_TEST_IS_REGULAR))
+        return stored;
+    const StringHolder name(g_path_get_basename(stored.get()));
+    const StringHolder folder(g_path_get_dirname(project_path));
+    StringHolder beside(g_build_filename(folder.get(), name.get(), nullptr));
+    if (g_file_test(beside.get(), G_FILE_TEST_IS_REGULAR) || !g_path_is_absolute(stored.get()))
+        return beside;
+    return stored;
+}
+
+// The extras' groups; a project without them has none. A sub-tune that is no number counts
+// as the tune's default, and is named as a problem.
+ProgramExtras project_read_extras(GKeyFile *project, const char *path,
+                                  std::vector<std::string> &problems)
+{
+    ProgramExtras extras;
+    if (const StringHolder music = project_file_path(project, group_music, key_music_file, path))
+        extras.music = music.get();
+    if (!extras.music.empty() && g_key_file_has_key(project, group_music, key_song, nullptr)) {
+        const StringHolder text(g_key_file_get_value(project, group_music, key_song, nullptr));
+        int song = 0;
+        if (keyfiles_parse_integer(text.get(), song) == KeyfilesInteger::valid && song >= 1)
+            extras.song = song;
+        else
+            problems.push_back(
+                keyfiles_problem(_("The sub-tune \"%s\" is no number from 1 on"), text.get()));
+    }
+    extras.exit_on_space =
+        g_key_file_get_boolean(project, group_program, key_exit_on_space, nullptr) != FALSE;
+    return extras;
+}
 
 // TRUE when the project has the entry `key` of `group`; otherwise names the group or the
 // key as missing.
@@ -124,23 +176,7 @@ gboolean project_load(GKeyFile *project, const char *path, GError **error)
 
 StringHolder project_picture_path(GKeyFile *project, const char *project_path)
 {
-    // A file name is bytes: a hand-made file may hold one that is not UTF-8.
-    const StringHolder stored_uri(keyfiles_get_bytes(project, group_image, key_picture_file));
-    if (!stored_uri)
-        return {};
-    StringHolder stored(g_filename_from_uri(stored_uri.get(), nullptr, nullptr));
-    if (!stored)
-        stored.reset(g_strdup(stored_uri.get()));
-    if (g_file_test(stored.get(), G_FILE_TEST_IS_REGULAR))
-        return stored;
-    const StringHolder name(g_path_get_basename(stored.get()));
-    const StringHolder folder(g_path_get_dirname(project_path));
-    StringHolder beside(g_build_filename(folder.get(), name.get(), nullptr));
-    // Found in neither place, the picture is the one the project names where it names it;
-    // a relative name counts from the project's folder.
-    if (g_file_test(beside.get(), G_FILE_TEST_IS_REGULAR) || !g_path_is_absolute(stored.get()))
-        return beside;
-    return stored;
+    return project_file_path(project, group_image, key_picture_file, project_path);
 }
 
 std::optional<int> project_base_color(GKeyFile *project)
@@ -178,20 +214,36 @@ gboolean project_read(const char *path, BarForm form, ProjectContent &content, G
     content.base_color = project_read_base_color(project.get(), content.problems);
     content.bars = bars_new(form);
     bars_read_groups(content.bars, project.get(), content.problems);
+    content.extras = project_read_extras(project.get(), path, content.problems);
     return TRUE;
 }
 
 gboolean project_write(const char *path, const char *picture_path, int base_color,
-                       const Bars &bars, GError **error, FileStamp *written)
+                       const Bars &bars, GError **error, FileStamp *written,
+                       const ProgramExtras &extras)
 {
     const StringHolder uri(g_filename_to_uri(picture_path, nullptr, error));
     if (!uri)
         return FALSE;
+    StringHolder music_uri;
+    if (!extras.music.empty()) {
+        const StringHolder absolute(g_canonicalize_filename(extras.music.c_str(), nullptr));
+        music_uri.reset(g_filename_to_uri(absolute.get(), nullptr, error));
+        if (!music_uri)
+            return FALSE;
+    }
     const KeyFileHolder holder(g_key_file_new());
     GKeyFile *project = holder.get();
     g_key_file_set_comment(project, nullptr, nullptr, project_comment, nullptr);
     g_key_file_set_string(project, group_image, key_picture_file, uri.get());
     g_key_file_set_integer(project, group_colors, key_base, base_color);
     bars_write_groups(bars, project);
+    if (music_uri) {
+        g_key_file_set_string(project, group_music, key_music_file, music_uri.get());
+        if (extras.song >= 1)
+            g_key_file_set_integer(project, group_music, key_song, extras.song);
+    }
+    if (extras.exit_on_space)
+        g_key_file_set_boolean(project, group_program, key_exit_on_space, TRUE);
     return project_write_text(project, path, written, error);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The project file, the artist's work kept between sessions: a key file with the picture's
-// path, the base colour and the bars of both side borders. Read and written by path; what
+// path, the base colour, the bars of both side borders and the exported program's extras. Read and written by path; what
 // was read is handed back, nothing is shown.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include "bars/bars.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
+#include "export/extras.h"
 
 // TRUE when the file at `path` begins with the header line this editor writes into its
 // projects (of any version), which tells a project from a picture. A FIFO or device is
@@ -35,6 +36,7 @@ struct ProjectContent {
     StringHolder picture;           // the picture's path as project_picture_path finds it
     std::optional<int> base_color;  // none when the file has none that can be read
     Bars bars;                      // in the form asked for
+    ProgramExtras extras;           // the music found as the picture is; none without
     // What could not be read, in translated words, in the order of the file's groups;
     // empty for an intact project.
     std::vector<std::string> problems;
@@ -45,9 +47,12 @@ struct ProjectContent {
 // read as a key file.
 gboolean project_read(const char *path, BarForm form, ProjectContent &content, GError **error);
 
-// Writes a project naming the picture at `picture_path` (absolute), with the base colour and
-// the bars of the active form of `bars`, to `path`, through a PendingFile: the file is
-// replaced atomically, so a write that fails leaves any earlier file as it was; FALSE with
-// `error` set then. `written`, when given, receives the stamp of the file written.
+// Writes a project naming the picture at `picture_path` (absolute), with the base colour,
+// the bars of the active form of `bars` and the extras, to `path`, through a PendingFile:
+// the file is replaced atomically, so a write that fails leaves any earlier file as it was;
+// FALSE with `error` set then. `written`, when given, receives the stamp of the file
+// written. The extras' groups are written only for extras the work has, so a project
+// without them is as it was before there were any.
 gboolean project_write(const char *path, const char *picture_path, int base_color,
-                       const Bars &bars, GError **error, FileStamp *written = nullptr);
+                       const Bars &bars, GError **error, FileStamp *written = nullptr,
+                       const ProgramExtras &extras = {});

@@ -3,11 +3,19 @@
 ;
 ; One source for all three picture kinds; only the screen set-up differs. Assemble with
 ;   acme -Dkind=0 (hires), -Dkind=1 (multicolour) or -Dkind=2 (PETSCII)
-;        --format plain --outfile IMAGE raster_routine.asm
+;        [-Dextras=1] --format plain --outfile IMAGE raster_routine.asm
 ; The image is C64 memory $0801-$0AFF, 767 bytes. The exporter places the colour tables,
 ; the base colour and the picture behind it and patches the byte at $0988 (PETSCII
 ; character set), so every address that it or the timing relies on is asserted below:
 ; the build stops when one of them moves.
+;
+; With extras=1 the routine can also play a tune and end on SPACE or fire: the start-up
+; calls the tune's init before the picture comes on, and every frame, once the last bar
+; line is done, the interrupt goes on to frame_work in the lower border. The exporter arms
+; what a program has: the inert "bit" at music_init and music_play becomes "jsr" with the
+; tune's addresses, music_song gets the sub-tune, and the "rti" at exit_call becomes the
+; "lda #" of the check. Without either it takes the image without extras. Both leave the
+; rest of the routine, its timing and its addresses as they are.
 ;
 ; Memory the routine reads:
 ;   $0B01-$0BC8  left border colour of raster lines 51-250 ($0B00 + line - 50)
@@ -17,8 +25,11 @@
 ;   multicolour  bitmap $2000, screen data $3F40, colour data $4328, background $4710
 ;   PETSCII      screen codes $1000, colour data $13E8, background $17D0
 ; Zero page: $02 holds a right colour for a few cycles inside the bar loop; $03 is 0
-; and is the operand of the patched delays; $04 is never written (with $03 = 0 the
-; indirect read through $03/$04 never crosses a page, whatever $04 holds).
+; and is the operand of the patched delays; $04 is $0B, so that the 5-cycle delay's read
+; through $03/$04 lands in the left colour page: never a page crossing (with $03 = 0) and
+; never an I/O register, which a read can acknowledge.
+; Above the image: $C000-$C0FF holds the fade's lookup while the fade runs. The way out
+; clears $8004 before its reset.
 ;
 ; Cycle numbering: cycles of a raster line count from 1, cycle 1 being the one in which
 ; the raster counter advances; a PAL line has 63 cycles, the NTSC lines 64 or 65. A
@@ -37,16 +48,28 @@ kind_petscii     = 2
 !if kind != kind_hires & kind != kind_multicolour & kind != kind_petscii {
         !error "unknown kind ", kind
 }
+!ifndef extras {
+        extras = 0
+}
 
 ; --- names ---------------------------------------------------------------------------
 
 right_kept      = $02           ; the bad line's right colour, held across one line
 delay_operand   = $03           ; 0; the zero-page operand of every patched delay
+delay_page      = $04           ; the high byte of the 5-cycle delay's pointer at $03
 
+processor_ddr   = $00
 processor_port  = $01
+port_roms_in    = $37           ; BASIC, KERNAL and I/O, as RUN leaves them
+port_roms_out   = $35           ; I/O only: the processor takes its vectors from RAM
+port_outputs    = $2f           ; the memory lines, cassette write and motor as outputs
 nmi_ram_vector  = $0318         ; the KERNAL's NMI vector, followed while its ROM is in
 vector_nmi      = $fffa
+vector_reset    = $fffc
 vector_irq      = $fffe
+
+sid_volume      = $d418
+cartridge_signature = $8004     ; "CBM80" here makes the reset start a cartridge
 
 screen_matrix   = $0400
 color_ram       = $d800
@@ -61,7 +84,13 @@ vic_sprites_on  = $d015
 vic_border      = $d020
 vic_background  = $d021
 
+cia1_port_a     = $dc00         ; keyboard rows out; joystick port 2 in
+cia1_port_b     = $dc01         ; keyboard columns in
+cia1_ddr_a      = $dc02
+cia1_ddr_b      = $dc03
 cia1_icr        = $dc0d
+cia2_port_a     = $dd00         ; bits 0-1: the VIC-II bank, inverted
+cia2_ddr_a      = $dd02
 cia2_timer_a_lo = $dd04
 cia2_timer_a_hi = $dd05
 cia2_icr        = $dd0d
@@ -70,6 +99,8 @@ cia2_control_a  = $dd0e
 table_left      = $0b00         ; indexed by line - 50
 table_right     = $0c00
 base_color      = $0d00
+
+fade_lookup     = $c000         ; 256 bytes: the fade table for every byte a read may give
 
 ; Where the exporter puts the picture data of each kind.
 bitmap          = $2000
@@ -88,11 +119,16 @@ opcode_cmp_zpx  = $d5           ; cmp $03,x   4 cycles (64-cycle lines)
 opcode_cmp_izy  = $d1           ; cmp ($03),y 5 cycles (65-cycle lines)
 opcode_sty_abs  = $8c           ; the armed right-colour store of the pair pass
 opcode_bit_abs  = $2c           ; the same three bytes as a 4-cycle read, no store
+opcode_rti      = $40           ; the way out's check off: the interrupt ends there
 
-; A count of 9-cycle loop passes from line 0 to line 128 of a 312-line frame, with the
-; text screen's bad lines and no sprites, read modulo 256: 78 or 79 on a 63-cycle
-; machine (846 or 847 passes), 107 on a 65-cycle one (875).
+; A count of 9-cycle loop passes from line 0 to line 128 of a 312-line frame with no
+; sprites, read modulo 256. With the display on, its ten bad lines in that stretch take
+; their share: 78 or 79 on a 63-cycle machine (846 or 847 passes), 107 on a 65-cycle one
+; (875). With the display blanked there are none: 128 (896) and 156 or 157 (924, 925).
 count_65_cycles = $5e
+count_65_cycles_blank = $8e
+
+den_bit         = $10           ; $D011 bit 4: display on
 
 ; Pads with zero bytes up to .address; stops the build when the code before has grown
 ; past it.
@@ -134,6 +170,26 @@ start   sei
         jsr fade_out
         jsr blank_screen
         jsr copy_screen
+!if extras {
+        ; The tune's init, once, while the screen is still blanked. It runs with the ROMs
+        ; in, as a tune loaded below $A000 expects, and with no CIA interrupt pending,
+        ; should it enable interrupts. CIA 1's ports as the keyboard check reads them:
+        ; rows out, columns in, as the KERNAL sets them.
+        ldx #$ff
+        stx cia1_ddr_a
+        inx
+        stx cia1_ddr_b
+        lda #port_roms_in
+        sta processor_port
+        lda #0                          ; the sub-tune, counted from 0
+music_song = * - 1
+music_init
+        bit+2 0                         ; "jsr init" with music
+        sei
+        cld
+        lda #port_roms_out
+        sta processor_port
+}
         jsr set_display_mode
 
         lda #1
@@ -145,37 +201,49 @@ start   sei
         lda #>irq_stage_1
         sta vector_irq + 1
         lda #$7f
-        sta cia1_icr                    ; every CIA source off
-        sta cia2_icr
-        lda #<nmi_return
-        sta vector_nmi
-        lda #>nmi_return
-        sta vector_nmi + 1
-        lda #$35                        ; ROMs out, I/O in: vectors come from RAM
-        sta processor_port
-        lda cia1_icr                    ; drop what the CIA 1 has pending
+        sta cia2_icr                    ; no CIA 2 source either, and its NMI still held
         inc vic_irq_flags               ; the dummy write acknowledges the VIC
         lda #0
         sta delay_operand
+        lda #>table_left
+        sta delay_page
         cli
 idle    jmp idle                        ; every raster interrupt lands in this jump
 
 ; --- disable NMIs --------------------------------------------------------------------
-; CIA 2 timer A with latch 0 underflows at once and pulls the NMI line. That NMI runs
-; into the lone RTI and is never acknowledged (the interrupt control register of CIA 2
-; is not read again), so the line stays low and neither the timer nor RESTORE can make
-; the falling edge that starts another NMI.
+; First both CIAs are silenced and what they have pending acknowledged, so that only
+; RESTORE can raise an NMI while the vectors change and no IRQ waits for a CLI. Each vector is written while the processor does
+; not follow it: the one under the KERNAL with the ROM in, the KERNAL's RAM vector with
+; it out, so an NMI at any moment finds a whole address. From here on the ROMs stay out.
+; Then CIA 2 timer A with latch 0 underflows at once and pulls the NMI line. That NMI
+; runs into the lone RTI and is never acknowledged (the interrupt control register of
+; CIA 2 is not read again), so the line stays low and neither the timer nor RESTORE can
+; make the falling edge that starts another NMI.
 
-        +place $0862
 disable_nmi
-        lda #<nmi_return
-        sta nmi_ram_vector
-        lda #>nmi_return
-        sta nmi_ram_vector + 1
+        lda #port_roms_in               ; the KERNAL's NMI path, through $0318
+        sta processor_port
+        lda #port_outputs
+        sta processor_ddr
+        lda #$7f
+        sta cia1_icr                    ; no CIA 1 source raises an IRQ
+        sta cia2_icr                    ; no CIA 2 source raises an NMI
         lda #0
-        sta cia2_control_a              ; timer stopped
+        sta cia2_control_a              ; timer A stopped, its latch 0
         sta cia2_timer_a_lo
         sta cia2_timer_a_hi
+        lda cia1_icr                    ; what is pending acknowledged: both lines go high
+        lda cia2_icr
+        lda #<nmi_return
+        sta vector_nmi                  ; RAM under the KERNAL: not followed yet
+        lda #>nmi_return
+        sta vector_nmi + 1
+        lda #port_roms_out              ; NMIs now go straight to nmi_return
+        sta processor_port
+        lda #<nmi_return
+        sta nmi_ram_vector              ; no longer followed
+        lda #>nmi_return
+        sta nmi_ram_vector + 1
         lda #$81
         sta cia2_icr                    ; timer A underflow raises NMI
         lda #1
@@ -183,12 +251,13 @@ disable_nmi
         rts
 
 ; --- timing detection ----------------------------------------------------------------
-; Puts the VIC-II in the state the count assumes, finds the frame's last line by
-; following $D012 up to its wrap, then for 312 lines tells 63 from 65 cycles per line
-; by counting, and patches the six delays to the line length: 63 cycles keep
-; "cmp $03", 64 get "cmp $03,x", 65 get "cmp ($03),y".
+; Switches the sprites off, whose DMA would take cycles of the count, finds the frame's
+; last line by following $D012 up to its wrap, then for 312 lines tells 63 from 65
+; cycles per line by counting, and patches the six delays to the line length: 63 cycles
+; keep "cmp $03", 64 get "cmp $03,x", 65 get "cmp ($03),y". The display stays as it is:
+; on, its bad lines take their share of the count; blanked, there are none, and the
+; count has a threshold of its own.
 
-        +place $0882
 detect_timing
         jsr count_conditions
 -       ldx vic_raster                  ; X = the line now running (low byte)
@@ -207,13 +276,19 @@ detect_timing
         cmp #2
         beq patch_65                    ; 263 lines: 65 cycles
         bcc patch_64                    ; 262 lines: 64 cycles
-        ; 312 lines. Count 9-cycle passes until line 128 begins. The text screen is on,
-        ; so its bad lines take their share of the time as well; no sprite takes any.
+        ; 312 lines. Count 9-cycle passes until line 128 begins, against the threshold
+        ; of the display as it is in this frame's line $30.
+        ldy #count_65_cycles
+        lda #den_bit
+        bit vic_control_1
+        bne +
+        ldy #count_65_cycles_blank
++       sty right_kept                  ; free until the raster interrupt runs
         ldx #0
 count   inx                             ; 2
         lda vic_raster                  ; 4
         bpl count                       ; 3   = 9 cycles a pass
-        cpx #count_65_cycles
+        cpx right_kept
         bcc detected                    ; 63 cycles: the delays stay as assembled
 patch_65
         lda #opcode_cmp_izy
@@ -233,7 +308,6 @@ detected
 ; Returns once the raster counter has wrapped to line 0: waits while bit 8 of the
 ; counter is 0, then while it is 1.
 
-        +place $08c0
 wait_frame
 -       bit vic_control_1
         bpl -
@@ -241,62 +315,22 @@ wait_frame
         bmi -
         rts
 
-; --- fade out ------------------------------------------------------------------------
-; Sixteen steps; in each one the border, the background and all 1024 bytes of colour
-; RAM turn one colour darker, then the step waits for a new frame.
-
-        +place $08cb
-fade_out
-        lda #16                         ; steps left, kept on the stack
--       pha
-        lda vic_border
-        jsr darker
-        sta vic_border
-        lda vic_background
-        jsr darker
-        sta vic_background
-        ldx #0
---      lda color_ram,x
-        jsr darker
-        sta color_ram,x
-        lda color_ram + $100,x
-        jsr darker
-        sta color_ram + $100,x
-        lda color_ram + $200,x
-        jsr darker
-        sta color_ram + $200,x
-        lda color_ram + $300,x
-        jsr darker
-        sta color_ram + $300,x
-        inx
-        bne --
-        jsr wait_frame
-        pla
-        sec
-        sbc #1
-        bne -
-        rts
-
-; A = the next darker colour of the low four bits of A. Changes Y.
-        +place $091a
-darker  and #$0f
-        tay
-        lda fade_table,y
-        rts
-
-        +expect $0921
-fade_table                              ; every colour reaches black within five steps
-        !byte  0, 15,  9,  5,  6,  9,  0, 13,  2,  0,  8,  0, 11,  3,  4, 12
-
 ; --- blank the screen ----------------------------------------------------------------
-; Display off, so only the border colour shows while the picture data is moved.
+; Display off, so only the border colour shows while the picture data is moved; VIC-II
+; bank 0 ($0000-$3FFF), which the picture is laid out for, whatever bank ran before. The
+; port's latch gets the bank before its lines become outputs.
 
-        +place $0931
 blank_screen
         jsr wait_frame
         lda vic_control_1
         and #$e0
         sta vic_control_1
+        lda cia2_port_a
+        ora #3
+        sta cia2_port_a
+        lda cia2_ddr_a
+        ora #3
+        sta cia2_ddr_a
         rts
 
 ; --- copy the screen data ------------------------------------------------------------
@@ -312,6 +346,37 @@ blank_screen
         color_source  = bitmap_color
         background    = bitmap_background
 }
+
+!if extras {
+; (Here for room: the lower border's code fills the space behind the interrupt.)
+; A reset as the machine's own: the raster interrupt off, the SID silent, CIA 2's NMI
+; acknowledged so that RESTORE works again, no cartridge signature left in RAM, the ROMs
+; in and the KERNAL's reset vector.
+reset   lda #0
+        sta vic_irq_enable
+        sta sid_volume
+        sta cartridge_signature
+        lda #$7f
+        sta cia2_icr
+        lda cia2_icr
+        lda #port_roms_in
+        sta processor_port
+        jmp (vector_reset)
+
+exit_armed
+        !byte 0
+}
+
+; --- the VIC-II as the timing count assumes ------------------------------------------
+; Sprites left on by what ran before would take cycles of the count with their DMA. A
+; sprite whose DMA has begun goes on for its 21 lines (42 when stretched) whatever $D015
+; says; it has ended before the count, which waits for a new frame here and then follows
+; a whole frame up to its wrap.
+
+count_conditions
+        lda #0
+        sta vic_sprites_on
+        jmp wait_frame
 
         +place $093d
 copy_screen
@@ -377,6 +442,56 @@ charset_operand = * - 1
         lda #mode_control_2
         sta vic_control_2
         rts
+
+; --- fade out ------------------------------------------------------------------------
+; Sixteen steps, one a frame; in each one the border, the background and all 1024 bytes
+; of colour RAM turn one colour darker. A 256-byte lookup built first gives the darker
+; colour of every byte a read may give (colour RAM's upper four bits are whatever the
+; bus held), so that a byte costs 13 cycles: a step takes about 14,650, which fits the
+; 256 lines before the next wait even on a 262 x 64 machine with its bad lines.
+
+        +place $0992                    ; behind the longest display set-up
+fade_out
+        ldx #0
+-       txa
+        and #$0f
+        tay
+        lda fade_table,y
+        sta fade_lookup,x
+        inx
+        bne -
+        lda #16                         ; steps left, kept on the stack
+step    pha
+        jsr wait_frame
+        ldy vic_border
+        lda fade_lookup,y
+        sta vic_border
+        ldy vic_background
+        lda fade_lookup,y
+        sta vic_background
+        ldx #0
+-       ldy color_ram,x
+        lda fade_lookup,y
+        sta color_ram,x
+        ldy color_ram + $100,x
+        lda fade_lookup,y
+        sta color_ram + $100,x
+        ldy color_ram + $200,x
+        lda fade_lookup,y
+        sta color_ram + $200,x
+        ldy color_ram + $300,x
+        lda fade_lookup,y
+        sta color_ram + $300,x
+        inx
+        bne -
+        pla
+        sec
+        sbc #1
+        bne step
+        rts
+
+fade_table                              ; every colour reaches black within five steps
+        !byte  0, 15,  9,  5,  6,  9,  0, 13,  2,  0,  8,  0, 11,  3,  4, 12
 
 ; --- raster interrupt, stage 1: line 47 ----------------------------------------------
 ; No registers are saved: the main program is one jump and needs none. The interrupt
@@ -557,7 +672,11 @@ delay_6 cmp delay_operand               ; 250.57 3
         lda #>irq_stage_1
         sta vector_irq + 1
         inc vic_irq_flags               ; the dummy write acknowledges
+!if extras {
+        jmp frame_work
+} else {
         rti                             ; to "jmp idle", with stage 1's frame
+}
 
 ; --- NMI ------------------------------------------------------------------------------
 
@@ -565,19 +684,43 @@ delay_6 cmp delay_operand               ; 250.57 3
 nmi_return
         rti
 
-; --- the VIC-II as the timing count assumes ------------------------------------------
-; What ran before the program may have left the display off, so that the count sees no
-; bad lines and a 63-cycle machine counts as a 65-cycle one, or sprites on, whose DMA
-; takes cycles of the count. The text screen goes on as RUN leaves it ($D011 gets the
-; picture's value later) and the sprites off. A sprite whose DMA has begun goes on for
-; its 21 lines (42 when stretched) whatever $D015 says; it has ended before the count,
-; which waits for a new frame here and then follows a whole frame up to its wrap.
+!if extras {
+; --- the lower border: music and the way out ------------------------------------------
+; From line 251 on, after the base colour store; stage 1's interrupt comes in line 47 and
+; must find the idle loop's jump, so the play routine has the lines up to there. It runs
+; with the ROMs in, as it was called for its init; whatever it does to the zero-page
+; bytes of the delays is undone after it.
 
-count_conditions
-        lda #$1b                        ; text, display on, 25 rows, scroll 3
-        sta vic_control_1
+frame_work
+        lda #port_roms_in
+        sta processor_port
+music_play
+        bit+2 0                         ; "jsr play" with music
+        lda #port_roms_out
+        sta processor_port
         lda #0
-        sta vic_sprites_on
-        jmp wait_frame
+        sta delay_operand
+        lda #>table_left
+        sta delay_page
+
+; SPACE (row 7, column 4 of the keyboard) or fire on joystick port 2 (line 4 of CIA 1
+; port A) resets the machine; a key or button held down since the start counts only once
+; it has been let go. As assembled the check's first byte is "rti", which ends the
+; interrupt here; the exporter makes it the "lda #" it stands for.
+exit_call
+        !byte opcode_rti, $7f           ; "lda #$7f" with the way out: row 7 only
+        sta cia1_port_a
+        lda cia1_port_b
+        and cia1_port_a
+        and #$10
+        beq +
+        sta exit_armed                  ; let go: a press from now on counts
+        rti                             ; to "jmp idle", with stage 1's frame
++       ora exit_armed
+        beq +
+        jmp reset
++       rti
+
+}
 
         +place $0b00                    ; the image ends at $0AFF: 767 bytes

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The raster display routine that every exported C64 program carries: one image of C64
 // memory $0801-$0AFF per picture kind, assembled from raster_routine.asm at build time,
-// and the addresses at which the routine finds its inputs.
+// and the addresses at which the routine finds its inputs; and each image once more with
+// the extras, a tune and the way out on SPACE, with the places the exporter arms them at.
 #pragma once
 
 #include <array>
@@ -36,3 +37,18 @@ constexpr guint8 raster_routine_charset_lowercase = 0x17;
 extern const std::array<guint8, raster_routine_size> code_raster_hires;
 extern const std::array<guint8, raster_routine_size> code_raster_mc;
 extern const std::array<guint8, raster_routine_size> code_raster_petscii;
+
+// The images with the extras. As assembled they do what the images without do; the
+// exporter arms the tune by turning the "bit" at the init and play calls into "jsr" with
+// the tune's addresses and setting the sub-tune (counted from 0), and the way out by
+// turning the "rti" that begins its check into "lda #".
+extern const std::array<guint8, raster_routine_size> code_raster_extras_hires;
+extern const std::array<guint8, raster_routine_size> code_raster_extras_mc;
+extern const std::array<guint8, raster_routine_size> code_raster_extras_petscii;
+
+constexpr guint16 raster_routine_music_song = 0x082F;  // operand of "lda #"
+constexpr guint16 raster_routine_music_init = 0x0830;  // called once before the display
+constexpr guint16 raster_routine_music_play = 0x0ACE;  // called once a frame after line 250
+constexpr guint16 raster_routine_exit_call = 0x0ADD;
+constexpr guint8 raster_routine_opcode_jsr = 0x20;
+constexpr guint8 raster_routine_opcode_lda_immediate = 0xA9;

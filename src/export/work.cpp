@@ -42,5 +42,6 @@ gboolean work_read_project(const char *path, BarForm form, int palette, Work &wo
     if (project.base_color)
         work.base_color = *project.base_color;
     work.bars = std::move(project.bars);
+    work.extras = std::move(project.extras);
     return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "bars/bars.h"
 #include "core/holders.h"
 #include "core/picture_data.h"
+#include "export/extras.h"
 
 struct Work {
     std::string picture_path;  // the picture's file, as the picture or the project names it
@@ -18,6 +19,7 @@ struct Work {
     PixbufHolder pixbuf;  // the picture rendered at 1x
     int base_color = 0;
     Bars bars;
+    ProgramExtras extras;  // the project's; none for a picture
 };
 
 // The picture file at `path`, rendered in `palette`, with no bars in `form`: the picture's

@@ -45,6 +45,10 @@ gboolean on_window_main_delete_event(GtkWidget *widget, GdkEvent *event, gpointe
 // Removes the program folders of the runs in the emulator that have not ended yet, as the
 // editor quits; the emulators themselves go on.
 void callbacks_emulator_end_session();
+
+// Brings the Tools menu's extras items in line with program_extras: "Exit on SPACE" checked
+// as the work has it, "No music" sensitive while it has a tune.
+void callbacks_show_extras();
 // Lets the menus' accelerators act before a menu bar mnemonic of the same key.
 gboolean on_window_main_key_press_event(GtkWidget *widget, GdkEventKey *event,
                                         gpointer user_data);
@@ -134,6 +138,9 @@ void on_menuitem_copy_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_paste_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_tools_choose_music_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_tools_no_music_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_tools_exit_on_space_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_about_activate(GtkMenuItem *menuitem, gpointer user_data);
 
 void on_toolbutton_add_bar_left_clicked(GtkToolButton *toolbutton, gpointer user_data);

@@ -45,11 +45,17 @@ void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
                                        : utf8_path_and_filename_picture,
         changed);
     GError *error = nullptr;
+    const std::vector<guint8> image = work_build_export_image(kind, &error);
+    if (image.empty()) {
+        controls_report_error(error->message);
+        g_error_free(error);
+        return;
+    }
     gboolean written = FALSE;
     {
         const ControlsBusyCursor busy;
-        written = disk_write_image(target.get(), work_build_export_image(kind), name,
-                                   ExportCruncher::builtin, app_folder, &error);
+        written = disk_write_image(target.get(), image, name, ExportCruncher::builtin,
+                                   app_folder, &error);
     }
     if (!written) {
         controls_report_error(error->message);

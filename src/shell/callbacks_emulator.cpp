@@ -211,8 +211,9 @@ void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *, gpointer)
         const ControlsBusyCursor busy;
         const char *source = utf8_path_and_filename_project ? utf8_path_and_filename_project
                                                             : utf8_path_and_filename_picture;
-        if (!emulator_write_program(work_build_export_image(kind), emulator_program_name(source),
-                                    written, &error)) {
+        const std::vector<guint8> image = work_build_export_image(kind, &error);
+        if (image.empty() ||
+            !emulator_write_program(image, emulator_program_name(source), written, &error)) {
             report_and_free(error);
             return;
         }

@@ -75,14 +75,20 @@ void export_command(ExportCruncher cruncher)
         return;
 
     GError *error = nullptr;
+    const std::vector<guint8> image = work_build_export_image(kind, &error);
+    if (image.empty()) {
+        controls_report_error(error->message);
+        g_error_free(error);
+        return;
+    }
     ExportWritten written = ExportWritten::nothing;
     {
         // The main loop does not run while the program is crunched.
         const ControlsBusyCursor busy;
         // When the outside cruncher fails, the uncrunched image, itself a runnable program,
         // is written instead.
-        written = export_write_program(target.get(), work_build_export_image(kind), cruncher,
-                                       app_folder, ExportCruncherFailure::take_image, &error);
+        written = export_write_program(target.get(), image, cruncher, app_folder,
+                                       ExportCruncherFailure::take_image, &error);
     }
     if (written != ExportWritten::nothing)
         recent_add(target.get(), recent_program_type);

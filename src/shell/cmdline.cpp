@@ -54,6 +54,8 @@ struct Options {
     char *palette = nullptr;
     char *cruncher = nullptr;
     char *input_mode = nullptr;
+    char *music = nullptr;
+    char *song = nullptr;
     char **files = nullptr;
 };
 
@@ -65,6 +67,7 @@ struct ExportRequest {
     std::optional<int> base;
     std::optional<ExportCruncher> cruncher;  // none named: the default of the program's folder
     BarForm form = BarForm::lists;           // the extended input mode, as a fresh editor's
+    std::optional<int> song;                 // none named: the project's, or the tune's own
     TableFormat table_format = TableFormat::binary;
     std::optional<guint16> load_address;  // the binary tables' PRG header
 };
@@ -168,8 +171,8 @@ std::optional<std::string> check_export_options(ExportRequest &request)
 {
     if (!exporting()) {
         if (options.project || options.picture || options.base || options.palette ||
-            options.cruncher || options.reencode || options.input_mode || options.table_format ||
-            options.load_address)
+            options.cruncher || options.reencode || options.input_mode || options.music ||
+            options.song || options.table_format || options.load_address)
             return std::string(_("These options need --export-prg, --export-png, "
                                  "--export-tables or --export-d64"));
         return std::nullopt;
@@ -187,6 +190,16 @@ std::optional<std::string> check_export_options(ExportRequest &request)
         if (errno != 0 || end == options.base || *end != '\0' || base < 0 || base > 15)
             return std::string(_("--base takes a colour number from 0 to 15"));
         request.base = static_cast<int>(base);
+    }
+    if (options.song) {
+        if (!options.music && !options.project)
+            return std::string(_("--song is for a tune: give --music FILE or a project with one"));
+        char *end = nullptr;
+        errno = 0;
+        const long song = std::strtol(options.song, &end, 10);
+        if (errno != 0 || end == options.song || *end != '\0' || song < 1 || song > 256)
+            return std::string(_("--song takes a sub-tune number from 1 to 256"));
+        request.song = static_cast<int>(song);
     }
     if (options.palette) {
         int found = -1;
@@ -290,12 +303,26 @@ int run_export(const ExportRequest &request, const char *argv0)
 
     std::optional<PendingFile> prg, png, tables, disk;
     GError *error = nullptr;
-    // The program of the PRG file and of the disk image.
-    const std::vector<guint8> image =
-        options.export_prg || options.export_d64
-            ? export_build_work_image(export_kind_of_format(work.picture.format), work.picture,
-                                      work.bars, work.base_color, options.reencode != FALSE)
-            : std::vector<guint8>();
+    // The program of the PRG file and of the disk image, with the extras.
+    std::vector<guint8> image;
+    if (options.export_prg || options.export_d64) {
+        const ExportKind kind = export_kind_of_format(work.picture.format);
+        ProgramExtras extras = work.extras;
+        if (options.music) {
+            extras.music = options.music;
+            extras.song = 0;
+        }
+        if (request.song)
+            extras.song = *request.song;
+        ExportExtras ready;
+        if (request.song && extras.music.empty())
+            return report_failure(options.project,
+                                  _("--song is for a tune, and the project has none"));
+        if (!extras_prepare(extras, kind, ready, &error))
+            return report_failure(extras.music.c_str(), error);
+        image = export_build_work_image(kind, work.picture, work.bars, work.base_color,
+                                        options.reencode != FALSE, ready);
+    }
     if (options.export_prg) {
         if (!export_prepare_program(prg.emplace(options.export_prg), image,
                                     request.cruncher.value_or(default_cruncher(folder.get())),
@@ -382,6 +409,11 @@ int cmdline_run(int *argc, char ***argv)
          N_("How a project's bars are read: extended (the default) or compact, as the "
             "editor reads them in that input mode"),
          N_("MODE")},
+        {"music", 0, 0, G_OPTION_ARG_FILENAME, &options.music,
+         N_("The SID tune the exported program plays, in place of the project's"), N_("FILE")},
+        {"song", 0, 0, G_OPTION_ARG_STRING, &options.song,
+         N_("The sub-tune it plays, from 1 (the default: the project's, else the tune's own)"),
+         N_("N")},
         {"version", 0, 0, G_OPTION_ARG_NONE, &options.version, N_("Show the version and end"),
          nullptr},
         {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &options.files, nullptr,

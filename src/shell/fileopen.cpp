@@ -32,6 +32,7 @@ constexpr const char *image_patterns[] = {"*.ip64h", "*.ish", "*.aas", "*.art", 
 constexpr const char *prg_patterns[] = {"*.PRG", "*.Prg", "*.prg"};
 constexpr const char *project_patterns[] = {"*.INI", "*.Ini", "*.ini"};
 constexpr const char *png_patterns[] = {"*.PNG", "*.Png", "*.png"};
+constexpr const char *music_patterns[] = {"*.SID", "*.Sid", "*.sid"};
 constexpr const char *all_patterns[] = {"*"};
 constexpr const char *binary_patterns[] = {"*.BIN", "*.Bin", "*.bin"};
 constexpr const char *acme_patterns[] = {"*.a", "*.asm", "*.s", "*.A", "*.ASM", "*.S"};
@@ -65,6 +66,10 @@ constexpr ChooserFilter project_filters[] = {
 };
 constexpr ChooserFilter png_filters[] = {
     {N_("  PNG files (.png) "), png_patterns},
+    all_files_filter,
+};
+constexpr ChooserFilter music_filters[] = {
+    {N_("  SID tunes (.sid) "), music_patterns},
     all_files_filter,
 };
 constexpr ChooserFilter executable_filters[] = {
@@ -111,6 +116,9 @@ const Chooser project_save_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save pro
                                       false};
 const Chooser png_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save screenshot file"),
                              png_filters, &options_export_png_dir_string, nullptr, false};
+// Tunes are looked for where the pictures are.
+const Chooser music_chooser = {GTK_FILE_CHOOSER_ACTION_OPEN, N_("Choose a SID tune"),
+                               music_filters, &options_picture_dir_string, nullptr, false};
 const Chooser executable_chooser = {GTK_FILE_CHOOSER_ACTION_SAVE, N_("Save executable file"),
                                     executable_filters, &options_export_dir_string, nullptr,
                                     false};
@@ -329,6 +337,20 @@ int fileopen_save_png_file(const char *proposed_name, char **path)
 int fileopen_save_executable_file(const char *proposed_name, char **path)
 {
     return run_chooser(executable_chooser, proposed_name, path);
+}
+
+int fileopen_open_music_file(const char *current, char **path)
+{
+    if (!current || !g_file_test(current, G_FILE_TEST_IS_REGULAR))
+        return run_chooser(music_chooser, nullptr, path);
+    // A chooser of its own, started at the tune: the remembered folder is the pictures'.
+    const StringHolder folder(g_path_get_dirname(current));
+    char *remembered = g_strdup(folder.get());
+    Chooser at_tune = music_chooser;
+    at_tune.folder = &remembered;
+    const int chosen = run_chooser(at_tune, nullptr, path);
+    g_free(remembered);
+    return chosen;
 }
 
 int fileopen_save_tables_file(const char *proposed_name, char **path, int *filter)

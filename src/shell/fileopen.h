@@ -20,6 +20,9 @@ int fileopen_save_project_file(const char *proposed_name, char **path);
 int fileopen_save_png_file(const char *proposed_name, char **path);
 int fileopen_save_executable_file(const char *proposed_name, char **path);
 int fileopen_save_disk_image_file(const char *proposed_name, char **path);
+// The tune chooser starts in the folder of the tune `current`; without one, in the pictures'
+// remembered folder, which it then remembers.
+int fileopen_open_music_file(const char *current, char **path);
 
 // The filters of the raster tables' chooser, in their order.
 enum FileopenTablesFilter {

@@ -199,6 +199,15 @@ const MenuEntry menu_entries[] = {
      N_("Run the work in the C64 emulator on the machine chosen in the preferences, as the "
         "export with the built-in cruncher would write it"),
      HANDLER(menuitem_tools_run_in_emulator)},
+    {MenuKind::separator, "separator_music", nullptr, nullptr, 0, none, nullptr, nullptr},
+    {MenuKind::item, "menuitem_tools_choose_music", N_("Choose _music..."), nullptr, 0, none,
+     N_("Choose a SID tune that the exported program plays, and its sub-tune"),
+     HANDLER(menuitem_tools_choose_music)},
+    {MenuKind::item, "menuitem_tools_no_music", N_("_No music"), nullptr, 0, none,
+     N_("Export the program without its SID tune"), HANDLER(menuitem_tools_no_music)},
+    {MenuKind::check, "menuitem_tools_exit_on_space", N_("Exit on _SPACE"), nullptr, 0, none,
+     N_("SPACE, or fire on joystick port 2, ends the exported program by resetting the C64"),
+     HANDLER(menuitem_tools_exit_on_space)},
     {MenuKind::end, "menuitem_tools_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
     {MenuKind::submenu, "menuitem_help", N_("_Help"), "gtk-help", 0, none, nullptr, nullptr},

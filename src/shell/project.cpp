@@ -14,6 +14,7 @@
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "raster/bars_window.h"
+#include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
@@ -66,7 +67,7 @@ gboolean project_write_stamped(const char *path, FileStamp *written, GError **er
         return FALSE;
     }
     return project_write(path, utf8_path_and_filename_picture, border_color_index,
-                         bars_window_get(state_bars_form()), error, written);
+                         bars_window_get(state_bars_form()), error, written, program_extras);
 }
 
 // TRUE when the file at `path` (links followed) may be replaced as far as its permissions
@@ -133,6 +134,8 @@ gboolean project_open_file(const char *path, GError **error, bool as_new_work)
     Bars bars = bars_window_get(state_bars_form());
     bars_take_active_form(bars, content.bars);
     bars_window_set(bars);
+    program_extras = content.extras;
+    callbacks_show_extras();
     // The project is a new piece of work: nothing before it can be undone into it.
     undo_clear();
     unsaved_mark_saved(project_path.get());
@@ -182,6 +185,8 @@ void project_start_new_work()
 {
     bars_window_reset();
     border_color_index = 0;
+    program_extras = {};
+    callbacks_show_extras();
     loading_forget_picture();
     g_clear_pointer(&utf8_path_and_filename_project, g_free);
     undo_clear();

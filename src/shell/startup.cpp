@@ -12,6 +12,7 @@
 #include "core/holders.h"
 #include "picture/c64pixbufs.h"
 #include "raster/rastermodel.h"
+#include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/interface.h"
 #include "shell/options.h"
@@ -72,6 +73,7 @@ void startup_run(int *argc, char ***argv)
                             GTK_TREE_VIEW(lookup_widget(window_main, "treeview_rasters_right")),
                             screen_queue_redraw_side_borders, controls_report_info);
     undo_module_init();
+    callbacks_show_extras();
     // A fresh editor has nothing to save.
     unsaved_mark_saved(nullptr);
     options_module_init();

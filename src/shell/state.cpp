@@ -12,6 +12,7 @@ char *utf8_path_and_filename_picture = nullptr;
 char *utf8_path_and_filename_project = nullptr;
 
 int border_color_index = 0;
+ProgramExtras program_extras;
 int interface_extended = 1;
 
 GtkWidget *drawingarea_upper_border = nullptr;

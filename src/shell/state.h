@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's global state: the main window, the loaded picture with its paths, the
-// base colour, the input mode and the handles of the six drawing areas.
+// base colour, the exported program's extras, the input mode and the handles of the six
+// drawing areas.
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include "bars/bars.h"
 #include "core/picture_data.h"
+#include "export/extras.h"
 
 extern GtkWidget *window_main;
 extern char *app_folder;
@@ -18,6 +20,8 @@ extern char *utf8_path_and_filename_picture;
 extern char *utf8_path_and_filename_project;
 
 extern int border_color_index;
+// The music and the way out of the work's exported program; saved with the project.
+extern ProgramExtras program_extras;
 extern int interface_extended;
 
 extern GtkWidget *drawingarea_upper_border;

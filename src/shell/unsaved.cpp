@@ -13,8 +13,9 @@ namespace {
 
 unsigned unsaved_present_revision = 0;
 unsigned unsaved_saved_revision = 0;
-// The picture of the saved work; none for a fresh one.
+// The picture and the extras of the saved work; none for a fresh one.
 StringHolder unsaved_saved_picture;
+ProgramExtras unsaved_saved_extras;
 
 bool unsaved_picture_changed()
 {
@@ -64,6 +65,7 @@ void unsaved_mark_saved(const char *project_path)
 {
     unsaved_saved_revision = unsaved_present_revision;
     unsaved_saved_picture.reset(g_strdup(utf8_path_and_filename_picture));
+    unsaved_saved_extras = program_extras;
     unsaved_show_title(project_path);
 }
 
@@ -72,7 +74,8 @@ bool unsaved_changes()
 {
     if (!utf8_path_and_filename_picture)
         return false;
-    return unsaved_present_revision != unsaved_saved_revision || unsaved_picture_changed();
+    return unsaved_present_revision != unsaved_saved_revision || unsaved_picture_changed() ||
+           program_extras != unsaved_saved_extras;
 }
 
 void unsaved_update_title()

@@ -11,8 +11,8 @@ void unsaved_note_revision(unsigned revision);
 // fresh work that has nothing to save; the title names `project_path`.
 void unsaved_mark_saved(const char *project_path);
 
-// TRUE when the bars, the base colour or the picture differ from the saved work; never
-// without a picture, as such a work cannot be saved.
+// TRUE when the bars, the base colour, the picture or the extras differ from the saved work;
+// never without a picture, as such a work cannot be saved.
 bool unsaved_changes();
 
 // Titles the main window after the work: the project, with the picture in parentheses when

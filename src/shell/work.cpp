@@ -2,6 +2,7 @@
 // The window's state gathered for the exports.
 #include "shell/work.h"
 
+#include "core/holders.h"
 #include "export/executable.h"
 #include "export/screenshot.h"
 #include "raster/bars_window.h"
@@ -13,10 +14,16 @@ Bars work_bars()
     return bars_window_get(state_bars_form());
 }
 
-std::vector<guint8> work_build_export_image(ExportKind kind)
+std::vector<guint8> work_build_export_image(ExportKind kind, GError **error)
 {
+    ExportExtras extras;
+    if (!extras_prepare(program_extras, kind, extras, error)) {
+        const StringHolder name(g_filename_display_basename(program_extras.music.c_str()));
+        g_prefix_error(error, "%s: ", name.get());
+        return {};
+    }
     return export_build_work_image(kind, picture_data, work_bars(), border_color_index,
-                                   options_reencode_graphics != 0);
+                                   options_reencode_graphics != 0, extras);
 }
 
 gboolean work_write_png(const char *path, GError **error)

@@ -14,8 +14,9 @@
 Bars work_bars();
 
 // The image of `kind` made of the loaded picture, the tables of the active input mode, the
-// base colour and the re-encoding setting: what the executable export writes.
-std::vector<guint8> work_build_export_image(ExportKind kind);
+// base colour, the re-encoding setting and the extras: what the executable export writes.
+// Empty, with `error` set, when the work's tune cannot be read or played with this picture.
+std::vector<guint8> work_build_export_image(ExportKind kind, GError **error = nullptr);
 
 // Writes the screenshot of the work in the selected palette to `path`; FALSE with `error`
 // set when it could not.

@@ -171,6 +171,25 @@ uint8_t c64_border_color_at(const C64 *machine, uint64_t frame, int line, int cy
     return value & 0x0F;
 }
 
+void c64_set_key(C64 *machine, int row, int column, bool down)
+{
+    uint8_t &columns = machine->cia1.keys_down.at(static_cast<size_t>(row));
+    const uint8_t bit = static_cast<uint8_t>(1 << column);
+    columns = static_cast<uint8_t>(down ? (columns | bit) : (columns & ~bit));
+}
+
+void c64_set_joystick_2(C64 *machine, uint8_t lines)
+{
+    machine->cia1.joystick_a = lines & 0x1F;
+}
+
+uint16_t c64_vic_bank(const C64 *machine)
+{
+    const C64Cia &cia = machine->cia2;
+    const unsigned lines = (cia.reg[0x0] & cia.reg[0x2]) | (~cia.reg[0x2] & 0xFF);
+    return static_cast<uint16_t>((3 - (lines & 3)) * 0x4000);
+}
+
 void c64_press_restore(C64 *machine)
 {
     machine->restore_hold = restore_pulse_cycles;

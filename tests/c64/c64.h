@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A cycle-exact model of the parts of a Commodore 64 that the exported raster routine
 // depends on: the 6510, the VIC-II's raster timing and bad lines, the two CIAs as far as
-// interrupts go, the $01 memory configuration, colour RAM and the RESTORE key.
+// interrupts, the VIC-II bank, the keyboard and joystick port 2 go, the $01 memory
+// configuration, colour RAM, the RESTORE key and the KERNAL's reset vector.
 // Test support only; it is not part of the editor.
 #pragma once
 
@@ -30,7 +31,8 @@ struct C64;  // the machine; one instance per test, created by c64_new
 
 // A machine after power-on and the KERNAL's initialisation: RAM cleared except the KERNAL's
 // RAM vectors at $0314-$0319. The ROMs are stand-ins: BASIC and the character set read as
-// zeros, the KERNAL holds only its interrupt entry and exit paths and its vectors.
+// zeros, the KERNAL holds only its interrupt entry and exit paths, its vectors and, where
+// the reset vector points, a jump to itself (c64_kernal_reset_address).
 C64 *c64_new(C64Timing timing);
 void c64_free(C64 *machine);
 
@@ -82,6 +84,20 @@ const std::vector<C64BorderWrite> &c64_border_writes(const C64 *machine);
 // The colour (low nibble) the border shows in this frame, line and cycle: the value of the
 // last $D020 write that landed before that cycle.
 uint8_t c64_border_color_at(const C64 *machine, uint64_t frame, int line, int cycle);
+
+// Where the KERNAL's reset vector $FFFC points; the stand-in's reset stands still there.
+inline constexpr uint16_t c64_kernal_reset_address = 0xFCE2;
+
+// Holds a key of the keyboard matrix down or lets it go: `row` is the CIA 1 port A line
+// that selects it, `column` the port B line it pulls low. SPACE is row 7, column 4.
+void c64_set_key(C64 *machine, int row, int column, bool down);
+// The joystick in port 2: the CIA 1 port A lines it pulls low (bit 0 up, 1 down, 2 left,
+// 3 right, 4 fire).
+void c64_set_joystick_2(C64 *machine, uint8_t lines);
+
+// The first address of the 16 KB bank the VIC-II sees, as CIA 2's port A selects it: its
+// lines 0 and 1, inverted, the lines that are inputs pulled high.
+uint16_t c64_vic_bank(const C64 *machine);
 
 // Pulls the NMI line as the RESTORE key does (for a few cycles, then releases it).
 void c64_press_restore(C64 *machine);

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The CIAs as far as interrupts go: timer A (latch, start, one-shot, force load) and the
 // interrupt control register whose /IRQ output stays active until the register is read.
-// CIA 1 drives the processor's IRQ line, CIA 2 its NMI line together with RESTORE.
+// CIA 1 drives the processor's IRQ line, CIA 2 its NMI line together with RESTORE. The
+// ports read their lines: an output line as written unless something pulls it low, an
+// input line high unless a joystick or a key held down joins it to a low line.
 #include "c64/c64_machine.h"
 
 namespace {
 
+constexpr int reg_port_a = 0x0;
+constexpr int reg_port_b = 0x1;
+constexpr int reg_ddr_a = 0x2;
+constexpr int reg_ddr_b = 0x3;
 constexpr int reg_timer_a_low = 0x4;
 constexpr int reg_timer_a_high = 0x5;
 constexpr int reg_icr = 0xD;
@@ -16,13 +22,42 @@ constexpr uint8_t icr_timer_a = 0x01;
 constexpr uint8_t icr_sources = 0x1F;
 constexpr uint8_t icr_set = 0x80;
 
+uint8_t driven(const C64Cia &cia, int port, int ddr)
+{
+    return static_cast<uint8_t>(cia.reg[port] | ~cia.reg[ddr]);
+}
+
+// A key held down joins its row line (port A) to its column line (port B): either pulls the
+// other low. One pass suffices for the single keys the tests hold.
+uint8_t port_a_lines(const C64Cia &cia)
+{
+    uint8_t lines = static_cast<uint8_t>(driven(cia, reg_port_a, reg_ddr_a) & ~cia.joystick_a);
+    const uint8_t columns =
+        static_cast<uint8_t>(driven(cia, reg_port_b, reg_ddr_b) & ~cia.joystick_b);
+    for (int row = 0; row < 8; ++row)
+        if (cia.keys_down[row] & ~columns)
+            lines &= static_cast<uint8_t>(~(1 << row));
+    return lines;
+}
+
+uint8_t port_b_lines(const C64Cia &cia)
+{
+    uint8_t lines = static_cast<uint8_t>(driven(cia, reg_port_b, reg_ddr_b) & ~cia.joystick_b);
+    const uint8_t rows =
+        static_cast<uint8_t>(driven(cia, reg_port_a, reg_ddr_a) & ~cia.joystick_a);
+    for (int row = 0; row < 8; ++row)
+        if (!(rows & (1 << row)))
+            lines &= static_cast<uint8_t>(~cia.keys_down[row]);
+    return lines;
+}
+
 }  // namespace
 
 void c64cia_reset(C64Cia &cia)
 {
     cia = C64Cia{};
-    cia.reg[0x0] = 0xFF;  // no key pressed, no joystick
-    cia.reg[0x1] = 0xFF;
+    cia.reg[reg_port_a] = 0xFF;
+    cia.reg[reg_port_b] = 0xFF;
     cia.counter = 0xFFFF;
     cia.latch = 0xFFFF;
 }
@@ -40,6 +75,10 @@ void c64cia_underflow(C64Cia &cia)
 uint8_t c64cia_peek(const C64Cia &cia, uint16_t address)
 {
     switch (address & 0x0F) {
+    case reg_port_a:
+        return port_a_lines(cia);
+    case reg_port_b:
+        return port_b_lines(cia);
     case reg_timer_a_low:
         return static_cast<uint8_t>(cia.counter);
     case reg_timer_a_high:

@@ -55,9 +55,15 @@ struct C64Vic {
     bool bad_lines_allowed = false;   // DEN was set in some cycle of line $30 this frame
 };
 
-// One CIA 6526, timer A and the interrupt control register; the rest reads back as written.
+// One CIA 6526, timer A and the interrupt control register, and the lines of its two ports
+// with what the keyboard and the joysticks do to them; the rest reads back as written.
 struct C64Cia {
     std::array<uint8_t, 0x10> reg{};
+    // CIA 1 only: the keys held down, the column bits of each row, and the port A and port B
+    // lines that the joysticks in port 2 and port 1 pull low.
+    std::array<uint8_t, 8> keys_down{};
+    uint8_t joystick_a = 0;
+    uint8_t joystick_b = 0;
     uint16_t counter = 0;
     uint16_t latch = 0;
     uint8_t control = 0;  // $xx0E without the force-load bit

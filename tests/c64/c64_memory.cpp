@@ -32,7 +32,10 @@ KernalRom kernal_build()
     // IRQ/BRK entry: save A, X, Y, then JMP ($0316) for BRK, JMP ($0314) for IRQ.
     put(0xFF48, {0x48, 0x8A, 0x48, 0x98, 0x48, 0xBA, 0xBD, 0x04, 0x01, 0x29, 0x10, 0xF0,
                  0x03, 0x6C, 0x16, 0x03, 0x6C, 0x14, 0x03});
-    put(0xFFFA, {0x43, 0xFE, 0xE2, 0xFC, 0x48, 0xFF});  // NMI, RESET, IRQ vectors
+    put(c64_kernal_reset_address, {0x4C, c64_kernal_reset_address & 0xFF,
+                                   c64_kernal_reset_address >> 8});  // reset: JMP *
+    put(0xFFFA, {0x43, 0xFE, c64_kernal_reset_address & 0xFF, c64_kernal_reset_address >> 8,
+                 0x48, 0xFF});  // NMI, RESET, IRQ vectors
     return rom;
 }
 

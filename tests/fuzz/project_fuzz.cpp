@@ -58,14 +58,16 @@ std::string scratch_path(const char *name)
 }
 
 // The picture path a project read back from `project_path` names, when the writer stored
-// `picture`: the path itself when a file is there, else the name beside the project.
+// the absolute path `picture`: the path itself when a file is there, else the name beside the
+// project when a file is there, else the path itself again.
 std::string expected_picture_path(const std::string &picture, const std::string &project_path)
 {
     if (g_file_test(picture.c_str(), G_FILE_TEST_IS_REGULAR))
         return picture;
     const StringHolder name(g_path_get_basename(picture.c_str()));
     const StringHolder folder(g_path_get_dirname(project_path.c_str()));
-    return StringHolder(g_build_filename(folder.get(), name.get(), nullptr)).get();
+    const StringHolder beside(g_build_filename(folder.get(), name.get(), nullptr));
+    return g_file_test(beside.get(), G_FILE_TEST_IS_REGULAR) ? beside.get() : picture;
 }
 
 }  // namespace
