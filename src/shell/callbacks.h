@@ -114,6 +114,7 @@ void on_menuitem_emulator_ntsc_old_activate(GtkMenuItem *menuitem, gpointer user
 void on_menuitem_emulator_pal_n_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_select_left_border_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_select_right_border_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_fill_with_ramp_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_about_activate(GtkMenuItem *menuitem, gpointer user_data);

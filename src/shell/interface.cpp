@@ -159,6 +159,12 @@ const MenuEntry menu_entries[] = {
      nullptr, HANDLER(menuitem_select_left_border)},
     {MenuKind::item, "menuitem_select_right_border", N_("Select _right border"), nullptr, GDK_x,
      alt, nullptr, HANDLER(menuitem_select_right_border)},
+    // Control with g: g is no colour key, and ramps are gradients.
+    {MenuKind::item, "menuitem_fill_with_ramp", N_("Fill with r_amp..."), nullptr, GDK_g,
+     control,
+     N_("Fill the selected lines of the focused border with a ramp of colours ordered by "
+        "brightness"),
+     HANDLER(menuitem_fill_with_ramp)},
     {MenuKind::end, "menuitem_border_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
     {MenuKind::submenu, "menuitem_tools", N_("_Tools"), "gtk-execute", 0, none, nullptr, nullptr},
