@@ -42,7 +42,7 @@ const PresetInfo preset_infos[] = {
 constexpr std::size_t preset_count = std::size(preset_infos);
 static_assert(preset_count == ramp_presets.size());
 
-constexpr int swatch_width = 48;
+constexpr int swatch_width = 40;
 constexpr int swatch_height = 16;
 constexpr int color_swatch_width = 24;
 constexpr int color_swatch_height = 12;
@@ -158,6 +158,15 @@ void on_color_changed(GtkComboBox *, gpointer dialog)
         on_changed(d);
 }
 
+// The presets' label leads to the chosen preset, which takes the focus, so that the arrow
+// keys go on from there to the other presets.
+gboolean on_preset_mnemonic(GtkWidget *preset, gboolean, gpointer)
+{
+    gtk_widget_grab_focus(preset);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(preset), TRUE);
+    return TRUE;
+}
+
 // A preset's colours side by side, dark to light, in the window's palette.
 gboolean on_swatch_expose(GtkWidget *area, GdkEventExpose *, gpointer preset)
 {
@@ -257,13 +266,13 @@ GtkWidget *build_colors(RampDialog &d, const RampSettings &s)
     GtkWidget *table = gtk_table_new(2, 2, FALSE);
     gtk_table_set_row_spacings(GTK_TABLE(table), spacing);
     gtk_table_set_col_spacings(GTK_TABLE(table), spacing);
-    GtkWidget *swatches = gtk_hbox_new(TRUE, 2);
+    GtkWidget *swatches = gtk_hbox_new(FALSE, spacing);
     GSList *group = nullptr;
     for (std::size_t i = 0; i < preset_count; i++) {
         const PresetInfo &info = preset_infos[i];
+        // With its indicator the swatch is a radio button the arrow keys choose as well.
         GtkWidget *button = gtk_radio_button_new(group);
         group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(button));
-        gtk_toggle_button_set_mode(GTK_TOGGLE_BUTTON(button), FALSE);
         const std::span<const int> colors = ramp_preset_colors(info.preset);
         std::string numbers;
         for (int color : colors)
@@ -275,6 +284,7 @@ GtkWidget *build_colors(RampDialog &d, const RampSettings &s)
         g_signal_connect(area, "expose-event", G_CALLBACK(on_swatch_expose),
                          GINT_TO_POINTER(static_cast<int>(info.preset)));
         gtk_container_add(GTK_CONTAINER(button), area);
+        g_signal_connect(button, "mnemonic-activate", G_CALLBACK(on_preset_mnemonic), nullptr);
         d.presets[i] = new_toggle(d, button, info.widget, s.preset == info.preset);
         gtk_box_pack_start(GTK_BOX(swatches), button, FALSE, FALSE, 0);
     }
