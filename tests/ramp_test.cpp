@@ -570,6 +570,48 @@ TEST_F(RampTest, EveryControlOfTheDialogHasAMnemonicOfItsOwn)
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
 
+TEST_F(RampTest, TheBorderMenuKeepsAMnemonicForEachItem)
+{
+    EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test_widget("menuitem_fill_with_ramp"))),
+                 "Fill with r_amp...");
+    const std::vector<std::string> problems =
+        test_mnemonic_clashes(test_widget("menuitem_border_menu"));
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+}
+
+// A cell being edited in a bar list takes its text before the dialog opens, as a step of
+// its own, and the ramp is the next step.
+TEST_F(RampTest, AnOpenCellEditorTakesItsTextFirst)
+{
+    set_mode(true);
+    raster_add_rows(model_rasters_right, {{100, 10, 5}});
+    raster_select_row(view_of(side_right), 0);
+    raster_flush_events();
+    start_history();
+    GtkTreeView *view = view_of(side_right);
+    GtkTreePath *path = gtk_tree_path_new_from_indices(0, -1);
+    gtk_tree_view_set_cursor(view, path, gtk_tree_view_get_column(view, RASTERBAR_COLUMN_COLOR),
+                             TRUE);
+    gtk_tree_path_free(path);
+    GtkWidget *editor = gtk_window_get_focus(GTK_WINDOW(window_main));
+    ASSERT_TRUE(GTK_IS_ENTRY(editor));
+    gtk_entry_set_text(GTK_ENTRY(editor), "7");
+    std::vector<RasterBar> when_open;
+    ASSERT_TRUE(run_dialog(editor, [&](GtkWindow *dialog) {
+        set_spin(dialog, "spinbutton_ramp_first", 100);
+        set_spin(dialog, "spinbutton_ramp_last", 103);
+        choose(dialog, {.preset = "radiobutton_ramp_blue"});
+        raster_flush_events();
+        when_open = raster_bars_of(model_rasters_right);
+    }));
+    EXPECT_EQ(when_open, bars_of(100, {6, 14, 3, 1, 7, 7, 7, 7, 7, 7}));
+    EXPECT_EQ(undo_undo_steps(), 2);
+    test_activate("menuitem_undo");
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{100, 10, 7}}));
+    test_activate("menuitem_undo");
+    EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{100, 10, 5}}));
+}
+
 // --- The hand-painted twin ----------------------------------------------------------------
 
 // The key that paints `color` in either mode: the number row for 0..7, the row below for

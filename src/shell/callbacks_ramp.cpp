@@ -2,6 +2,8 @@
 // Border > Fill with ramp: the dialog for the selected lines of the border that has the
 // keyboard focus, the border showing the ramp while the dialog is open, one step of the
 // history for OK and the work as it was for Cancel.
+#include <algorithm>
+
 #include <glib/gi18n.h>
 
 #include "bars/bars_fill.h"
@@ -36,6 +38,17 @@ int focused_side()
     return side_left;
 }
 
+// An open cell editor of a bar list takes its text now, as a step of its own: once the
+// dialog has the focus it would take it while the border shows a ramp.
+void finish_cell_edit()
+{
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window_main));
+    if (!focus || !GTK_IS_CELL_EDITABLE(focus))
+        return;
+    gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(focus));
+    gtk_cell_editable_remove_widget(GTK_CELL_EDITABLE(focus));
+}
+
 // The lines the dialog starts with: the selected ones; in extended mode without a selected
 // bar, all the picture's lines.
 RasterLineRange lines_to_fill(BarForm form, int side)
@@ -56,6 +69,10 @@ void on_menuitem_fill_with_ramp_activate(GtkMenuItem *, gpointer)
     const BarForm form = state_bars_form();
     const int side = focused_side();
     GtkWidget *border = border_of(side);
+    finish_cell_edit();
+    // The keys go on in the border after the dialog.
+    if (border)
+        gtk_widget_grab_focus(border);
     undo_begin();
     const BarsSnapshot before = bars_window_capture(form);
     const Bars original = bars_window_get(form);
