@@ -167,13 +167,14 @@ TEST_F(RampEndToEnd, ARampOverTheSelectedBarInTheExtendedMode)
         "the new bar on line 51");
     e2e_click(window_, strip.x + 24, strip.y + 48);
 
-    // Its one line becomes the first of the ramp: the dialog's first line stays, Alt+L and
-    // the last line typed over the field make it 40 lines; Alt+M for the ramp from colour
-    // black to white, which is every colour.
+    // Its one line becomes the first of the ramp. Alt+M for the ramp from colour black to
+    // white, which is every colour; Alt+L and the last line typed over its field make it 16
+    // lines, and Return takes the number and confirms the dialog.
     press({"ctrl+g"});
     const std::string ramp = dialog("Fill with ramp");
     ASSERT_FALSE(ramp.empty());
-    e2e_keys(ramp, {"alt+l", "ctrl+a", "6", "6", "Tab", "alt+m"});
+    e2e_keys(ramp, {"alt+m", "alt+l", "ctrl+a", "6", "6", "Return"});
+    expect_closed("Fill with ramp");
     const std::vector<int> all = {0, 6, 9, 11, 2, 8, 4, 12, 14, 10, 5, 15, 3, 13, 7, 1};
     e2e_wait_for_pixels(
         window_,
@@ -185,8 +186,6 @@ TEST_F(RampEndToEnd, ARampOverTheSelectedBarInTheExtendedMode)
             return true;
         },
         "every colour from dark to light on lines 51 to 66");
-    e2e_keys(ramp, {"alt+o"});
-    expect_closed("Fill with ramp");
     expect_status(" Info: Lines 51 to 66 of the left border filled with a ramp");
 }
 

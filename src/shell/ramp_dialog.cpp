@@ -209,6 +209,8 @@ GtkWidget *new_line_spin(RampDialog &d, const char *name, int line)
                                                            last_editable_line, 1),
                             name);
     gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(spin), TRUE);
+    // Return takes the typed line and confirms the dialog.
+    gtk_entry_set_activates_default(GTK_ENTRY(spin), TRUE);
     gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), line);
     g_signal_connect(spin, "value-changed", G_CALLBACK(on_value_changed), &d);
     return spin;
@@ -427,6 +429,10 @@ std::optional<RampChoice> ramp_dialog_run(int side, RasterLineRange lines,
     on_changed(d);
     place_beside_border(d.dialog, border);
     const int response = gtk_dialog_run(GTK_DIALOG(d.dialog));
+    // A number typed into a field counts even when the dialog was confirmed from there by
+    // a key that left the field no chance to take it.
+    for (GtkWidget *spin : {d.first, d.last, d.period})
+        gtk_spin_button_update(GTK_SPIN_BUTTON(spin));
     const RampChoice choice = read_choice(d);
     if (response == GTK_RESPONSE_OK)
         ramp_settings = read_settings(d);
