@@ -5,6 +5,7 @@
 // key first.
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gdk/gdkkeysyms.h>
 #include <glib.h>
@@ -74,6 +75,7 @@ TEST_F(GermanWindow, MenusAreGerman)
         {"menuitem_interface_compact", "_Kompakt"},
         {"menuitem_border", "Rah_men"},
         {"menuitem_select_left_border", "_Linken Rahmen wählen"},
+        {"menuitem_fill_with_ramp", "Mit _Farbverlauf füllen..."},
         {"menuitem_tools", "Wer_kzeuge"},
         {"menuitem_help", "_Hilfe"},
     };
@@ -103,6 +105,23 @@ TEST_F(GermanWindow, NoMenuBarMnemonicIsAnAltAccelerator)
         }
     }
     g_list_free(items);
+}
+
+// The ramp dialog in German: its title, and a mnemonic of its own for every control.
+TEST_F(GermanWindow, TheRampDialogIsGermanWithAMnemonicForEachControl)
+{
+    picture_loaded = 1;
+    std::string title;
+    std::vector<std::string> problems;
+    test_when_window("Mit Farbverlauf füllen", [&](GtkWindow *dialog) {
+        title = gtk_window_get_title(dialog);
+        problems = test_mnemonic_clashes(GTK_WIDGET(dialog));
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    });
+    test_activate("menuitem_fill_with_ramp");
+    picture_loaded = 0;
+    EXPECT_EQ(title, "Mit Farbverlauf füllen");
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
 
 TEST_F(GermanWindow, WindowAndMessagesAreGerman)

@@ -39,18 +39,6 @@ GtkWidget *border_of(int side)
     return side == side_left ? drawingarea_left_border : drawingarea_right_border;
 }
 
-// The index of the view's one selected row, -1 for none.
-int selected_row(GtkTreeView *view)
-{
-    GtkTreeSelection *selection = gtk_tree_view_get_selection(view);
-    if (gtk_tree_selection_count_selected_rows(selection) != 1)
-        return -1;
-    GList *rows = gtk_tree_selection_get_selected_rows(selection, nullptr);
-    const int index = gtk_tree_path_get_indices(static_cast<GtkTreePath *>(rows->data))[0];
-    g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
-    return index;
-}
-
 // Everything a step may change and undoing it must bring back.
 struct Work {
     RasterLineColors colors_left, colors_right;
@@ -102,8 +90,8 @@ Work current_work()
             border_color_index,
             raster_selection_of(side_left),
             raster_selection_of(side_right),
-            selected_row(view_of(side_left)),
-            selected_row(view_of(side_right))};
+            raster_selected_row(view_of(side_left)),
+            raster_selected_row(view_of(side_right))};
 }
 
 GtkWidget *menu_item(const char *name)

@@ -3,6 +3,8 @@
 // snapshots, the toolbar's commands and what the status bar tells of a border.
 #include "raster/bars_window.h"
 
+#include <algorithm>
+
 #include <gdk/gdkkeysyms.h>
 #include <glib/gi18n.h>
 
@@ -89,6 +91,14 @@ void bars_window_set(const Bars &bars)
         rastermodel_clear_list(list);
         rastermodel_replace_bars(list, bars.sides[side].list);
     }
+}
+
+void bars_window_select_bar_starting_at(int side, int line)
+{
+    GtkListStore *list = bars_window_list_of(side);
+    const RasterBarsShared bars = rastermodel_shared_bars(list);
+    const auto bar = std::ranges::find(*bars, line, &RasterBar::start);
+    bars_window_select_row(list, bar == bars->end() ? -1 : static_cast<int>(bar - bars->begin()));
 }
 
 void bars_window_convert(BarForm form, int base_color)

@@ -22,6 +22,10 @@ Bars bars_window_get(BarForm form);
 // nothing selected.
 void bars_window_set(const Bars &bars);
 
+// Makes the bar of the list of `side` that starts first on `line` the selected one; none is
+// selected when no bar starts there.
+void bars_window_select_bar_starting_at(int side, int line);
+
 // Converts the bars of the form that is not `form` into `form`, as a switch of the input
 // mode does; the lists are refilled, the arrays rewritten.
 void bars_window_convert(BarForm form, int base_color);

@@ -136,6 +136,7 @@ void on_menuitem_move_down_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_cut_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_copy_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_paste_activate(GtkMenuItem *menuitem, gpointer user_data);
+void on_menuitem_fill_with_ramp_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *menuitem, gpointer user_data);
 void on_menuitem_tools_choose_music_activate(GtkMenuItem *menuitem, gpointer user_data);

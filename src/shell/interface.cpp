@@ -186,6 +186,12 @@ const MenuEntry menu_entries[] = {
      N_("Move the selected lines or bar one line up"), HANDLER(menuitem_move_up)},
     {MenuKind::item, "menuitem_move_down", N_("Move _down"), "gtk-go-down", GDK_j, control,
      N_("Move the selected lines or bar one line down"), HANDLER(menuitem_move_down)},
+    // Control with g: g is no colour key, and ramps are gradients.
+    {MenuKind::item, "menuitem_fill_with_ramp", N_("Fill with r_amp..."), nullptr, GDK_g,
+     control,
+     N_("Fill the selected lines of the focused border with a ramp of colours ordered by "
+        "brightness"),
+     HANDLER(menuitem_fill_with_ramp)},
     {MenuKind::end, "menuitem_border_menu", nullptr, nullptr, 0, none, nullptr, nullptr},
 
     {MenuKind::submenu, "menuitem_tools", N_("_Tools"), "gtk-execute", 0, none, nullptr, nullptr},

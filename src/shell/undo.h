@@ -25,6 +25,7 @@ enum class UndoAction {
     base_color,
     load_picture,    // the base colour a picture brought
     reload_picture,
+    fill_ramp,       // Border > Fill with ramp; the count is the lines filled
 };
 
 // A step as its name tells it: what it did and, for a paint or erase, how many lines.

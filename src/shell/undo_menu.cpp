@@ -52,6 +52,10 @@ std::string undo_describe(const UndoStepName &step)
     case UndoAction::base_color: return _("changing the base color");
     case UndoAction::load_picture: return _("loading a picture");
     case UndoAction::reload_picture: return _("reloading the picture");
+    case UndoAction::fill_ramp:
+        return undo_counted(ngettext("filling %d line with a ramp", "filling %d lines with a ramp",
+                                     step.count),
+                            step.count);
     }
     return {};
 }

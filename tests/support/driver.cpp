@@ -3,6 +3,7 @@
 #include "support/driver.h"
 
 #include <algorithm>
+#include <map>
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -280,4 +281,41 @@ GdkPixbuf *test_new_picture(guint32 (*color_at)(int x, int y))
             p[3] = 0xff;
         }
     return picture;
+}
+
+namespace {
+
+struct MnemonicWalk {
+    std::map<guint, std::string> taken;  // key to the label that has it
+    std::vector<std::string> problems;
+};
+
+void collect_mnemonics(GtkWidget *widget, gpointer data)
+{
+    auto &walk = *static_cast<MnemonicWalk *>(data);
+    if (!gtk_widget_get_visible(widget))
+        return;
+    if (GTK_IS_LABEL(widget)) {
+        const std::string text = gtk_label_get_label(GTK_LABEL(widget));
+        const guint key = gdk_keyval_to_lower(gtk_label_get_mnemonic_keyval(GTK_LABEL(widget)));
+        if (key != GDK_KEY_VoidSymbol) {
+            const auto [other, fresh] = walk.taken.emplace(key, text);
+            if (!fresh)
+                walk.problems.push_back("\"" + text + "\" and \"" + other->second +
+                                        "\" share their mnemonic");
+        } else if (gtk_widget_get_ancestor(widget, GTK_TYPE_BUTTON) && !text.empty()) {
+            walk.problems.push_back("the button \"" + text + "\" has no mnemonic");
+        }
+    }
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), collect_mnemonics, data);
+}
+
+}  // namespace
+
+std::vector<std::string> test_mnemonic_clashes(GtkWidget *root)
+{
+    MnemonicWalk walk;
+    collect_mnemonics(root, &walk);
+    return walk.problems;
 }

@@ -104,3 +104,8 @@ void test_set_zoom(int zoom);
 
 // A 320 x 200 opaque picture whose pixel (x, y) has the colour `color_at(x, y)` (0xRRGGBB).
 GdkPixbuf *test_new_picture(guint32 (*color_at)(int x, int y));
+
+// What is wrong with the mnemonics of a window such as a dialog, one text per fault: two
+// labels of `root` that share a mnemonic key, and a button with a text but no mnemonic.
+// Empty when every control with a text has a mnemonic of its own.
+std::vector<std::string> test_mnemonic_clashes(GtkWidget *root);

@@ -173,6 +173,18 @@ inline void raster_select_row(GtkTreeView *view, int index)
     gtk_tree_path_free(path);
 }
 
+// The index of the view's one selected row, -1 for none.
+inline int raster_selected_row(GtkTreeView *view)
+{
+    GtkTreeSelection *selection = gtk_tree_view_get_selection(view);
+    if (gtk_tree_selection_count_selected_rows(selection) != 1)
+        return -1;
+    GList *rows = gtk_tree_selection_get_selected_rows(selection, nullptr);
+    const int index = gtk_tree_path_get_indices(static_cast<GtkTreePath *>(rows->data))[0];
+    g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+    return index;
+}
+
 // --- Key tables --------------------------------------------------------------------------
 
 // One key of a border's key table and what it does under each modifier state the table
