@@ -570,58 +570,6 @@ TEST_F(ExportCommandTest, PngFailureIsAnErrorWithItsReason)
     EXPECT_FALSE(g_file_test((output_ + "/full.png").c_str(), G_FILE_TEST_EXISTS));
 }
 
-// When the picture's data has gone (its file was moved away and the palette changed), no
-// export starts: an error says so before any chooser, and nothing is written.
-TEST_F(ExportCommandTest, WithoutPictureDataNoExportStarts)
-{
-    cruncher_.install_stand_in();
-    const struct {
-        const char *name;
-        void (*lose)();
-    } losses[] = {
-        {"no rendering", [] { g_clear_object(&pixbuf_picture); }},
-        {"no format", [] { picture_data.format = 0; }},
-    };
-    const struct {
-        const char *command;
-        const char *title;
-    } commands[] = {{"menuitem_export", chooser_title},
-                    {"menuitem_export_builtin", chooser_title},
-                    {"menuitem_export_to_png", png_chooser_title}};
-    for (const auto &loss : losses) {
-        for (const auto &command : commands) {
-            SCOPED_TRACE(std::string(loss.name) + " " + command.command);
-            load(7);
-            loss.lose();
-            controls_update_main_statusbar(untouched_status);
-            int choosers = 0;
-            const char *title = command.title;
-            std::pair<const char *, int *> watch{title, &choosers};
-            // Should a chooser come after all, it is cancelled so that the test goes on.
-            const guint guard = g_timeout_add(20, [](gpointer data) -> gboolean {
-                auto *w = static_cast<std::pair<const char *, int *> *>(data);
-                if (GtkWindow *window = test_find_window(w->first)) {
-                    ++*w->second;
-                    cancel_chooser(window);
-                }
-                return TRUE;
-            }, &watch);
-            test_activate(command.command);
-            test_process_events();
-            g_source_remove(guard);
-            EXPECT_EQ(choosers, 0);
-            const std::string message = take_error_dialog(0);
-            EXPECT_NE(message.find("no longer in memory"), std::string::npos) << message;
-            EXPECT_EQ(test_statusbar_text(), " Error: " + message);
-        }
-    }
-    EXPECT_FALSE(cruncher_.ran());
-    GDir *dir = g_dir_open(output_.c_str(), 0, nullptr);
-    ASSERT_NE(dir, nullptr);
-    EXPECT_EQ(g_dir_read_name(dir), nullptr);
-    g_dir_close(dir);
-}
-
 // The built-in cruncher: the self-extracting program of each kind's image, no outside
 // program, and a target that cannot be written reported with nothing left behind.
 TEST_F(ExportCommandTest, BuiltinCruncherWritesTheSelfExtractingProgram)

@@ -23,7 +23,7 @@ constexpr char d64_extension[] = ".d64";
 
 void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
 {
-    if (!export_target_gate())
+    if (!callbacks_picture_gate())
         return;
     const StringHolder proposed =
         export_target_proposed_name(options_export_dir_string, d64_extension);
@@ -47,8 +47,7 @@ void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
     GError *error = nullptr;
     const std::vector<guint8> image = work_build_export_image(kind, &error);
     if (image.empty()) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     gboolean written = FALSE;
@@ -58,8 +57,7 @@ void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
                                    app_folder, &error);
     }
     if (!written) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     recent_add(target.get(), recent_disk_type);

@@ -210,7 +210,7 @@ gboolean on_drawingarea_border_color_button_press_event(GtkWidget *, GdkEventBut
     // A pointer grabbed past either end of the strip still names one of the sixteen colours.
     const int cell = static_cast<int>(event->x / picker_cell_width());
     undo_begin();
-    border_color_index = (cell % picker_swatches + picker_swatches) % picker_swatches;
+    state_set_base_color((cell % picker_swatches + picker_swatches) % picker_swatches);
     undo_commit(UndoAction::base_color);
     // Everything in the base colour changes; the picture does not.
     for (GtkWidget *area : {drawingarea_border_color, drawingarea_upper_border,

@@ -140,7 +140,7 @@ const ChoiceInfo *choose(const char *chosen, int filter, bool &append)
 
 void on_menuitem_export_tables_activate(GtkMenuItem *, gpointer)
 {
-    if (!export_target_gate())
+    if (!callbacks_picture_gate())
         return;
     const ChoiceInfo *remembered = choice_of_filter(tables_filter);
     const StringHolder proposed = export_target_proposed_name(
@@ -167,8 +167,7 @@ void on_menuitem_export_tables_activate(GtkMenuItem *, gpointer)
     PendingFile file(target.get());
     GError *error = nullptr;
     if (!file.write(bytes, &error) || !file.commit(&error)) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     recent_add(target.get(), choice->mime_type);
