@@ -23,7 +23,7 @@
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/cruncher_fixtures.h"
@@ -47,7 +47,7 @@ std::string as_text(const std::vector<guint8> &bytes)
 // The image the exporter of the loaded picture's kind builds from the editor's state now.
 std::string expected_image()
 {
-    return as_text(work_build_export_image(export_kind_of_format(picture_data.format)));
+    return as_text(window_work_build_export_image(export_kind_of_format(picture_data.format)));
 }
 
 GdkCursor *main_window_cursor()
@@ -583,7 +583,8 @@ TEST_F(ExportCommandTest, BuiltinCruncherWritesTheSelfExtractingProgram)
         controls_update_main_statusbar(untouched_status);
         export_as("builtin" + std::to_string(format));
         std::vector<guint8> program;
-        ASSERT_TRUE(sfx_build(work_build_export_image(export_kind_of_format(format)), program));
+        ASSERT_TRUE(
+            sfx_build(window_work_build_export_image(export_kind_of_format(format)), program));
         EXPECT_EQ(fixture_read_file(path), as_text(program));
         EXPECT_EQ(test_statusbar_text(), success);
         EXPECT_EQ(take_error_dialog(0), "");

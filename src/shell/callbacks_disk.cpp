@@ -13,7 +13,7 @@
 #include "shell/options.h"
 #include "shell/recent.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
                                        : utf8_path_and_filename_picture,
         changed);
     GError *error = nullptr;
-    const std::vector<guint8> image = work_build_export_image(kind, &error);
+    const std::vector<guint8> image = window_work_build_export_image(kind, &error);
     if (image.empty()) {
         controls_report_gerror(error);
         return;

@@ -22,7 +22,7 @@
 #include "shell/export_target.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *, gpointer)
         const ControlsBusyCursor busy;
         const char *source = utf8_path_and_filename_project ? utf8_path_and_filename_project
                                                             : utf8_path_and_filename_picture;
-        const std::vector<guint8> image = work_build_export_image(kind, &error);
+        const std::vector<guint8> image = window_work_build_export_image(kind, &error);
         if (image.empty() ||
             !emulator_write_program(image, emulator_program_name(source), written, &error)) {
             controls_report_gerror(error);

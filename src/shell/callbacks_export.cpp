@@ -16,7 +16,7 @@
 #include "shell/options.h"
 #include "shell/recent.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void export_command(ExportCruncher cruncher)
         return;
 
     GError *error = nullptr;
-    const std::vector<guint8> image = work_build_export_image(kind, &error);
+    const std::vector<guint8> image = window_work_build_export_image(kind, &error);
     if (image.empty()) {
         controls_report_gerror(error);
         return;

@@ -11,7 +11,7 @@
 #include "shell/fileopen.h"
 #include "shell/options.h"
 #include "shell/recent.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
         return;
 
     GError *error = nullptr;
-    if (work_write_png(target.get(), &error)) {
+    if (window_work_write_png(target.get(), &error)) {
         recent_add(target.get(), recent_png_type);
         controls_report_info(_("Project exported to PNG"));
     } else {

@@ -20,7 +20,7 @@
 #include "shell/options.h"
 #include "shell/recent.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ void on_menuitem_export_tables_activate(GtkMenuItem *, gpointer)
         return;
 
     ExportTable left, right;
-    export_get_tables(work_bars(), border_color_index, left, right);
+    export_get_tables(window_work_bars(), border_color_index, left, right);
     const std::string bytes = tables_build(choice->choice.format, left, right,
                                            border_color_index, choice->choice.load_address);
     PendingFile file(target.get());
