@@ -100,8 +100,14 @@ void draw_picker_frame(cairo_t *cr)
     cairo_fill(cr);
 }
 
-
 }  // namespace
+
+void screen_repaint_picker()
+{
+    if (surface_border_color)
+        draw_picker_swatches(CairoHolder(cairo_create(surface_border_color)).get());
+    screen_queue_redraw(drawingarea_border_color);
+}
 
 void set_zoom_level()
 {
