@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -199,6 +200,24 @@ TEST_F(ExportCommandTest, WithoutAPictureOnlyTheGateAnswers)
     EXPECT_EQ(choosers, 0);
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
     EXPECT_FALSE(cruncher_.ran());
+}
+
+// A picture whose file has gone since it was opened is exported all the same after a
+// palette change: the editor renders the record it keeps and reads no file.
+TEST_F(ExportCommandTest, APictureWhoseFileHasGoneIsExportedAfterAPaletteChange)
+{
+    cruncher_.install_stand_in();
+    load(7);
+    ASSERT_EQ(g_remove(utf8_path_and_filename_picture), 0);
+    test_activate("menuitem_palette_pixcen");
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_NE(pixbuf_picture, nullptr);
+    controls_update_main_statusbar(untouched_status);
+    export_as("gone.prg");
+    EXPECT_EQ(cruncher_.input(), expected_image());
+    EXPECT_EQ(test_statusbar_text(), success);
+    EXPECT_EQ(take_error_dialog(0), "");
+    test_activate("menuitem_palette_peptos");
 }
 
 TEST_F(ExportCommandTest, ProposesTheProjectOrPictureNameAndCancelWritesNothing)
