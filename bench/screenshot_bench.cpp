@@ -13,7 +13,7 @@
 #include "raster/rastermodel.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 
@@ -46,7 +46,7 @@ void BM_ScreenshotExport(benchmark::State &state)
     const std::string path = folder.file("shot.png");
     for (auto _ : state) {
         GError *error = nullptr;
-        if (!work_write_png(path.c_str(), &error)) {
+        if (!window_work_write_png(path.c_str(), &error)) {
             state.SkipWithError(error->message);
             g_error_free(error);
             break;
@@ -59,7 +59,7 @@ BENCHMARK(BM_ScreenshotExport)->Unit(benchmark::kMillisecond);
 void BM_ScreenshotPngEncodingAlone(benchmark::State &state)
 {
     prepare_work();
-    const Bars bars = work_bars();
+    const Bars bars = window_work_bars();
     const SurfaceHolder surface(
         screenshot_new_surface({pixbuf_picture, border_color_index, bars, options_palette}));
     std::string png;

@@ -17,7 +17,7 @@
 #include "shell/loading.h"
 #include "shell/project.h"
 #include "shell/undo.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/raster_fixtures.h"
 #include "support/files.h"
 #include "support/picture_fixtures.h"
@@ -400,9 +400,9 @@ protected:
         const std::string project = folder_.file(name + ".ini");
         const std::string png = folder_.file(name + ".png");
         EXPECT_TRUE(project_write_file(project.c_str(), nullptr));
-        EXPECT_TRUE(work_write_png(png.c_str(), nullptr));
+        EXPECT_TRUE(window_work_write_png(png.c_str(), nullptr));
         const std::vector<guint8> image =
-            work_build_export_image(export_kind_of_format(picture_data.format));
+            window_work_build_export_image(export_kind_of_format(picture_data.format));
         return {fixture_read_file(project), fixture_read_file(png),
                 std::string(image.begin(), image.end())};
     }

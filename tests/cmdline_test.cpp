@@ -24,7 +24,7 @@
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/cruncher_fixtures.h"
 #include "support/d64_reader.h"
 #include "support/fifo_fixtures.h"
@@ -150,9 +150,9 @@ protected:
         options_reencode_graphics = reencode;
         EXPECT_TRUE(project_open_file(project.c_str(), nullptr));
         const std::vector<guint8> image =
-            work_build_export_image(export_kind_of_format(picture_data.format));
+            window_work_build_export_image(export_kind_of_format(picture_data.format));
         const std::string menu_png = folder_.file("menu.png");
-        EXPECT_TRUE(work_write_png(menu_png.c_str(), nullptr));
+        EXPECT_TRUE(window_work_write_png(menu_png.c_str(), nullptr));
 
         std::vector<std::string> arguments{"--export-prg", "out.prg",   "--export-png",
                                            "out.png",      "--project", project,
@@ -385,7 +385,7 @@ TEST_F(CommandLineTest, TablesAreTheWindowsInEachFormat)
         raster_activate_menu_item(mode.menu_item);
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
         ExportTable left, right;
-        export_get_tables(work_bars(), border_color_index, left, right);
+        export_get_tables(window_work_bars(), border_color_index, left, right);
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(mode.option) + " " + c.target);
             std::vector<std::string> arguments{"--export-tables", c.target, "--project", project,
@@ -409,7 +409,7 @@ TEST_F(CommandLineTest, DiskImageHoldsTheProgramUnderTheProjectsName)
     const std::string project = write_project(9);
     ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
     const std::vector<guint8> image =
-        work_build_export_image(export_kind_of_format(picture_data.format));
+        window_work_build_export_image(export_kind_of_format(picture_data.format));
     std::vector<guint8> crunched;
     ASSERT_TRUE(sfx_build(image, crunched));
     const std::string long_name = folder_.file("a project name of exactly forty letters!.ini");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/cruncher_fixtures.h"
@@ -47,7 +48,7 @@ std::string as_text(const std::vector<guint8> &bytes)
 // The image the exporter of the loaded picture's kind builds from the editor's state now.
 std::string expected_image()
 {
-    return as_text(work_build_export_image(export_kind_of_format(picture_data.format)));
+    return as_text(window_work_build_export_image(export_kind_of_format(picture_data.format)));
 }
 
 GdkCursor *main_window_cursor()
@@ -199,6 +200,24 @@ TEST_F(ExportCommandTest, WithoutAPictureOnlyTheGateAnswers)
     EXPECT_EQ(choosers, 0);
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
     EXPECT_FALSE(cruncher_.ran());
+}
+
+// A picture whose file has gone since it was opened is exported all the same after a
+// palette change: the editor renders the record it keeps and reads no file.
+TEST_F(ExportCommandTest, APictureWhoseFileHasGoneIsExportedAfterAPaletteChange)
+{
+    cruncher_.install_stand_in();
+    load(7);
+    ASSERT_EQ(g_remove(utf8_path_and_filename_picture), 0);
+    test_activate("menuitem_palette_pixcen");
+    EXPECT_EQ(picture_loaded, 1);
+    EXPECT_NE(pixbuf_picture, nullptr);
+    controls_update_main_statusbar(untouched_status);
+    export_as("gone.prg");
+    EXPECT_EQ(cruncher_.input(), expected_image());
+    EXPECT_EQ(test_statusbar_text(), success);
+    EXPECT_EQ(take_error_dialog(0), "");
+    test_activate("menuitem_palette_peptos");
 }
 
 TEST_F(ExportCommandTest, ProposesTheProjectOrPictureNameAndCancelWritesNothing)
@@ -570,58 +589,6 @@ TEST_F(ExportCommandTest, PngFailureIsAnErrorWithItsReason)
     EXPECT_FALSE(g_file_test((output_ + "/full.png").c_str(), G_FILE_TEST_EXISTS));
 }
 
-// When the picture's data has gone (its file was moved away and the palette changed), no
-// export starts: an error says so before any chooser, and nothing is written.
-TEST_F(ExportCommandTest, WithoutPictureDataNoExportStarts)
-{
-    cruncher_.install_stand_in();
-    const struct {
-        const char *name;
-        void (*lose)();
-    } losses[] = {
-        {"no rendering", [] { g_clear_object(&pixbuf_picture); }},
-        {"no format", [] { picture_data.format = 0; }},
-    };
-    const struct {
-        const char *command;
-        const char *title;
-    } commands[] = {{"menuitem_export", chooser_title},
-                    {"menuitem_export_builtin", chooser_title},
-                    {"menuitem_export_to_png", png_chooser_title}};
-    for (const auto &loss : losses) {
-        for (const auto &command : commands) {
-            SCOPED_TRACE(std::string(loss.name) + " " + command.command);
-            load(7);
-            loss.lose();
-            controls_update_main_statusbar(untouched_status);
-            int choosers = 0;
-            const char *title = command.title;
-            std::pair<const char *, int *> watch{title, &choosers};
-            // Should a chooser come after all, it is cancelled so that the test goes on.
-            const guint guard = g_timeout_add(20, [](gpointer data) -> gboolean {
-                auto *w = static_cast<std::pair<const char *, int *> *>(data);
-                if (GtkWindow *window = test_find_window(w->first)) {
-                    ++*w->second;
-                    cancel_chooser(window);
-                }
-                return TRUE;
-            }, &watch);
-            test_activate(command.command);
-            test_process_events();
-            g_source_remove(guard);
-            EXPECT_EQ(choosers, 0);
-            const std::string message = take_error_dialog(0);
-            EXPECT_NE(message.find("no longer in memory"), std::string::npos) << message;
-            EXPECT_EQ(test_statusbar_text(), " Error: " + message);
-        }
-    }
-    EXPECT_FALSE(cruncher_.ran());
-    GDir *dir = g_dir_open(output_.c_str(), 0, nullptr);
-    ASSERT_NE(dir, nullptr);
-    EXPECT_EQ(g_dir_read_name(dir), nullptr);
-    g_dir_close(dir);
-}
-
 // The built-in cruncher: the self-extracting program of each kind's image, no outside
 // program, and a target that cannot be written reported with nothing left behind.
 TEST_F(ExportCommandTest, BuiltinCruncherWritesTheSelfExtractingProgram)
@@ -635,7 +602,8 @@ TEST_F(ExportCommandTest, BuiltinCruncherWritesTheSelfExtractingProgram)
         controls_update_main_statusbar(untouched_status);
         export_as("builtin" + std::to_string(format));
         std::vector<guint8> program;
-        ASSERT_TRUE(sfx_build(work_build_export_image(export_kind_of_format(format)), program));
+        ASSERT_TRUE(
+            sfx_build(window_work_build_export_image(export_kind_of_format(format)), program));
         EXPECT_EQ(fixture_read_file(path), as_text(program));
         EXPECT_EQ(test_statusbar_text(), success);
         EXPECT_EQ(take_error_dialog(0), "");

@@ -17,7 +17,7 @@
 #include "shell/state.h"
 #include "shell/support.h"
 #include "shell/unsaved.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/driver.h"
@@ -122,7 +122,7 @@ TEST_F(ExtrasTest, ChosenTuneAndSubTuneGoIntoTheWorkAndItsExport)
     EXPECT_TRUE(unsaved_changes());
 
     GError *error = nullptr;
-    const std::vector<guint8> image = work_build_export_image(ExportKind::hires, &error);
+    const std::vector<guint8> image = window_work_build_export_image(ExportKind::hires, &error);
     ASSERT_FALSE(image.empty()) << error->message;
     const auto at = [&image](unsigned address) {
         return image.at(address - raster_routine_address + 2);
@@ -206,7 +206,7 @@ TEST_F(ExtrasTest, ExportRefusesATuneThePictureNowCovers)
         folder_.write(tessaline.file_name, fixture_picture_bytes(tessaline));
     ASSERT_EQ(open_picture(petscii.c_str(), 1), 1);
     GError *error = nullptr;
-    EXPECT_TRUE(work_build_export_image(ExportKind::petscii, &error).empty());
+    EXPECT_TRUE(window_work_build_export_image(ExportKind::petscii, &error).empty());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(std::string(error->message).rfind("tune.sid: The SID tune at $1000-$10FF overlaps "
                                                 "the picture data at $1000-$17D0.",

@@ -18,7 +18,7 @@
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
 #include "support/d64_reader.h"
@@ -159,7 +159,7 @@ protected:
     std::string expected_tables(TableFormat format, std::optional<guint16> load_address)
     {
         ExportTable left, right;
-        export_get_tables(work_bars(), border_color_index, left, right);
+        export_get_tables(window_work_bars(), border_color_index, left, right);
         return tables_build(format, left, right, border_color_index, load_address);
     }
 
@@ -201,7 +201,7 @@ TEST_F(HandoverExportTest, BinaryTablesAreTheProgramsTables)
 {
     load_with_bars();
     export_as("menuitem_export_tables", tables_title, output_, "bars.bin");
-    const std::vector<guint8> image = work_build_export_image(ExportKind::multicolour);
+    const std::vector<guint8> image = window_work_build_export_image(ExportKind::multicolour);
     const std::string program(image.begin(), image.end());
     EXPECT_EQ(fixture_read_file(output_ + "/bars.bin"),
               program.substr(770, 200) + program.substr(1026, 200));
@@ -338,7 +338,7 @@ TEST_F(HandoverExportTest, TheDiskHoldsTheCrunchedProgramUnderTheProjectsName)
         {"Grüße_Ω.ini", "d5.d64", "d5.d64", "GRUSSE--", true},
     };
     std::vector<guint8> program;
-    ASSERT_TRUE(sfx_build(work_build_export_image(ExportKind::multicolour), program));
+    ASSERT_TRUE(sfx_build(window_work_build_export_image(ExportKind::multicolour), program));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chosen);
         set_text(&utf8_path_and_filename_project,
@@ -371,7 +371,8 @@ TEST_F(HandoverExportTest, TheDiskCarriesTheMusicAndTheWayOut)
     program_extras = {pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100))),
                       1, true};
     GError *error = nullptr;
-    const std::vector<guint8> image = work_build_export_image(ExportKind::multicolour, &error);
+    const std::vector<guint8> image =
+        window_work_build_export_image(ExportKind::multicolour, &error);
     ASSERT_FALSE(image.empty()) << error->message;
     ASSERT_EQ(image.at(raster_routine_music_play - raster_routine_address + 2),
               raster_routine_opcode_jsr);

@@ -151,33 +151,16 @@ TEST_F(PreferencesTest, PaletteRepaintsThePictureAndEveryAreaInTheNewColours)
     }
 }
 
-void count_allocation(GtkWidget *, GtkAllocation *, gpointer counter)
-{
-    ++*static_cast<int *>(counter);
-}
-
-TEST_F(PreferencesTest, PaletteMakesEveryAreaAllocateAnewAtTheSameZoomAndWindowSize)
+TEST_F(PreferencesTest, PaletteKeepsTheZoomAndTheWindowSize)
 {
     for (int zoom : {1, 4}) {
         SCOPED_TRACE(zoom);
         test_set_zoom(zoom);
         const auto size = window_size();
-        GtkWidget *areas[] = {drawingarea_upper_border, drawingarea_lower_border,
-                              drawingarea_left_border,  drawingarea_right_border,
-                              drawingarea_picture,      drawingarea_border_color};
-        int allocations[std::size(areas)] = {};
-        gulong handlers[std::size(areas)];
-        for (std::size_t i = 0; i < std::size(areas); ++i)
-            handlers[i] = g_signal_connect(areas[i], "size-allocate",
-                                           G_CALLBACK(count_allocation), &allocations[i]);
 
         test_activate("menuitem_palette_pixcen");
 
         EXPECT_EQ(window_size(), size);
-        for (std::size_t i = 0; i < std::size(areas); ++i) {
-            EXPECT_GE(allocations[i], 1) << gtk_widget_get_name(areas[i]);
-            g_signal_handler_disconnect(areas[i], handlers[i]);
-        }
         EXPECT_EQ(options_expansion, zoom);
         GtkAllocation allocation;
         gtk_widget_get_allocation(drawingarea_left_border, &allocation);

@@ -22,7 +22,7 @@
 #include "shell/support.h"
 #include "shell/undo.h"
 #include "shell/unsaved.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/files.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
@@ -667,10 +667,10 @@ protected:
         const std::string project = folder_.file(name + ".ini");
         const std::string png = folder_.file(name + ".png");
         EXPECT_TRUE(project_write_file(project.c_str(), nullptr));
-        EXPECT_TRUE(work_write_png(png.c_str(), nullptr));
+        EXPECT_TRUE(window_work_write_png(png.c_str(), nullptr));
         out.project = fixture_read_file(project);
         out.png = fixture_read_file(png);
-        out.image = work_build_export_image(ExportKind::multicolour);
+        out.image = window_work_build_export_image(ExportKind::multicolour);
         EXPECT_TRUE(sfx_build(out.image, out.program, nullptr));
         return out;
     }

@@ -363,16 +363,6 @@ TEST_F(RasterConvertTest, AutoExtendNeedsAPicture)
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
 }
 
-TEST_F(RasterConvertTest, AutoExtendKeepsTheBarsWhenThePictureLostItsPixels)
-{
-    // A palette change whose re-decoding failed leaves a picture loaded without pixels.
-    picture_loaded = 1;
-    raster_add_rows(model_rasters_left, {{200, 5, 9}});
-    run_auto_extend();
-    EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{200, 5, 9}}));
-    EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
-}
-
 TEST_F(RasterConvertTest, ExtendingWithoutAPixelBufferChangesNothing)
 {
     raster_add_rows(model_rasters_right, {{200, 5, 9}});

@@ -18,7 +18,7 @@
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/driver.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
@@ -174,7 +174,7 @@ TEST_P(EachLook, PngHoldsTheFramedScreenPixelForPixel)
     const std::string path = folder_.file("look.png");
 
     GError *error = nullptr;
-    ASSERT_TRUE(work_write_png(path.c_str(), &error)) << error->message;
+    ASSERT_TRUE(window_work_write_png(path.c_str(), &error)) << error->message;
 
     const PixbufHolder png = written(path);
     ASSERT_NE(png, nullptr);
@@ -199,7 +199,7 @@ TEST_F(ScreenshotTest, WithoutAPictureBufferThePictureAreaShowsWhatTheWindowShow
 {
     g_clear_object(&pixbuf_picture);
     const std::string path = folder_.file("empty.png");
-    ASSERT_TRUE(work_write_png(path.c_str(), nullptr));
+    ASSERT_TRUE(window_work_write_png(path.c_str(), nullptr));
     const PixbufHolder png = written(path);
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(wrong_pixels(png.get(), false), 0);
@@ -217,7 +217,7 @@ TEST_F(ScreenshotTest, PetsciiScreenShowsTheRomsInverseAt)
         pixbuf_picture = pixbufs_new_from_hires_opaque(nullptr, codes.data(), colours.data(), 0,
                                                        40, 25, options_palette);
         const std::string path = folder_.file("petscii.png");
-        ASSERT_TRUE(work_write_png(path.c_str(), nullptr));
+        ASSERT_TRUE(window_work_write_png(path.c_str(), nullptr));
         const PixbufHolder png = written(path);
         ASSERT_NE(png, nullptr);
         std::string row5;
@@ -296,7 +296,7 @@ TEST_F(ScreenshotTest, FailedWriteSaysSoAndLeavesNoFile)
     // A folder that does not exist: no file, and the reason in the error.
     const std::string missing = folder_.file("gone/shot.png");
     GError *error = nullptr;
-    EXPECT_FALSE(work_write_png(missing.c_str(), &error));
+    EXPECT_FALSE(window_work_write_png(missing.c_str(), &error));
     ASSERT_NE(error, nullptr);
     g_error_free(error);
     EXPECT_FALSE(g_file_test(missing.c_str(), G_FILE_TEST_EXISTS));

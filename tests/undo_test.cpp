@@ -21,7 +21,7 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 
@@ -756,7 +756,7 @@ TEST_F(UndoTest, UndoDropsAnOpenCellEditor)
 std::vector<guint8> shown_colors(int side)
 {
     std::array<guint8, picture_height> table;
-    bars_get_table(work_bars(), side, border_color_index, table);
+    bars_get_table(window_work_bars(), side, border_color_index, table);
     return std::vector<guint8>(table.begin(), table.end());
 }
 

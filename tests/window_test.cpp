@@ -419,12 +419,15 @@ protected:
 TEST_F(WindowQuitTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
 {
     pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
+    picture_loaded = 1;
     g_remove(settings_file().c_str());
     std::string question;
     test_answer_confirmation(TestAnswer::yes, &question);
     EXPECT_FALSE(on_window_main_delete_event(window_main, nullptr, nullptr));
     EXPECT_EQ(question, "Are you sure you want to quit?");
+    // The buffer is let go, and with it the picture: none is loaded without its buffer.
     EXPECT_EQ(pixbuf_picture, nullptr);
+    EXPECT_EQ(picture_loaded, 0);
     EXPECT_EQ(surface_border_color, nullptr);
     EXPECT_TRUE(g_file_test(settings_file().c_str(), G_FILE_TEST_IS_REGULAR));
     give_back_the_picker_surface();

@@ -16,3 +16,10 @@ struct PictureData {
     gint32 border_color;  // 0..255 as stored in the file, -1 when the format has none
     gint32 format;        // 1 PETSCII, 2..5 hires, 6..10 multicolour, 0 no picture
 };
+
+// The base colour a picture brings: its own border colour among the sixteen, or `otherwise`
+// when its format stores none.
+constexpr int picture_base_color(const PictureData &picture, int otherwise)
+{
+    return picture.border_color != -1 ? picture.border_color & 15 : otherwise;
+}

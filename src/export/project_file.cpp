@@ -185,6 +185,13 @@ std::optional<int> project_base_color(GKeyFile *project)
     return project_read_base_color(project, problems);
 }
 
+int project_work_base_color(const ProjectContent &project, const PictureData *picture)
+{
+    if (project.base_color)
+        return *project.base_color;
+    return picture ? picture_base_color(*picture, 0) : 0;
+}
+
 gboolean project_is_project_file(const char *path)
 {
     char first[sizeof project_comment + 32] = "";

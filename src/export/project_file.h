@@ -13,6 +13,7 @@
 #include "bars/bars.h"
 #include "core/holders.h"
 #include "core/pending_file.h"
+#include "core/picture_data.h"
 #include "export/extras.h"
 
 // TRUE when the file at `path` begins with the header line this editor writes into its
@@ -41,6 +42,11 @@ struct ProjectContent {
     // empty for an intact project.
     std::vector<std::string> problems;
 };
+
+// The base colour of a work opened from `project`: the project's own, else the one its
+// picture brings (`picture` none when the picture could not be opened), else 0, never the
+// colour of the work before.
+int project_work_base_color(const ProjectContent &project, const PictureData *picture);
 
 // Reads the project at `path`, its bars into `form`, and hands back whatever could be read
 // of a damaged one, with its problems named. FALSE with `error` set when the file cannot be

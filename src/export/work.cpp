@@ -17,8 +17,7 @@ gboolean work_read_picture(const char *path, BarForm form, int palette, Work &wo
         return FALSE;
     work.pixbuf.reset(pixbuf);
     work.picture_path = path;
-    if (work.picture.border_color != -1)
-        work.base_color = work.picture.border_color & 15;
+    work.base_color = picture_base_color(work.picture, work.base_color);
     return TRUE;
 }
 
@@ -39,8 +38,7 @@ gboolean work_read_project(const char *path, BarForm form, int palette, Work &wo
     failed_file = project.picture.get();
     if (!work_read_picture(project.picture.get(), form, palette, work, error))
         return FALSE;
-    if (project.base_color)
-        work.base_color = *project.base_color;
+    work.base_color = project_work_base_color(project, &work.picture);
     work.bars = std::move(project.bars);
     work.extras = std::move(project.extras);
     return TRUE;

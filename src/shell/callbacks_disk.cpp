@@ -13,7 +13,7 @@
 #include "shell/options.h"
 #include "shell/recent.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr char d64_extension[] = ".d64";
 
 void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
 {
-    if (!export_target_gate())
+    if (!callbacks_picture_gate())
         return;
     const StringHolder proposed =
         export_target_proposed_name(options_export_dir_string, d64_extension);
@@ -45,10 +45,9 @@ void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
                                        : utf8_path_and_filename_picture,
         changed);
     GError *error = nullptr;
-    const std::vector<guint8> image = work_build_export_image(kind, &error);
+    const std::vector<guint8> image = window_work_build_export_image(kind, &error);
     if (image.empty()) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     gboolean written = FALSE;
@@ -58,8 +57,7 @@ void on_menuitem_export_d64_activate(GtkMenuItem *, gpointer)
                                    app_folder, &error);
     }
     if (!written) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     recent_add(target.get(), recent_disk_type);

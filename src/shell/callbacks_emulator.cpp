@@ -22,7 +22,7 @@
 #include "shell/export_target.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -183,17 +183,11 @@ gboolean emulator_spawn(const char *program, const char *file, GPid &pid, int &e
                                     nullptr, nullptr, &pid, nullptr, nullptr, &error_fd, error);
 }
 
-void report_and_free(GError *error, const char *details = nullptr)
-{
-    controls_report_error(error->message, details);
-    g_error_free(error);
-}
-
 }  // namespace
 
 void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *, gpointer)
 {
-    if (!export_target_gate())
+    if (!callbacks_picture_gate())
         return;
     const ExportKind kind = export_kind_of_format(picture_data.format);
     if (kind == ExportKind::none)
@@ -202,7 +196,7 @@ void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *, gpointer)
     GError *error = nullptr;
     const StringHolder program(emulator_find_program(options_emulator_program, &error));
     if (!program) {
-        report_and_free(error, emulator_missing_details().c_str());
+        controls_report_gerror(error, emulator_missing_details().c_str());
         return;
     }
     EmulatorProgram written;
@@ -211,10 +205,10 @@ void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *, gpointer)
         const ControlsBusyCursor busy;
         const char *source = utf8_path_and_filename_project ? utf8_path_and_filename_project
                                                             : utf8_path_and_filename_picture;
-        const std::vector<guint8> image = work_build_export_image(kind, &error);
+        const std::vector<guint8> image = window_work_build_export_image(kind, &error);
         if (image.empty() ||
             !emulator_write_program(image, emulator_program_name(source), written, &error)) {
-            report_and_free(error);
+            controls_report_gerror(error);
             return;
         }
     }
@@ -222,7 +216,7 @@ void on_menuitem_tools_run_in_emulator_activate(GtkMenuItem *, gpointer)
     int error_fd = -1;
     if (!emulator_spawn(program.get(), written.file.c_str(), pid, error_fd, &error)) {
         emulator_remove_program(written);
-        report_and_free(error);
+        controls_report_gerror(error);
         return;
     }
     g_unix_set_fd_nonblocking(error_fd, TRUE, nullptr);

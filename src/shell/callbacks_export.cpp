@@ -16,7 +16,7 @@
 #include "shell/options.h"
 #include "shell/recent.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr char prg_extension[] = ".prg";
 // target's path, or none when the user stopped somewhere or the target was refused.
 StringHolder export_choose_target()
 {
-    if (!export_target_gate())
+    if (!callbacks_picture_gate())
         return StringHolder(nullptr);
     const StringHolder proposed =
         export_target_proposed_name(options_export_dir_string, prg_extension);
@@ -75,10 +75,9 @@ void export_command(ExportCruncher cruncher)
         return;
 
     GError *error = nullptr;
-    const std::vector<guint8> image = work_build_export_image(kind, &error);
+    const std::vector<guint8> image = window_work_build_export_image(kind, &error);
     if (image.empty()) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     ExportWritten written = ExportWritten::nothing;
@@ -97,14 +96,12 @@ void export_command(ExportCruncher cruncher)
         controls_report_info(_("Successfully exported to executable PRG"));
         return;
     case ExportWritten::image:
-        controls_report_error(error->message,
-                              export_cruncher_failure_details(error, target.get()).c_str());
-        break;
+        controls_report_gerror(error, export_cruncher_failure_details(error, target.get()).c_str());
+        return;
     case ExportWritten::nothing:
-        controls_report_error(error->message);
-        break;
+        controls_report_gerror(error);
+        return;
     }
-    g_error_free(error);
 }
 
 }  // namespace

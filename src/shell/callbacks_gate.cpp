@@ -5,14 +5,13 @@
 
 #include "shell/callbacks.h"
 #include "shell/controls.h"
-#include "shell/loading.h"
 #include "shell/state.h"
 
 gboolean callbacks_picture_gate()
 {
     if (picture_loaded)
         return TRUE;
-    if (loading_project_picture_missing())
+    if (state_picture_missing())
         controls_report_info(_("The project's picture could not be opened: give it one with "
                                "Load picture (F3)"));
     else

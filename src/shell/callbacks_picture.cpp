@@ -15,7 +15,7 @@
 
 namespace {
 
-// Sets picture_loaded from loading `path` afresh. The base colour the picture brings is a
+// Loads the picture at `path` afresh. The base colour the picture brings is a
 // step named `action`, so Undo gives back one chosen by hand; the bars stay and so does the
 // history. A picture alone is no change: loaded into a work that had nothing to lose (no
 // project, nothing unsaved), the work with it counts as saved. The areas are redrawn
@@ -24,21 +24,21 @@ bool load_picture_into_window(const char *path, UndoAction action)
 {
     const bool nothing_to_lose = !utf8_path_and_filename_project && !unsaved_changes();
     undo_begin();
-    picture_loaded = open_picture(path, 1);
+    const bool opened = open_picture(path, 1) == 1;
     undo_commit(action);
-    if (picture_loaded == 1 && nothing_to_lose)
+    if (opened && nothing_to_lose)
         unsaved_mark_saved(nullptr);
     screen_queue_redraw_all();
-    return picture_loaded == 1;
+    return opened;
 }
 
 // The project's picture that could not be opened is tried again, and its base colour stays.
 void reload_project_picture()
 {
     const StringHolder path(g_strdup(utf8_path_and_filename_picture));
-    picture_loaded = loading_open_project_picture(path.get(), 0);
+    const bool opened = loading_open_project_picture(path.get(), 0) == 1;
     screen_queue_redraw_all();
-    if (picture_loaded == 1)
+    if (opened)
         controls_report_info(_("Picture reloaded"));
 }
 
@@ -61,7 +61,7 @@ void on_menuitem_open_picture_activate(GtkMenuItem *, gpointer)
 
 void on_menuitem_reload_picture_activate(GtkMenuItem *, gpointer)
 {
-    if (loading_project_picture_missing()) {
+    if (state_picture_missing()) {
         reload_project_picture();
         return;
     }

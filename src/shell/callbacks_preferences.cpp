@@ -38,19 +38,12 @@ void select_palette(GtkMenuItem *menuitem, int palette)
     options_palette = palette;
     rastermodel_set_palette(palette);
 
-    // A detour through a neighbouring zoom makes every area allocate anew, which repaints
-    // it; the configure event that follows is where the base-colour picker repaints its
-    // cached swatches in the new palette. The window ends at its old size.
-    const int zoom = options_expansion;
-    options_expansion = zoom < 2 ? zoom + 1 : zoom - 1;
-    set_zoom_level();
-    options_expansion = zoom;
-    set_zoom_level();
-
     // The picture buffer holds colours, not colour numbers, so it is rendered again from the
     // record, whatever became of its file. The base colour stays as the user set it.
     if (picture_loaded == 1)
         loading_render_picture();
+    screen_repaint_picker();
+    screen_queue_redraw_all();
     options_save_to_file();
 }
 

@@ -70,7 +70,7 @@ const char *why_not_saveable()
 {
     if (picture_loaded == 1)
         return nullptr;
-    if (loading_project_picture_missing())
+    if (state_picture_missing())
         return _("The project's picture could not be opened, so the changes cannot be saved "
                  "now. To keep them, choose Cancel and give the project a picture with Load "
                  "picture (F3).");
@@ -101,8 +101,7 @@ void callbacks_open_project_file(const char *path, bool as_new_work)
 {
     GError *error = nullptr;
     if (!project_open_file(path, &error, as_new_work)) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
     }
 }
 
@@ -117,11 +116,11 @@ void callbacks_open_file(const char *path)
     }
     // A picture opened as a file is a new work of its own, which has nothing to save yet.
     project_start_new_work();
-    picture_loaded = open_picture(path, 1);
+    const bool opened = open_picture(path, 1) == 1;
     undo_clear();
     unsaved_mark_saved(nullptr);
     screen_queue_redraw_all();
-    if (picture_loaded == 1)
+    if (opened)
         controls_report_info(_("Picture opened"));
     options_save_to_file();
 }
@@ -131,8 +130,7 @@ void callbacks_open_file_asking(const char *path)
     // A picture that does not decode is reported before anything is asked, and the work stays.
     GError *error = nullptr;
     if (!project_is_project_file(path) && !loading_check_picture(path, &error)) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     if (callbacks_may_drop_changes(CallbacksNext::opening_file, path))

@@ -100,8 +100,14 @@ void draw_picker_frame(cairo_t *cr)
     cairo_fill(cr);
 }
 
-
 }  // namespace
+
+void screen_repaint_picker()
+{
+    if (surface_border_color)
+        draw_picker_swatches(CairoHolder(cairo_create(surface_border_color)).get());
+    screen_queue_redraw(drawingarea_border_color);
+}
 
 void set_zoom_level()
 {
@@ -210,7 +216,7 @@ gboolean on_drawingarea_border_color_button_press_event(GtkWidget *, GdkEventBut
     // A pointer grabbed past either end of the strip still names one of the sixteen colours.
     const int cell = static_cast<int>(event->x / picker_cell_width());
     undo_begin();
-    border_color_index = (cell % picker_swatches + picker_swatches) % picker_swatches;
+    state_set_base_color((cell % picker_swatches + picker_swatches) % picker_swatches);
     undo_commit(UndoAction::base_color);
     // Everything in the base colour changes; the picture does not.
     for (GtkWidget *area : {drawingarea_border_color, drawingarea_upper_border,

@@ -11,7 +11,7 @@
 #include "shell/fileopen.h"
 #include "shell/options.h"
 #include "shell/recent.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr char png_extension[] = ".png";
 
 void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
 {
-    if (!export_target_gate())
+    if (!callbacks_picture_gate())
         return;
     const StringHolder proposed =
         export_target_proposed_name(options_export_png_dir_string, png_extension);
@@ -34,11 +34,10 @@ void on_menuitem_export_to_png_activate(GtkMenuItem *, gpointer)
         return;
 
     GError *error = nullptr;
-    if (work_write_png(target.get(), &error)) {
+    if (window_work_write_png(target.get(), &error)) {
         recent_add(target.get(), recent_png_type);
         controls_report_info(_("Project exported to PNG"));
     } else {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
     }
 }

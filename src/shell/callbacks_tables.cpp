@@ -20,7 +20,7 @@
 #include "shell/options.h"
 #include "shell/recent.h"
 #include "shell/state.h"
-#include "shell/work.h"
+#include "shell/window_work.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ const ChoiceInfo *choose(const char *chosen, int filter, bool &append)
 
 void on_menuitem_export_tables_activate(GtkMenuItem *, gpointer)
 {
-    if (!export_target_gate())
+    if (!callbacks_picture_gate())
         return;
     const ChoiceInfo *remembered = choice_of_filter(tables_filter);
     const StringHolder proposed = export_target_proposed_name(
@@ -161,14 +161,13 @@ void on_menuitem_export_tables_activate(GtkMenuItem *, gpointer)
         return;
 
     ExportTable left, right;
-    export_get_tables(work_bars(), border_color_index, left, right);
+    export_get_tables(window_work_bars(), border_color_index, left, right);
     const std::string bytes = tables_build(choice->choice.format, left, right,
                                            border_color_index, choice->choice.load_address);
     PendingFile file(target.get());
     GError *error = nullptr;
     if (!file.write(bytes, &error) || !file.commit(&error)) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     recent_add(target.get(), choice->mime_type);

@@ -50,9 +50,10 @@ int ask_song(const SidTune &tune, int song)
     return confirmed ? chosen : 0;
 }
 
-// The extras changed: the items, the title's unsaved mark.
-void extras_changed()
+// `extras` become the work's: the items and the title's unsaved mark follow.
+void extras_changed(const ProgramExtras &extras)
 {
+    state_set_extras(extras);
     callbacks_show_extras();
     unsaved_update_title();
 }
@@ -86,8 +87,7 @@ void on_menuitem_tools_choose_music_activate(GtkMenuItem *, gpointer)
     if (!sid_tune_read(path.get(), tune, &error) ||
         !sid_tune_choose_song(tune, 0, song, &error) ||
         !export_check_tune(export_kind_of_format(picture_data.format), tune, &error)) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
     if (tune.songs > 1) {
@@ -95,14 +95,11 @@ void on_menuitem_tools_choose_music_activate(GtkMenuItem *, gpointer)
         if (song == 0)
             return;
         if (!sid_tune_choose_song(tune, song, song, &error)) {
-            controls_report_error(error->message);
-            g_error_free(error);
+            controls_report_gerror(error);
             return;
         }
     }
-    program_extras.music = path.get();
-    program_extras.song = song;
-    extras_changed();
+    extras_changed({path.get(), song, program_extras.exit_on_space});
     const StringHolder name(g_filename_display_basename(path.get()));
     const StringHolder info(g_strdup_printf(_("Music: %s, sub-tune %d of %d"), name.get(), song,
                                             tune.songs));
@@ -111,9 +108,7 @@ void on_menuitem_tools_choose_music_activate(GtkMenuItem *, gpointer)
 
 void on_menuitem_tools_no_music_activate(GtkMenuItem *, gpointer)
 {
-    program_extras.music.clear();
-    program_extras.song = 0;
-    extras_changed();
+    extras_changed({{}, 0, program_extras.exit_on_space});
     controls_report_info(_("No music"));
 }
 
@@ -121,9 +116,9 @@ void on_menuitem_tools_exit_on_space_activate(GtkMenuItem *menuitem, gpointer)
 {
     if (showing_extras)
         return;
-    program_extras.exit_on_space =
-        gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(menuitem)) != FALSE;
-    extras_changed();
+    ProgramExtras extras = program_extras;
+    extras.exit_on_space = gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(menuitem)) != FALSE;
+    extras_changed(extras);
 }
 
 // Replaces the bars of both sides without asking, in the form of the active input mode;
@@ -133,12 +128,6 @@ void on_menuitem_tools_auto_expand_picture_activate(GtkMenuItem *, gpointer)
 {
     if (!callbacks_picture_gate())
         return;
-    // A palette change whose re-decoding failed leaves a picture loaded without its pixels;
-    // the bars must not be deleted for an extension that has nothing to extend.
-    if (!pixbuf_picture) {
-        controls_report_info(_("First open a picture or project"));
-        return;
-    }
     undo_begin();
     Bars bars = bars_window_get(state_bars_form());
     for (SideBars &side : bars.sides)

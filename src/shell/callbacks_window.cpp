@@ -30,7 +30,7 @@ void finish_session()
     options_save_to_file();
     callbacks_emulator_end_session();
     g_clear_pointer(&surface_border_color, cairo_surface_destroy);
-    g_clear_object(&pixbuf_picture);
+    state_drop_picture();
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ constexpr int status_bad_usage = 2;
 constexpr const char *palette_names[] = {"pepto", "high-contrast", "pixcen", "ccs64",
                                          "colodore"};
 
-// The values of the options, as GLib's parser leaves them.
-struct Options {
+// The values of the command-line arguments, as GLib's parser leaves them.
+struct Arguments {
     gboolean version = FALSE;
     char *export_prg = nullptr;
     char *export_png = nullptr;
@@ -59,7 +59,7 @@ struct Options {
     char **files = nullptr;
 };
 
-Options options;
+Arguments arguments;
 
 // What an export is asked for, once the options have been checked.
 struct ExportRequest {
@@ -75,7 +75,8 @@ struct ExportRequest {
 // Whether the options ask for any export.
 bool exporting()
 {
-    return options.export_prg || options.export_png || options.export_tables || options.export_d64;
+    return arguments.export_prg || arguments.export_png || arguments.export_tables ||
+           arguments.export_d64;
 }
 
 int report_usage_error(const std::string &message)
@@ -131,14 +132,14 @@ std::optional<guint16> parse_address(const char *text)
 // file loads at the address given, else at the usual one.
 std::optional<std::string> check_table_options(ExportRequest &request)
 {
-    if (!options.export_tables) {
-        if (options.table_format || options.load_address)
+    if (!arguments.export_tables) {
+        if (arguments.table_format || arguments.load_address)
             return std::string(_("--table-format and --load-address are for --export-tables"));
         return std::nullopt;
     }
-    const TableEnding ending = tables_ending_of(options.export_tables);
-    if (options.table_format) {
-        const std::optional<TableFormat> format = tables_format_of_name(options.table_format);
+    const TableEnding ending = tables_ending_of(arguments.export_tables);
+    if (arguments.table_format) {
+        const std::optional<TableFormat> format = tables_format_of_name(arguments.table_format);
         if (!format)
             return std::string(_("--table-format takes bin, acme, 64tass, kickass, ca65 or c"));
         request.table_format = *format;
@@ -153,10 +154,10 @@ std::optional<std::string> check_table_options(ExportRequest &request)
         return std::string(_("Give --table-format: only the endings .bin, .prg, .c and .h tell "
                              "the tables' format"));
     }
-    if (options.load_address) {
+    if (arguments.load_address) {
         if (request.table_format != TableFormat::binary)
             return std::string(_("--load-address is for the binary tables"));
-        request.load_address = parse_address(options.load_address);
+        request.load_address = parse_address(arguments.load_address);
         if (!request.load_address)
             return std::string(_("--load-address takes an address from 0 to 65535, such as "
                                  "$C000 or 49152"));
@@ -170,64 +171,64 @@ std::optional<std::string> check_table_options(ExportRequest &request)
 std::optional<std::string> check_export_options(ExportRequest &request)
 {
     if (!exporting()) {
-        if (options.project || options.picture || options.base || options.palette ||
-            options.cruncher || options.reencode || options.input_mode || options.music ||
-            options.song || options.table_format || options.load_address)
+        if (arguments.project || arguments.picture || arguments.base || arguments.palette ||
+            arguments.cruncher || arguments.reencode || arguments.input_mode || arguments.music ||
+            arguments.song || arguments.table_format || arguments.load_address)
             return std::string(_("These options need --export-prg, --export-png, "
                                  "--export-tables or --export-d64"));
         return std::nullopt;
     }
-    if (!options.project == !options.picture)
+    if (!arguments.project == !arguments.picture)
         return std::string(_("Give either --project FILE or --picture FILE to export"));
-    if (options.files)
+    if (arguments.files)
         return std::string(_("An export opens no other file"));
-    if (options.base) {
-        if (options.project)
+    if (arguments.base) {
+        if (arguments.project)
             return std::string(_("--base is for --picture: a project has its own base colour"));
         char *end = nullptr;
         errno = 0;
-        const long base = std::strtol(options.base, &end, 10);
-        if (errno != 0 || end == options.base || *end != '\0' || base < 0 || base > 15)
+        const long base = std::strtol(arguments.base, &end, 10);
+        if (errno != 0 || end == arguments.base || *end != '\0' || base < 0 || base > 15)
             return std::string(_("--base takes a colour number from 0 to 15"));
         request.base = static_cast<int>(base);
     }
-    if (options.song) {
-        if (!options.music && !options.project)
+    if (arguments.song) {
+        if (!arguments.music && !arguments.project)
             return std::string(_("--song is for a tune: give --music FILE or a project with one"));
         char *end = nullptr;
         errno = 0;
-        const long song = std::strtol(options.song, &end, 10);
-        if (errno != 0 || end == options.song || *end != '\0' || song < 1 || song > 256)
+        const long song = std::strtol(arguments.song, &end, 10);
+        if (errno != 0 || end == arguments.song || *end != '\0' || song < 1 || song > 256)
             return std::string(_("--song takes a sub-tune number from 1 to 256"));
         request.song = static_cast<int>(song);
     }
-    if (options.palette) {
+    if (arguments.palette) {
         int found = -1;
         for (int i = 0; i < int(std::size(palette_names)); ++i)
-            if (g_str_equal(options.palette, palette_names[i]))
+            if (g_str_equal(arguments.palette, palette_names[i]))
                 found = i;
         if (found < 0)
             return std::string(
                 _("--palette takes pepto, high-contrast, pixcen, ccs64 or colodore"));
         request.palette = found;
     }
-    if (options.input_mode) {
-        if (g_str_equal(options.input_mode, "extended"))
+    if (arguments.input_mode) {
+        if (g_str_equal(arguments.input_mode, "extended"))
             request.form = BarForm::lists;
-        else if (g_str_equal(options.input_mode, "compact"))
+        else if (g_str_equal(arguments.input_mode, "compact"))
             request.form = BarForm::lines;
         else
             return std::string(_("--input-mode takes extended or compact"));
     }
     if (const std::optional<std::string> problem = check_table_options(request))
         return problem;
-    if (!options.cruncher)
+    if (!arguments.cruncher)
         return std::nullopt;
-    if (g_str_equal(options.cruncher, "exomizer"))
+    if (g_str_equal(arguments.cruncher, "exomizer"))
         request.cruncher = ExportCruncher::outside;
-    else if (g_str_equal(options.cruncher, "builtin"))
+    else if (g_str_equal(arguments.cruncher, "builtin"))
         request.cruncher = ExportCruncher::builtin;
-    else if (g_str_equal(options.cruncher, "none"))
+    else if (g_str_equal(arguments.cruncher, "none"))
         request.cruncher = ExportCruncher::none;
     else
         return std::string(_("--cruncher takes exomizer, builtin or none"));
@@ -239,9 +240,9 @@ std::optional<std::string> check_export_options(ExportRequest &request)
 bool load_work(const ExportRequest &request, Work &work)
 {
     GError *error = nullptr;
-    if (options.picture) {
-        if (!work_read_picture(options.picture, request.form, request.palette, work, &error)) {
-            report_failure(options.picture, error);
+    if (arguments.picture) {
+        if (!work_read_picture(arguments.picture, request.form, request.palette, work, &error)) {
+            report_failure(arguments.picture, error);
             return false;
         }
         if (request.base)
@@ -250,11 +251,11 @@ bool load_work(const ExportRequest &request, Work &work)
     }
     std::string failed_file;
     std::vector<std::string> problems;
-    const gboolean read = work_read_project(options.project, request.form, request.palette,
+    const gboolean read = work_read_project(arguments.project, request.form, request.palette,
                                             work, problems, failed_file, &error);
     // A damaged project is exported with what could be read of it.
     for (const std::string &problem : problems)
-        report_about_file(options.project, problem.c_str());
+        report_about_file(arguments.project, problem.c_str());
     if (!read)
         report_failure(failed_file.c_str(), error);
     return read;
@@ -272,13 +273,13 @@ ExportCruncher default_cruncher(const char *folder)
 // FALSE, once reported, when a target is the picture, the project or another target.
 bool check_targets(const Work &work)
 {
-    const char *const targets[] = {options.export_prg, options.export_png, options.export_tables,
-                                   options.export_d64};
+    const char *const targets[] = {arguments.export_prg, arguments.export_png,
+                                   arguments.export_tables, arguments.export_d64};
     for (const char *target : targets) {
         for (const char *other : targets) {
             GError *error = nullptr;
             if (target && !same_file_check_target(target,
-                                                  {work.picture_path.c_str(), options.project,
+                                                  {work.picture_path.c_str(), arguments.project,
                                                    other == target ? nullptr : other},
                                                   &error)) {
                 report_failure(target, error);
@@ -305,52 +306,52 @@ int run_export(const ExportRequest &request, const char *argv0)
     GError *error = nullptr;
     // The program of the PRG file and of the disk image, with the extras.
     std::vector<guint8> image;
-    if (options.export_prg || options.export_d64) {
+    if (arguments.export_prg || arguments.export_d64) {
         const ExportKind kind = export_kind_of_format(work.picture.format);
         ProgramExtras extras = work.extras;
-        if (options.music) {
-            extras.music = options.music;
+        if (arguments.music) {
+            extras.music = arguments.music;
             extras.song = 0;
         }
         if (request.song)
             extras.song = *request.song;
         ExportExtras ready;
         if (request.song && extras.music.empty())
-            return report_failure(options.project,
+            return report_failure(arguments.project,
                                   _("--song is for a tune, and the project has none"));
         if (!extras_prepare(extras, kind, ready, &error))
             return report_failure(extras.music.c_str(), error);
         image = export_build_work_image(kind, work.picture, work.bars, work.base_color,
-                                        options.reencode != FALSE, ready);
+                                        arguments.reencode != FALSE, ready);
     }
-    if (options.export_prg) {
-        if (!export_prepare_program(prg.emplace(options.export_prg), image,
+    if (arguments.export_prg) {
+        if (!export_prepare_program(prg.emplace(arguments.export_prg), image,
                                     request.cruncher.value_or(default_cruncher(folder.get())),
                                     folder.get(), &error))
-            return report_failure(options.export_prg, error);
+            return report_failure(arguments.export_prg, error);
     }
-    if (options.export_png &&
+    if (arguments.export_png &&
         !screenshot_prepare_png({work.pixbuf.get(), work.base_color, work.bars, request.palette},
-                                png.emplace(options.export_png), &error))
-        return report_failure(options.export_png, error);
-    if (options.export_tables) {
+                                png.emplace(arguments.export_png), &error))
+        return report_failure(arguments.export_png, error);
+    if (arguments.export_tables) {
         ExportTable left, right;
         export_get_tables(work.bars, work.base_color, left, right);
-        if (!tables.emplace(options.export_tables)
+        if (!tables.emplace(arguments.export_tables)
                  .write(tables_build(request.table_format, left, right, work.base_color,
                                      request.load_address),
                         &error))
-            return report_failure(options.export_tables, error);
+            return report_failure(arguments.export_tables, error);
     }
     bool disk_name_changed = false;
     std::string disk_name;
-    if (options.export_d64) {
-        disk_name = disk_name_of(options.project ? options.project : options.picture,
+    if (arguments.export_d64) {
+        disk_name = disk_name_of(arguments.project ? arguments.project : arguments.picture,
                                  disk_name_changed);
-        if (!disk_prepare_image(disk.emplace(options.export_d64), image, disk_name,
+        if (!disk_prepare_image(disk.emplace(arguments.export_d64), image, disk_name,
                                 request.cruncher.value_or(ExportCruncher::builtin), folder.get(),
                                 &error))
-            return report_failure(options.export_d64, error);
+            return report_failure(arguments.export_d64, error);
     }
     for (std::optional<PendingFile> *pending : {&prg, &png, &tables, &disk})
         if (*pending && !(*pending)->commit(&error))
@@ -360,7 +361,7 @@ int run_export(const ExportRequest &request, const char *argv0)
                                                   "disk's name holds at most 16 characters, in "
                                                   "upper case, of those PETSCII has"),
                                                 disk_name.c_str()));
-        report_about_file(options.export_d64, note.get());
+        report_about_file(arguments.export_d64, note.get());
     }
     return 0;
 }
@@ -372,51 +373,51 @@ char *file_argument;
 int cmdline_run(int *argc, char ***argv)
 {
     const GOptionEntry entries[] = {
-        {"export-prg", 0, 0, G_OPTION_ARG_FILENAME, &options.export_prg,
+        {"export-prg", 0, 0, G_OPTION_ARG_FILENAME, &arguments.export_prg,
          N_("Export the work as a C64 program to OUT, without a window"), N_("OUT")},
-        {"export-png", 0, 0, G_OPTION_ARG_FILENAME, &options.export_png,
+        {"export-png", 0, 0, G_OPTION_ARG_FILENAME, &arguments.export_png,
          N_("Export the work as a PNG screenshot to OUT, without a window"), N_("OUT")},
-        {"export-tables", 0, 0, G_OPTION_ARG_FILENAME, &options.export_tables,
+        {"export-tables", 0, 0, G_OPTION_ARG_FILENAME, &arguments.export_tables,
          N_("Export the raster tables to OUT, without a window"), N_("OUT")},
-        {"table-format", 0, 0, G_OPTION_ARG_STRING, &options.table_format,
+        {"table-format", 0, 0, G_OPTION_ARG_STRING, &arguments.table_format,
          N_("The raster tables' format: bin, acme, 64tass, kickass, ca65 or c; without it the "
             "ending of OUT tells (.bin, .prg, .c, .h)"),
          N_("FORMAT")},
-        {"load-address", 0, 0, G_OPTION_ARG_STRING, &options.load_address,
+        {"load-address", 0, 0, G_OPTION_ARG_STRING, &arguments.load_address,
          N_("Begin the binary raster tables with this load address, as a PRG file (.prg: $C000 "
             "without it)"),
          N_("ADDRESS")},
-        {"export-d64", 0, 0, G_OPTION_ARG_FILENAME, &options.export_d64,
+        {"export-d64", 0, 0, G_OPTION_ARG_FILENAME, &arguments.export_d64,
          N_("Export the work as a C64 program on a disk image to OUT, without a window"),
          N_("OUT")},
-        {"project", 0, 0, G_OPTION_ARG_FILENAME, &options.project,
+        {"project", 0, 0, G_OPTION_ARG_FILENAME, &arguments.project,
          N_("The project to export"), N_("FILE")},
-        {"picture", 0, 0, G_OPTION_ARG_FILENAME, &options.picture,
+        {"picture", 0, 0, G_OPTION_ARG_FILENAME, &arguments.picture,
          N_("The picture to export without bars"), N_("FILE")},
-        {"base", 0, 0, G_OPTION_ARG_STRING, &options.base,
+        {"base", 0, 0, G_OPTION_ARG_STRING, &arguments.base,
          N_("The base colour 0 to 15 of a picture exported without a project"), N_("N")},
-        {"reencode", 0, 0, G_OPTION_ARG_NONE, &options.reencode,
+        {"reencode", 0, 0, G_OPTION_ARG_NONE, &arguments.reencode,
          N_("Re-encode multicolour graphics in the exported program"), nullptr},
-        {"palette", 0, 0, G_OPTION_ARG_STRING, &options.palette,
+        {"palette", 0, 0, G_OPTION_ARG_STRING, &arguments.palette,
          N_("The screenshot's palette: pepto (the default), high-contrast, pixcen, ccs64 or "
             "colodore"),
          N_("NAME")},
-        {"cruncher", 0, 0, G_OPTION_ARG_STRING, &options.cruncher,
+        {"cruncher", 0, 0, G_OPTION_ARG_STRING, &arguments.cruncher,
          N_("The program's cruncher: exomizer (the default when it is in the program's "
             "folder; on a disk image builtin is), builtin (the editor's own) or none"),
          N_("NAME")},
-        {"input-mode", 0, 0, G_OPTION_ARG_STRING, &options.input_mode,
+        {"input-mode", 0, 0, G_OPTION_ARG_STRING, &arguments.input_mode,
          N_("How a project's bars are read: extended (the default) or compact, as the "
             "editor reads them in that input mode"),
          N_("MODE")},
-        {"music", 0, 0, G_OPTION_ARG_FILENAME, &options.music,
+        {"music", 0, 0, G_OPTION_ARG_FILENAME, &arguments.music,
          N_("The SID tune the exported program plays, in place of the project's"), N_("FILE")},
-        {"song", 0, 0, G_OPTION_ARG_STRING, &options.song,
+        {"song", 0, 0, G_OPTION_ARG_STRING, &arguments.song,
          N_("The sub-tune it plays, from 1 (the default: the project's, else the tune's own)"),
          N_("N")},
-        {"version", 0, 0, G_OPTION_ARG_NONE, &options.version, N_("Show the version and end"),
+        {"version", 0, 0, G_OPTION_ARG_NONE, &arguments.version, N_("Show the version and end"),
          nullptr},
-        {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &options.files, nullptr,
+        {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &arguments.files, nullptr,
          N_("[FILE]")},
         {}};
 
@@ -439,7 +440,7 @@ int cmdline_run(int *argc, char ***argv)
         g_error_free(error);
         return status;
     }
-    if (options.version) {
+    if (arguments.version) {
         std::printf("velmora %s\n", VELMORA_VERSION);
         return 0;
     }
@@ -450,9 +451,9 @@ int cmdline_run(int *argc, char ***argv)
     if (exporting())
         return run_export(request, argv0);
 
-    if (options.files && g_strv_length(options.files) > 1)
+    if (arguments.files && g_strv_length(arguments.files) > 1)
         return report_usage_error(_("Give at most one file to open"));
-    file_argument = options.files ? options.files[0] : nullptr;
+    file_argument = arguments.files ? arguments.files[0] : nullptr;
     return -1;
 }
 

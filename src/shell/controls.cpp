@@ -70,6 +70,12 @@ void controls_report_error(const char *message, const char *details)
         gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", details);
 }
 
+void controls_report_gerror(GError *error, const char *details)
+{
+    controls_report_error(error->message, details);
+    g_error_free(error);
+}
+
 GtkWidget *controls_show_message_dialog(const char *text, int kind)
 {
     // The toolkit refuses message types it does not know; those are shown as warnings.

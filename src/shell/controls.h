@@ -23,6 +23,9 @@ void controls_report_info(const char *message);
 // The status bar says " Error: <message>" and an error dialog shows `message`, with
 // `details`, when given, under it.
 void controls_report_error(const char *message, const char *details = nullptr);
+// Reports `error`'s message, with `details`, as controls_report_error does, then frees the
+// error.
+void controls_report_gerror(GError *error, const char *details = nullptr);
 // Shows `text` literally in a modal dialog of the given GtkMessageType; returns at once
 // with the dialog, which destroys itself when answered.
 GtkWidget *controls_show_message_dialog(const char *text, int kind);

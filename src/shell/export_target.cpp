@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The checks of the export commands before and after their choosers.
+// The checks of the export commands around their choosers.
 #include "shell/export_target.h"
 
 #include <string>
 
-#include <glib/gi18n.h>
-
 #include "core/same_file.h"
-#include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/filenames.h"
 #include "shell/fileopen.h"
@@ -26,18 +23,6 @@ SameFileOthers export_target_inputs()
 
 }  // namespace
 
-gboolean export_target_gate()
-{
-    if (!callbacks_picture_gate())
-        return FALSE;
-    // The picture's file may have gone since it was opened, and re-rendering it failed.
-    if (pixbuf_picture && picture_data.format != 0)
-        return TRUE;
-    controls_report_error(_("The picture is no longer in memory, so there is nothing to "
-                            "export; open the picture or the project again"));
-    return FALSE;
-}
-
 StringHolder export_target_proposed_name(const char *folder, const char *extension)
 {
     StringHolder proposed = filenames_proposed_export_name(extension);
@@ -54,7 +39,6 @@ gboolean export_target_accept(const char *target)
     GError *error = nullptr;
     if (same_file_check_target(target, export_target_inputs(), &error))
         return TRUE;
-    controls_report_error(error->message);
-    g_error_free(error);
+    controls_report_gerror(error);
     return FALSE;
 }

@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What the window's exports share before they write: the gate that wants the picture's data
-// in memory, a proposed name that is never one of the work's own files, and the refusal of
-// a chosen target that is one.
+// What the window's exports share before they write: a proposed name that is never one of
+// the work's own files, and the refusal of a chosen target that is one.
 #pragma once
 
 #include <glib.h>
 
 #include "core/holders.h"
-
-// TRUE when an export may start: a picture is loaded (else the picture gate answers) and
-// its data is in memory (else the error says so).
-gboolean export_target_gate();
 
 // The name an export proposes in the folder its chooser starts in, `folder` or without one
 // beside the work (fileopen_start_folder): that of filenames_proposed_export_name, or

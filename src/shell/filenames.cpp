@@ -40,8 +40,7 @@ gboolean filenames_refuse_folder(const char *target)
     GError *error = nullptr;
     if (pending_file_check_target(target, &error))
         return FALSE;
-    controls_report_error(error->message);
-    g_error_free(error);
+    controls_report_gerror(error);
     return TRUE;
 }
 

@@ -15,40 +15,31 @@
 
 namespace {
 
-constexpr int c64_color_count = 16;
-
-// The picture the open project names could not be opened: utf8_path_and_filename_picture
-// names it all the same, while no picture is loaded.
-bool loading_picture_missing = false;
-
 // The path kept absolute, because the project file stores it as a file URI.
-char *loading_absolute_path(const char *path)
+StringHolder loading_absolute_path(const char *path)
 {
-    return g_path_is_absolute(path) ? g_strdup(path) : g_canonicalize_filename(path, nullptr);
+    return StringHolder(g_path_is_absolute(path) ? g_strdup(path)
+                                                 : g_canonicalize_filename(path, nullptr));
 }
 
-// Decodes the picture file at `path` into picture_data and pixbuf_picture, the old buffer
-// released first, and on success remembers the path as the work's picture.
+// Decodes the picture file at `path`, the old picture dropped first, and on success makes it
+// the loaded picture and its path the work's picture.
 bool loading_decode(const char *path, int take_border, GError **error)
 {
-    g_clear_object(&pixbuf_picture);
-    picture_data.format = 0;
-    picture_data.border_color = -1;
-
-    if (hiresdecoder_decode_hires_screen_file(path, 0, options_palette, &pixbuf_picture,
-                                              &picture_data, error) != TRUE)
+    state_drop_picture();
+    PictureData decoded = {};
+    decoded.border_color = -1;
+    GdkPixbuf *rendered = nullptr;
+    if (hiresdecoder_decode_hires_screen_file(path, 0, options_palette, &rendered, &decoded,
+                                              error) != TRUE)
         return false;
 
-    // The copy is made first: `path` may be the very string it replaces.
-    char *kept = loading_absolute_path(path);
-    g_free(utf8_path_and_filename_picture);
-    utf8_path_and_filename_picture = kept;
-    loading_picture_missing = false;
-    recent_add(kept, recent_picture_type);
+    state_take_picture(rendered, decoded, loading_absolute_path(path).get());
+    recent_add(utf8_path_and_filename_picture, recent_picture_type);
     unsaved_update_title();
 
-    if (take_border == 1 && picture_data.border_color != -1)
-        border_color_index = picture_data.border_color % c64_color_count;
+    if (take_border == 1)
+        state_set_base_color(picture_base_color(picture_data, border_color_index));
     return true;
 }
 
@@ -58,8 +49,7 @@ int open_picture(const char *path, int take_border)
 {
     GError *error = nullptr;
     if (!loading_decode(path, take_border, &error)) {
-        controls_report_error(error->message);
-        g_clear_error(&error);
+        controls_report_gerror(error);
         return 0;
     }
     return 1;
@@ -74,17 +64,8 @@ int loading_open_project_picture(const char *path, int take_border)
         g_strdup_printf(_("The project's picture could not be opened: %s"), error->message));
     g_clear_error(&error);
     controls_report_error(message.get(), _("Give the project a picture with Load picture (F3)."));
-    // The project goes on naming its picture, so that no other picture's name takes its place.
-    char *kept = loading_absolute_path(path);
-    g_free(utf8_path_and_filename_picture);
-    utf8_path_and_filename_picture = kept;
-    loading_picture_missing = true;
+    state_name_missing_picture(loading_absolute_path(path).get());
     return 0;
-}
-
-bool loading_project_picture_missing()
-{
-    return loading_picture_missing && picture_loaded != 1 && utf8_path_and_filename_picture;
 }
 
 gboolean loading_check_picture(const char *path, GError **error)
@@ -96,25 +77,13 @@ gboolean loading_check_picture(const char *path, GError **error)
     return decodes;
 }
 
-void loading_forget_picture()
-{
-    picture_loaded = 0;
-    g_clear_object(&pixbuf_picture);
-    picture_data = {};
-    g_clear_pointer(&utf8_path_and_filename_picture, g_free);
-    loading_picture_missing = false;
-}
-
-
 void loading_render_picture()
 {
     GError *error = nullptr;
     GdkPixbuf *rendered = hiresdecoder_render_picture(picture_data, options_palette, &error);
     if (!rendered) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return;
     }
-    g_clear_object(&pixbuf_picture);
-    pixbuf_picture = rendered;
+    state_take_rendering(rendered);
 }

@@ -6,10 +6,10 @@
 
 #include <glib.h>
 
-// Decodes the picture file at `path` into picture_data and pixbuf_picture, remembers the
-// path and titles the window after it; with `take_border` 1 a border colour stored in the
-// file becomes the base colour. Returns 1 on success; on failure reports the error to the
-// user and leaves no picture buffer, returning 0.
+// Decodes the picture file at `path` and makes it the loaded picture (picture_data and
+// pixbuf_picture), remembers the path and titles the window after it; with `take_border` 1
+// a border colour stored in the file becomes the base colour. Returns 1 on success; on
+// failure reports the error to the user and leaves no picture loaded, returning 0.
 int open_picture(const char *path, int take_border);
 
 // open_picture for the picture an opened project names. A failure is reported as the
@@ -18,15 +18,9 @@ int open_picture(const char *path, int take_border);
 // loaded.
 int loading_open_project_picture(const char *path, int take_border);
 
-// TRUE while the picture the open project names could not be opened and no other is loaded.
-bool loading_project_picture_missing();
-
 // TRUE when the file at `path` decodes as a picture, which is then dropped again; FALSE with
 // the decoder's `error` set otherwise.
 gboolean loading_check_picture(const char *path, GError **error);
-
-// No picture any more: none loaded, none remembered, no record, no picture buffer.
-void loading_forget_picture();
 
 // Renders the loaded picture anew from picture_data into pixbuf_picture in the palette of
 // the settings, reading no file, so a picture whose file has gone since stays on screen.

@@ -121,20 +121,15 @@ gboolean project_open_file(const char *path, GError **error, bool as_new_work)
     recent_add(project_path.get(), recent_project_type);
 
     if (content.picture)
-        picture_loaded = loading_open_project_picture(content.picture.get(), 1);
+        loading_open_project_picture(content.picture.get(), 1);
     // After the picture, so the project's base colour wins over one stored in the picture.
-    // Without one the picture's counts, else none: never the colour of the work before.
-    if (content.base_color)
-        border_color_index = *content.base_color;
-    else if (picture_loaded == 1 && picture_data.border_color != -1)
-        border_color_index = picture_data.border_color & 15;
-    else
-        border_color_index = 0;
+    state_set_base_color(
+        project_work_base_color(content, picture_loaded == 1 ? &picture_data : nullptr));
     // Only the bars of the active form come from the file; the other form keeps its own.
     Bars bars = bars_window_get(state_bars_form());
     bars_take_active_form(bars, content.bars);
     bars_window_set(bars);
-    program_extras = content.extras;
+    state_set_extras(content.extras);
     callbacks_show_extras();
     // The project is a new piece of work: nothing before it can be undone into it.
     undo_clear();
@@ -142,7 +137,7 @@ gboolean project_open_file(const char *path, GError **error, bool as_new_work)
 
     project_queue_redraws();
     // Replaces an error text of the picture; its error dialog stays open.
-    if (loading_project_picture_missing())
+    if (state_picture_missing())
         controls_report_info(_("Project opened without its picture: give it one with Load "
                                "picture (F3)"));
     else if (content.problems.empty())
@@ -152,8 +147,7 @@ gboolean project_open_file(const char *path, GError **error, bool as_new_work)
     if (!content.problems.empty())
         project_show_problems(content.problems);
     options_save_to_file();
-    g_free(utf8_path_and_filename_project);
-    utf8_path_and_filename_project = project_path.release();
+    state_name_project(project_path.get());
     return TRUE;
 }
 
@@ -162,8 +156,7 @@ int save_project_to_file(const char *path)
     GError *error = nullptr;
     FileStamp written;
     if (!project_write_stamped(path, &written, &error)) {
-        controls_report_error(error->message);
-        g_error_free(error);
+        controls_report_gerror(error);
         return 0;
     }
     known_project_file = {path, written};
@@ -184,11 +177,8 @@ int save_project_to_known_file()
 void project_start_new_work()
 {
     bars_window_reset();
-    border_color_index = 0;
-    program_extras = {};
+    state_start_new_work();
     callbacks_show_extras();
-    loading_forget_picture();
-    g_clear_pointer(&utf8_path_and_filename_project, g_free);
     undo_clear();
     unsaved_mark_saved(nullptr);
     controls_update_main_statusbar("");
@@ -211,8 +201,6 @@ void choose_name_and_save_project_to_file()
         return;
     // A write that failed leaves the project where it was, which the title still names, so
     // that the next save goes there.
-    if (!save_project_to_file(target.get()))
-        return;
-    g_free(utf8_path_and_filename_project);
-    utf8_path_and_filename_project = target.release();
+    if (save_project_to_file(target.get()))
+        state_name_project(target.get());
 }

@@ -11,6 +11,9 @@
 // The picker's sixteen swatches, drawn once per size change; none before the picker's
 // first configure and after quit.
 extern cairo_surface_t *surface_border_color;
+// Draws the picker's cached swatches anew in the current look, as after a palette change,
+// and queues the picker's redraw (shell/callbacks_screen.cpp, beside the picker's handlers).
+void screen_repaint_picker();
 
 // How the window shows the screen now: the palette and the zoom of the settings.
 ScreenLook screen_look();

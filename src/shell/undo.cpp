@@ -61,7 +61,7 @@ UndoState undo_capture()
 // the work as it was until now, are redrawn.
 void undo_restore(const UndoState &state, const UndoState &before)
 {
-    border_color_index = state.base_color;
+    state_set_base_color(state.base_color);
     bars_window_restore(state.bars, state_bars_form(), state.base_color);
 
     undo_present = undo_capture();

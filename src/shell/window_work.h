@@ -11,13 +11,13 @@
 #include "export/image.h"
 
 // The window's bars, the active form's being those of the input mode.
-Bars work_bars();
+Bars window_work_bars();
 
 // The image of `kind` made of the loaded picture, the tables of the active input mode, the
 // base colour, the re-encoding setting and the extras: what the executable export writes.
 // Empty, with `error` set, when the work's tune cannot be read or played with this picture.
-std::vector<guint8> work_build_export_image(ExportKind kind, GError **error = nullptr);
+std::vector<guint8> window_work_build_export_image(ExportKind kind, GError **error = nullptr);
 
 // Writes the screenshot of the work in the selected palette to `path`; FALSE with `error`
 // set when it could not.
-gboolean work_write_png(const char *path, GError **error);
+gboolean window_work_write_png(const char *path, GError **error);
