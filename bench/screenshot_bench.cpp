@@ -28,8 +28,8 @@ guint32 busy_color(int x, int y)
 // The editor with a picture and a bar on every picture line of both sides.
 void prepare_work()
 {
-    raster_app_start();
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_app_start();
+    test_choose_radio_item("menuitem_interface_extended");
     g_clear_object(&pixbuf_picture);
     pixbuf_picture = test_new_picture(busy_color);
     picture_loaded = 1;

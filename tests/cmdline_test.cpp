@@ -55,7 +55,7 @@ class CommandLineTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
+        test_app_start();
         const char *binary = g_getenv("VELMORA_BINARY");
         ASSERT_NE(binary, nullptr) << "VELMORA_BINARY names the program under test";
         binary_ = binary;
@@ -68,7 +68,7 @@ protected:
 
     void TearDown() override
     {
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_interface_extended");
         rastermodel_delete_all_bars();
         rasterarray_delete_all_bars();
         options_palette = saved_palette_;
@@ -145,7 +145,7 @@ protected:
                                           int palette, bool reencode,
                                           const std::vector<std::string> &more)
     {
-        raster_activate_menu_item(mode.menu_item);
+        test_choose_radio_item(mode.menu_item);
         options_palette = palette;
         options_reencode_graphics = reencode;
         EXPECT_TRUE(project_open_file(project.c_str(), nullptr));
@@ -382,7 +382,7 @@ TEST_F(CommandLineTest, TablesAreTheWindowsInEachFormat)
         {"t.h", {}, TableFormat::c, std::nullopt},
     };
     for (const InputModeCase &mode : input_modes) {
-        raster_activate_menu_item(mode.menu_item);
+        test_choose_radio_item(mode.menu_item);
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
         ExportTable left, right;
         export_get_tables(window_work_bars(), border_color_index, left, right);

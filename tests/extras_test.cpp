@@ -50,7 +50,7 @@ class ExtrasTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
+        test_app_start();
         g_free(options_picture_dir_string);
         options_picture_dir_string = g_strdup(folder_.path().c_str());
         const FixtureFormat &f = fixture_format(2);  // hires: $0D01-$1FFF is free

@@ -49,8 +49,8 @@ class RasterConvertTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_app_start();
+        test_choose_radio_item("menuitem_interface_extended");
         rasterarray_delete_all_bars();
         rastermodel_delete_all_bars();
         border_color_index = 0;
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_interface_extended");
         if (pixbuf_picture)
             g_object_unref(pixbuf_picture);
         pixbuf_picture = nullptr;
@@ -204,14 +204,14 @@ TEST_F(RasterConvertTest, InputModeCommandsConvertTheBars)
     raster_add_rows(model_rasters_left, {{60, 5, 2}, {65, 5, 2}, {100, 4, 3}});
     raster_add_rows(model_rasters_right, {{51, 200, 7}});
 
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     EXPECT_EQ(interface_extended, 0);
     EXPECT_EQ(entries(side_left, 60, 69), repeated(2, 10));
     EXPECT_EQ(entries(side_left, 100, 103), repeated(-1, 4));
     EXPECT_EQ(entries(side_right, 51, 250), repeated(7, 200));
 
     raster_paint_lines(side_left, 200, 201, 14);
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
     EXPECT_EQ(interface_extended, 1);
     EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 2}, {200, 2, 14}}));
     EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{51, 200, 7}}));
@@ -262,7 +262,7 @@ void run_auto_extend()
 {
     gtk_menu_item_activate(
         GTK_MENU_ITEM(lookup_widget(window_main, "menuitem_tools_auto_expand_picture")));
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
@@ -284,7 +284,7 @@ TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
 
 TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
 {
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     pixbuf_picture = new_edge_picture();
     picture_loaded = 1;
     raster_add_rows(model_rasters_left, {{200, 5, 9}});
@@ -309,7 +309,7 @@ TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
     EXPECT_EQ(test_statusbar_text(), " Info: Picture extended");
 
     rasterarray_set_color_at_index(side_left, 30, -1);
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
     EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{51, 10, 2}}));
     EXPECT_EQ(raster_bars_of(model_rasters_right), alternating_right_bars());
 }
@@ -330,7 +330,7 @@ TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
     bars_get_table(bars_window_get(BarForm::lists), side_right, border_color_index,
                    extended_right);
 
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     run_auto_extend();
     guint8 compact_left[200], compact_right[200];
     bars_get_table(bars_window_get(BarForm::lines), side_left, border_color_index, compact_left);

@@ -116,7 +116,7 @@ class RasterDrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
+        test_app_start();
         rasterarray_delete_all_bars();
         rastermodel_delete_all_bars();
         for (int side : {side_left, side_right})
@@ -318,9 +318,9 @@ class RasterDrawAreaTest : public RasterDrawTest, public testing::WithParamInter
 TEST_P(RasterDrawAreaTest, BorderAreasShowTheBarsOfTheActiveMode)
 {
     const AreaCase &c = GetParam();
-    raster_activate_menu_item(c.extended ? "menuitem_interface_extended"
+    test_choose_radio_item(c.extended ? "menuitem_interface_extended"
                                          : "menuitem_interface_compact");
-    raster_activate_menu_item(raster_zoom_item(c.zoom));
+    test_choose_radio_item(raster_zoom_item(c.zoom));
     picture_loaded = 1;
     border_color_index = 9;
 
@@ -344,8 +344,8 @@ TEST_P(RasterDrawAreaTest, BorderAreasShowTheBarsOfTheActiveMode)
     expect_area(left, drawingarea_left_border);
     expect_area(right, drawingarea_right_border);
 
-    raster_activate_menu_item("menuitem_zoom_1x");
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawAreaTest,
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawAreaTest,
 
 TEST_F(RasterDrawTest, WithoutAPictureTheAreaShowsNoMarker)
 {
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     picture_loaded = 0;
     border_color_index = 2;
     rasterarray_set_color_at_index(side_left, 51, 7);
@@ -366,7 +366,7 @@ TEST_F(RasterDrawTest, WithoutAPictureTheAreaShowsNoMarker)
     StripPicture strip{side_left, 1, 2, no_lines(), 0, -1};
     strip.line_color[51] = 7;
     expect_area(strip, drawingarea_left_border);
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 
 }  // namespace

@@ -470,8 +470,8 @@ class RasterArrayBorderTest : public RasterArrayTest {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_interface_compact");
+        test_app_start();
+        test_choose_radio_item("menuitem_interface_compact");
         RasterArrayTest::SetUp();
         picture_loaded = 1;
         border_color_index = 0;
@@ -479,14 +479,14 @@ protected:
     void TearDown() override
     {
         picture_loaded = 0;
-        raster_activate_menu_item("menuitem_zoom_1x");
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_zoom_1x");
+        test_choose_radio_item("menuitem_interface_extended");
     }
 };
 
 TEST_F(RasterArrayBorderTest, DoubleClickSelectsTheRunAndTheMarkerShowsIt)
 {
-    raster_activate_menu_item("menuitem_zoom_2x");
+    test_choose_radio_item("menuitem_zoom_2x");
     raster_paint_lines(side_right, 60, 69, 5);
     // Line 64 lies at strip row 61, pixel rows 122 and 123 at zoom 2.
     for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS})

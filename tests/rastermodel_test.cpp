@@ -91,7 +91,7 @@ void edit_cell(GtkTreeView *view, int row, int column, const char *text)
     ASSERT_TRUE(GTK_IS_ENTRY(editor));
     gtk_entry_set_text(GTK_ENTRY(editor), text);
     gtk_widget_activate(editor);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // Opens the editor of a cell as a click into it does, and leaves it open. The editor closes
@@ -137,25 +137,25 @@ void type_and_enter(const char *text)
     for (const char *ch = text; *ch; ch++)
         test_send_key(window_main, gdk_unicode_to_keyval(static_cast<guchar>(*ch)));
     test_send_key(window_main, GDK_KEY_Return);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 void click_toolbutton(const char *name)
 {
     g_signal_emit_by_name(lookup_widget(window_main, name), "clicked");
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 class RasterModelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_interface_extended");
-        raster_activate_menu_item("menuitem_zoom_1x");
+        test_app_start();
+        test_choose_radio_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_zoom_1x");
         picture_loaded = 1;
         rastermodel_delete_all_bars();
-        raster_flush_events();
+        test_handle_pending_events();
     }
     void TearDown() override
     {
@@ -273,7 +273,7 @@ TEST_F(RasterModelTest, ColorColumnShowsASwatchInTheCurrentPalette)
     add_rows(left_view(), {{60, 1, 6}, {80, 2, 10}});
     for (const auto &shown : palettes) {
         SCOPED_TRACE(shown.item);
-        raster_activate_menu_item(shown.item);
+        test_choose_radio_item(shown.item);
         const PixbufHolder pixels(test_read_widget_pixels(GTK_WIDGET(left_view())));
         for (const auto &other : palettes)
             for (int colour : {6, 10}) {
@@ -556,9 +556,9 @@ TEST_F(RasterModelTest, ModeSwitchDropsAnOpenEdit)
     ASSERT_TRUE(GTK_IS_ENTRY(editor));
     g_object_ref(editor);
     gtk_entry_set_text(GTK_ENTRY(editor), "9");
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     EXPECT_EQ(rasterarray_get_color_at_index(side_left, 60), 3);
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
     EXPECT_EQ(bars_of(left_view()), (BarList{{60, 10, 3}}));
     EXPECT_EQ(gtk_widget_get_parent(editor), nullptr) << "the editor is still open";
     g_object_unref(editor);

@@ -92,8 +92,8 @@ protected:
     // no bars, opened as the user opens one.
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_app_start();
+        test_choose_radio_item("menuitem_interface_extended");
         clear_bars();
         picture_ = folder_.write("tree.art",
                                  fixture_picture_bytes(fixture_format(2), picture_border));
@@ -104,14 +104,14 @@ protected:
         callbacks_open_project_file(project_.c_str());
         ASSERT_EQ(picture_loaded, 1);
         ASSERT_EQ(border_color_index, project_base);
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     void TearDown() override
     {
         while (!take_error_dialog(0).empty()) {
         }
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_interface_extended");
         clear_bars();
         set_path(&utf8_path_and_filename_project, "");
         set_path(&utf8_path_and_filename_picture, "");
@@ -122,24 +122,24 @@ protected:
     {
         rastermodel_delete_all_bars();
         rasterarray_delete_all_bars();
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     // Paints lines 60..69 of the left border in colour 2 with the key 3, in compact mode.
     static void paint_lines()
     {
-        raster_activate_menu_item("menuitem_interface_compact");
+        test_choose_radio_item("menuitem_interface_compact");
         raster_set_selection(side_left, {60, 69, 1});
         gtk_widget_grab_focus(drawingarea_left_border);
         test_send_key(window_main, GDK_3);
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     static void click_base_color(int color)
     {
         test_send_button(drawingarea_border_color, GDK_BUTTON_PRESS, 1,
                          16.0 * options_expansion * color + 3, 5);
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     std::string saved_text() const { return fixture_read_file(project_); }
@@ -290,9 +290,9 @@ TEST_F(UnsavedTest, OpeningAProjectWithChangesAsksFirst)
     };
     for (const OpenCase &c : cases) {
         SCOPED_TRACE(c.name);
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_interface_extended");
         g_signal_emit_by_name(test_widget("toolbutton_add_bar_left"), "clicked");
-        raster_flush_events();
+        test_handle_pending_events();
         const std::vector<RasterBar> painted = raster_bars_of(model_rasters_left);
         ASSERT_FALSE(painted.empty());
         const std::string before = saved_text();
@@ -487,10 +487,10 @@ TEST_F(UnsavedTest, DesktopFileKeysActBesideTheFKeysWhileABorderHasTheFocus)
             // A change for Save to save; opening asks nothing about a saved work.
             if (!c.chooser)
                 paint_lines();
-            raster_activate_menu_item(mode);
+            test_choose_radio_item(mode);
             raster_set_selection(side_left, {70, 70, 0});
             gtk_widget_grab_focus(drawingarea_left_border);
-            raster_flush_events();
+            test_handle_pending_events();
             const std::vector<RasterBar> bars = raster_bars_of(model_rasters_left);
             bool chooser_shown = false;
             std::optional<DialogWatch> unwanted;

@@ -120,6 +120,12 @@ void test_process_events(std::source_location where)
         test_wait_ms, where, "the toolkit to handle its events, resizes and redraws");
 }
 
+void test_handle_pending_events()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+}
+
 GdkPixbuf *test_read_widget_pixels(GtkWidget *widget, std::source_location where)
 {
     // A snapshot paints the widget into its own pixmap, so windows of other test programs

@@ -50,6 +50,11 @@ const std::string &test_data_home();
 // confirm its new size) and paints every queued redraw.
 void test_process_events(std::source_location where = std::source_location::current());
 
+// Handles the events and idle work pending now. Unlike test_process_events it gives the X
+// server no rounds to answer in, which only drawn pixels need, and test_read_widget_pixels
+// waits for those itself; the lists, arrays and selections are up to date without them.
+void test_handle_pending_events();
+
 // The pixels a widget draws once the toolkit has settled, painted into a snapshot of its
 // own (caller unrefs).
 GdkPixbuf *test_read_widget_pixels(GtkWidget *widget,

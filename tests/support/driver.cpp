@@ -44,6 +44,15 @@ void test_activate(const char *name)
     gtk_menu_item_activate(GTK_MENU_ITEM(test_widget(name)));
 }
 
+void test_choose_radio_item(const char *name)
+{
+    GtkCheckMenuItem *item = GTK_CHECK_MENU_ITEM(test_widget(name));
+    if (gtk_check_menu_item_get_active(item))
+        return;
+    gtk_check_menu_item_set_active(item, TRUE);
+    test_process_events();
+}
+
 void test_send_key(GtkWidget *widget, guint keyval, guint state)
 {
     GdkEvent *event = new_sent_event(GDK_KEY_PRESS, gtk_widget_get_toplevel(widget));

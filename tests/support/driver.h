@@ -17,6 +17,11 @@ GtkWidget *test_widget(const char *name);
 // Activates the main window's menu item `name`, as choosing it in its menu does.
 void test_activate(const char *name);
 
+// Makes the radio item `name` of the main window the active one, as a click on it would, and
+// lets the window settle. An item already active is left alone: nothing changes, so there is
+// nothing to wait for.
+void test_choose_radio_item(const char *name);
+
 // Sends a key press to the top-level window of `widget`, as the X server would: the window
 // matches its accelerators first, then hands the key to its focus widget.
 void test_send_key(GtkWidget *widget, guint keyval, guint state = 0);
