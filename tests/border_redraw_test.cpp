@@ -93,8 +93,7 @@ protected:
     {
         test_choose_radio_item("menuitem_palette_peptos");
         undo_clear();
-        rasterarray_delete_all_bars();
-        rastermodel_delete_all_bars();
+        raster_clear_bars();
         test_choose_radio_item("menuitem_interface_extended");
         test_choose_radio_item("menuitem_zoom_1x");
         picture_loaded = 0;

@@ -69,8 +69,7 @@ protected:
     void TearDown() override
     {
         test_choose_radio_item("menuitem_interface_extended");
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
+        raster_clear_bars();
         options_palette = saved_palette_;
         options_reencode_graphics = saved_reencode_;
         g_clear_object(&pixbuf_picture);

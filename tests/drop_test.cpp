@@ -16,6 +16,7 @@
 #include "support/driver.h"
 #include "support/open_fixtures.h"
 #include "support/picture_fixtures.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -40,14 +41,6 @@ void drop(const std::string &uri_list)
     g_free(data.data);
 }
 
-std::string text_of(const char *value) { return value ? value : ""; }
-
-void set_path(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
-
 class DropTest : public testing::Test {
 protected:
     void SetUp() override
@@ -61,9 +54,9 @@ protected:
         while (!take_error_dialog(0).empty()) {
         }
         rastermodel_delete_all_bars();
-        set_path(&utf8_path_and_filename_project, "");
-        set_path(&utf8_path_and_filename_picture, "");
-        set_path(&options_picture_dir_string, folder_value_);
+        set_text(&utf8_path_and_filename_project, "");
+        set_text(&utf8_path_and_filename_picture, "");
+        set_text(&options_picture_dir_string, folder_value_);
         undo_clear();
         test_process_events();
     }
@@ -89,7 +82,7 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
 
     const std::string project = folder_.file("scene.ini");
     ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
-    set_path(&options_picture_dir_string, "");
+    set_text(&options_picture_dir_string, "");
     // The work has unsaved changes: a project that would replace it is asked about first.
     rastermodel_append_bar(model_rasters_left, {60, 2, 5});
     undo_begin();

@@ -28,6 +28,7 @@
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/sid_fixtures.h"
+#include "support/strings.h"
 #include "support/tmp_fixtures.h"
 
 namespace {
@@ -38,12 +39,6 @@ constexpr char emulator_chooser_title[] = "Choose the emulator program";
 constexpr char untouched_status[] = " Info: before the run";
 
 
-void set_text(char **slot, const std::string &text)
-{
-    g_free(*slot);
-    *slot = text.empty() ? nullptr : g_strdup(text.c_str());
-}
-
 class RunInEmulatorTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test_app_start(); }
@@ -52,17 +47,16 @@ protected:
     {
         test_app_start();
         saved_picture_ = picture_data;
-        saved_picture_path_ = emulator_optional_text(utf8_path_and_filename_picture);
-        saved_project_path_ = emulator_optional_text(utf8_path_and_filename_project);
-        saved_export_dir_ = emulator_optional_text(options_export_dir_string);
-        saved_program_ = emulator_optional_text(options_emulator_program);
+        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
+        saved_project_path_ = text_of(utf8_path_and_filename_project);
+        saved_export_dir_ = text_of(options_export_dir_string);
+        saved_program_ = text_of(options_emulator_program);
         saved_machine_ = options_emulator_machine;
         set_text(&utf8_path_and_filename_project, "");
         set_text(&options_export_dir_string, outputs_.path());
         set_text(&options_emulator_program, stand_in_);
         interface_extended = 1;
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         controls_update_main_statusbar(untouched_status);
     }
 
@@ -73,8 +67,7 @@ protected:
                   "every run's folder to go");
         while (!take_error_dialog(0).empty()) {
         }
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
@@ -444,7 +437,7 @@ TEST_F(RunInEmulatorTest, PreferencesChooseTheEmulatorOrThePath)
     test_when_window(emulator_chooser_title,
                      [&](GtkWindow *window) { confirm_file(window, chosen); });
     test_activate("menuitem_emulator_program");
-    EXPECT_EQ(emulator_optional_text(options_emulator_program), chosen);
+    EXPECT_EQ(text_of(options_emulator_program), chosen);
     EXPECT_NE(settings().find(std::string("program=") + chosen_uri.get() + "\n"), std::string::npos);
     EXPECT_EQ(test_statusbar_text(), " Info: Run in emulator starts \"" + chosen + "\"");
 
@@ -456,14 +449,14 @@ TEST_F(RunInEmulatorTest, PreferencesChooseTheEmulatorOrThePath)
     });
     test_activate("menuitem_emulator_program");
     EXPECT_EQ(start, chosen) << "the chooser starts at the chosen program";
-    EXPECT_EQ(emulator_optional_text(options_emulator_program), chosen);
+    EXPECT_EQ(text_of(options_emulator_program), chosen);
 
     test_when_window(emulator_chooser_title, [](GtkWindow *window) {
         GtkWidget *area = gtk_dialog_get_action_area(GTK_DIALOG(window));
         GList *buttons = gtk_container_get_children(GTK_CONTAINER(area));
         for (GList *l = buttons; l; l = l->next)
             if (GTK_IS_BUTTON(l->data) &&
-                emulator_optional_text(gtk_button_get_label(GTK_BUTTON(l->data))) == "_Look on PATH")
+                text_of(gtk_button_get_label(GTK_BUTTON(l->data))) == "_Look on PATH")
                 gtk_button_clicked(GTK_BUTTON(l->data));
         g_list_free(buttons);
     });

@@ -32,6 +32,7 @@
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/save_fixtures.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -54,14 +55,6 @@ std::string expected_image()
 GdkCursor *main_window_cursor()
 {
     return gdk_window_get_cursor(gtk_widget_get_window(window_main));
-}
-
-std::string optional_text(const char *text) { return text ? text : ""; }
-
-void set_text(char **slot, const std::string &text)
-{
-    g_free(*slot);
-    *slot = text.empty() ? nullptr : g_strdup(text.c_str());
 }
 
 // Makes `folder` the program's folder, where the export looks for the cruncher, while it
@@ -93,18 +86,17 @@ protected:
     {
         test_app_start();
         saved_picture_ = picture_data;
-        saved_picture_path_ = optional_text(utf8_path_and_filename_picture);
-        saved_project_path_ = optional_text(utf8_path_and_filename_project);
-        saved_export_dir_ = optional_text(options_export_dir_string);
-        saved_png_dir_ = optional_text(options_export_png_dir_string);
+        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
+        saved_project_path_ = text_of(utf8_path_and_filename_project);
+        saved_export_dir_ = text_of(options_export_dir_string);
+        saved_png_dir_ = text_of(options_export_png_dir_string);
         saved_reencode_ = options_reencode_graphics;
         set_text(&options_export_dir_string, output_);
         set_text(&options_export_png_dir_string, output_);
         set_text(&utf8_path_and_filename_project, "");
         options_reencode_graphics = 0;
         interface_extended = 1;
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         controls_update_main_statusbar(untouched_status);
     }
 
@@ -112,8 +104,7 @@ protected:
     {
         while (!take_error_dialog(0).empty()) {
         }
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
@@ -333,8 +324,7 @@ TEST_F(ExportCommandTest, TablesComeFromTheActiveInputModeWithTheBaseColourElsew
     for (const Mode &mode : modes) {
         SCOPED_TRACE(mode.name);
         interface_extended = mode.extended;
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         colors_left.fill(raster_no_bar);
         colors_right.fill(raster_no_bar);
 

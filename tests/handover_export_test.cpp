@@ -27,6 +27,7 @@
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/sid_fixtures.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ constexpr char tables_title[] = "Save raster tables file";
 constexpr char disk_title[] = "Save disk image file";
 constexpr char question_title[] = "Raster table format";
 constexpr char untouched_status[] = " Info: before the export";
-
-void set_text(char **slot, const std::string &text)
-{
-    g_free(*slot);
-    *slot = text.empty() ? nullptr : g_strdup(text.c_str());
-}
-
-std::string optional_text(const char *text) { return text ? text : ""; }
 
 // The names of the chooser's filters, in their order.
 std::vector<std::string> filter_names(GtkFileChooser *chooser)
@@ -106,14 +99,13 @@ protected:
     {
         test_app_start();
         saved_picture_ = picture_data;
-        saved_picture_path_ = optional_text(utf8_path_and_filename_picture);
-        saved_project_path_ = optional_text(utf8_path_and_filename_project);
-        saved_export_dir_ = optional_text(options_export_dir_string);
+        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
+        saved_project_path_ = text_of(utf8_path_and_filename_project);
+        saved_export_dir_ = text_of(options_export_dir_string);
         set_text(&options_export_dir_string, output_);
         set_text(&utf8_path_and_filename_project, "");
         interface_extended = 1;
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         controls_update_main_statusbar(untouched_status);
     }
 
@@ -121,8 +113,7 @@ protected:
     {
         while (!take_error_dialog(0).empty()) {
         }
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         program_extras = {};
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);

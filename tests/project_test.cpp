@@ -38,6 +38,7 @@
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/save_fixtures.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -46,14 +47,6 @@ using BarList = std::vector<RasterBar>;
 constexpr char header[] = "# Velmora 1.4.2 project file - do NOT edit\n";
 
 std::string window_title() { return gtk_window_get_title(GTK_WINDOW(window_main)); }
-
-void set_string(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
-
-std::string text_of(const char *value) { return value ? value : ""; }
 
 unsigned mode_of(const std::string &path)
 {
@@ -120,26 +113,20 @@ protected:
         saved_picture_ = text_of(utf8_path_and_filename_picture);
         saved_project_ = text_of(utf8_path_and_filename_project);
         saved_folder_ = text_of(options_picture_dir_string);
-        clear_work();
+        raster_clear_bars();
         interface_extended = 1;
-        set_string(&options_picture_dir_string, folder_.path());
+        set_text(&options_picture_dir_string, folder_.path());
     }
 
     void TearDown() override
     {
         while (!take_error_dialog(0).empty() || !take_message_dialog("Warning", 0).empty()) {
         }
-        clear_work();
-        set_string(&utf8_path_and_filename_picture, saved_picture_);
-        set_string(&utf8_path_and_filename_project, saved_project_);
-        set_string(&options_picture_dir_string, saved_folder_);
+        raster_clear_bars();
+        set_text(&utf8_path_and_filename_picture, saved_picture_);
+        set_text(&utf8_path_and_filename_project, saved_project_);
+        set_text(&options_picture_dir_string, saved_folder_);
         controls_set_start_window_title(window_main);
-    }
-
-    static void clear_work()
-    {
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
     }
 
     // A Koala Painter picture (no border colour) or an Art Studio one (border colour 14).
@@ -174,7 +161,7 @@ protected:
 
 TEST_F(ProjectTest, WorkedExampleIsWrittenByteForByteInExtendedMode)
 {
-    set_string(&utf8_path_and_filename_picture, "/home/user/pictures/tree.kla");
+    set_text(&utf8_path_and_filename_picture, "/home/user/pictures/tree.kla");
     border_color_index = 14;
     raster_add_rows(model_rasters_left, {{60, 10, 2}, {100, 5, 7}});
     const std::string path = folder_.file("tree.ini");
@@ -203,7 +190,7 @@ TEST_F(ProjectTest, WorkedExampleIsWrittenByteForByteInExtendedMode)
 
 TEST_F(ProjectTest, ExtendedWriterKeepsEveryRowAsItStands)
 {
-    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    set_text(&utf8_path_and_filename_picture, "/p.kla");
     // Adjacent bars of one colour stay two; a bar of height 0 and overlaps are kept.
     const BarList left = {{51, 3, 4}, {54, 3, 4}, {60, 0, 9}, {70, 20, 1}, {75, 2, 15}};
     const BarList right = {{250, 1, 0}};
@@ -228,7 +215,7 @@ class CompactWriter : public ProjectTest, public testing::WithParamInterface<Run
 TEST_P(CompactWriter, WritesTheRunsOfTheLineArray)
 {
     const RunCase &c = GetParam();
-    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    set_text(&utf8_path_and_filename_picture, "/p.kla");
     interface_extended = 0;
     for (int side : {side_left, side_right}) {
         SCOPED_TRACE(raster_side_name(side));
@@ -447,7 +434,7 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
 {
     const std::string picture = write_picture("kept.kla");
     load_picture(picture);
-    set_string(&utf8_path_and_filename_project, "/old/project.ini");
+    set_text(&utf8_path_and_filename_project, "/old/project.ini");
     raster_add_rows(model_rasters_left, {{60, 1, 3}});
     border_color_index = 4;
     const std::string title = window_title();
@@ -519,7 +506,7 @@ TEST_F(ProjectTest, ValueEndingInALoneEscapeReadsWithoutAWarning)
 TEST_F(ProjectTest, FifoOrFolderIsRefusedUnopened)
 {
     load_picture(write_picture("kept.kla"));
-    set_string(&utf8_path_and_filename_project, "/old/project.ini");
+    set_text(&utf8_path_and_filename_project, "/old/project.ini");
     raster_add_rows(model_rasters_left, {{60, 1, 3}});
     const FifoWatchdog fifo(folder_.file("fifo.ini"));
     for (const std::string &path : {fifo.path(), folder_.subfolder("folder.ini")}) {
@@ -541,7 +528,7 @@ TEST_F(ProjectTest, FifoOrFolderIsRefusedUnopened)
 
 TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
 {
-    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    set_text(&utf8_path_and_filename_picture, "/p.kla");
     std::mt19937 random(10);
     const auto between = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -572,7 +559,7 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
         const RasterLineColors array_left = colors_left, array_right = colors_right;
 
         ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
-        clear_work();
+        raster_clear_bars();
         border_color_index = 0;
         ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
 
@@ -584,7 +571,7 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
             EXPECT_TRUE(colors_left == array_left);
             EXPECT_TRUE(colors_right == array_right);
         }
-        clear_work();
+        raster_clear_bars();
     }
 }
 
@@ -596,7 +583,7 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
     const std::string projects = folder_.subfolder("projects");
     const std::string stored = elsewhere + "/tree.art";
     folder_.write("pictures/tree.art", fixture_picture_bytes(fixture_format(2), 0x2E));
-    set_string(&utf8_path_and_filename_picture, stored);
+    set_text(&utf8_path_and_filename_picture, stored);
     border_color_index = 9;
     raster_add_rows(model_rasters_left, {{60, 10, 2}});
     const std::string project = projects + "/work.ini";
@@ -617,11 +604,11 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
         if (c.remove) {
             ASSERT_EQ(g_remove(beside.c_str()), 0);
         }
-        clear_work();
+        raster_clear_bars();
         picture_loaded = 0;
         border_color_index = 0;
-        set_string(&utf8_path_and_filename_project, "");
-        set_string(&options_picture_dir_string, projects);
+        set_text(&utf8_path_and_filename_project, "");
+        set_text(&options_picture_dir_string, projects);
 
         open_through_menu(project);
 
@@ -695,7 +682,7 @@ TEST_F(ProjectTest, PicturePathsOfAnyBytesSurviveSaveAndOpen)
         const std::string project = folder_.file("any.ini");
         ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
         EXPECT_TRUE(g_utf8_validate(fixture_read_file(project).c_str(), -1, nullptr));
-        set_string(&utf8_path_and_filename_picture, "");
+        set_text(&utf8_path_and_filename_picture, "");
         picture_loaded = 0;
 
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
@@ -842,7 +829,7 @@ TEST_F(ProjectTest, SaveAsProposesANameAndGivesTheChosenOneItsExtension)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         load_picture(write_picture(c.picture));
-        set_string(&utf8_path_and_filename_project, c.project);
+        set_text(&utf8_path_and_filename_project, c.project);
         border_color_index = 12;
         std::string proposed;
         answer_save_chooser("Save project file", folder_.path(), c.typed, &proposed);
@@ -863,7 +850,7 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
 {
     load_picture(write_picture("tree.kla"));
     const std::string project = folder_.file("known.ini");
-    set_string(&utf8_path_and_filename_project, project);
+    set_text(&utf8_path_and_filename_project, project);
     raster_add_rows(model_rasters_right, {{90, 4, 6}});
 
     // Written at once: a chooser here would wait for an answer that never comes.
@@ -874,7 +861,7 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
     EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
 
     // Without a known project it asks for a name.
-    set_string(&utf8_path_and_filename_project, "");
+    set_text(&utf8_path_and_filename_project, "");
     answer_save_chooser("Save project file", folder_.path(), "asked");
     test_activate("menuitem_save_project");
     EXPECT_EQ(text_of(utf8_path_and_filename_project), folder_.file("asked.ini"));
@@ -912,7 +899,7 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
     const std::string ours = group_text("left", {{60, 2, 5}});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        clear_work();
+        raster_clear_bars();
         ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
         if (c.saved_first) {
@@ -987,9 +974,9 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
 TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
 {
     load_picture(write_picture("b\xe9r.kla"));
-    set_string(&utf8_path_and_filename_project, "");
+    set_text(&utf8_path_and_filename_project, "");
     const std::string saved_png_folder = text_of(options_export_png_dir_string);
-    set_string(&options_export_png_dir_string, folder_.path());
+    set_text(&options_export_png_dir_string, folder_.path());
     const std::string project = folder_.file("b\xe9r.ini");
     const std::string shown_project = "b\uFFFDr.ini";
     const std::set<std::string> picture_and_project = {"b\xe9r.kla", "b\xe9r.ini"};
@@ -1041,7 +1028,7 @@ TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
     EXPECT_EQ(shown, "b\uFFFDr.png");
     EXPECT_EQ(fixture_read_file(folder_.file("b\xe9r.png")).substr(0, 4), "\x89PNG");
     EXPECT_EQ(fixture_names_in(folder_.path()).size(), 3u);
-    set_string(&options_export_png_dir_string, saved_png_folder);
+    set_text(&options_export_png_dir_string, saved_png_folder);
 }
 
 // The chooser asks only about the name as typed; a file the appended extension names is
@@ -1089,7 +1076,7 @@ TEST_F(ProjectTest, FolderInPlaceOfTheFileIsRefusedBeforeAnyQuestion)
     }
 
     load_picture(write_picture("tree.kla"));
-    set_string(&utf8_path_and_filename_project, folder);
+    set_text(&utf8_path_and_filename_project, folder);
     test_activate("menuitem_save_project");
     EXPECT_EQ(take_error_dialog(0), "\u201cdirproj.ini\u201d is a folder");
     EXPECT_TRUE(g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR));
@@ -1128,7 +1115,7 @@ TEST_F(ProjectTest, ReadOnlyProjectIsReplacedOnlyWhenTheUserSaysSo)
     const std::string ours = group_text("left", {{70, 3, 9}});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        clear_work();
+        raster_clear_bars();
         const std::string project = c.road == Road::save_through_link ? link : real;
         g_chmod(real.c_str(), 0644);
         ASSERT_TRUE(project_write_file(real.c_str(), nullptr));
@@ -1187,7 +1174,7 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
     const std::string project = folder_.file("kept.ini");
     ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
     const std::string before = fixture_read_file(project);
-    set_string(&utf8_path_and_filename_project, project);
+    set_text(&utf8_path_and_filename_project, project);
     raster_add_rows(model_rasters_left, {{51, 200, 1}});
     const std::string title = window_title();
 
@@ -1244,7 +1231,7 @@ TEST_F(ProjectTest, FailedSaveAsKeepsThePreviousProject)
     load_picture(write_picture("tree.kla"));
     const std::string previous = folder_.file("previous.ini");
     ASSERT_EQ(save_project_to_file(previous.c_str()), 1);
-    set_string(&utf8_path_and_filename_project, previous);
+    set_text(&utf8_path_and_filename_project, previous);
     raster_add_rows(model_rasters_left, {{51, 200, 1}});
     const std::string failed = folder_.file("elsewhere.ini");
 

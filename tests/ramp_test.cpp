@@ -247,8 +247,7 @@ protected:
     }
     static void reset_work()
     {
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
+        raster_clear_bars();
         border_color_index = 0;
         raster_set_selection(side_left, {51, 51, 0});
         raster_set_selection(side_right, {51, 51, 0});

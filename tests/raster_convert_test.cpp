@@ -51,8 +51,7 @@ protected:
     {
         test_app_start();
         test_choose_radio_item("menuitem_interface_extended");
-        rasterarray_delete_all_bars();
-        rastermodel_delete_all_bars();
+        raster_clear_bars();
         border_color_index = 0;
         options_palette = 0;
     }

@@ -117,8 +117,7 @@ protected:
     void SetUp() override
     {
         test_app_start();
-        rasterarray_delete_all_bars();
-        rastermodel_delete_all_bars();
+        raster_clear_bars();
         for (int side : {side_left, side_right})
             raster_set_selection(side, {51, 51, 0});
         options_palette = 0;

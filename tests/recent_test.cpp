@@ -22,6 +22,7 @@
 #include "support/driver.h"
 #include "support/open_fixtures.h"
 #include "support/picture_fixtures.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -78,12 +79,6 @@ void activate_recent_item(const std::string &label)
     g_list_free(items);
 }
 
-void set_path(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
-
 class RecentTest : public testing::Test {
 protected:
     void SetUp() override
@@ -92,13 +87,13 @@ protected:
         gtk_recent_manager_purge_items(manager(), nullptr);
         picture_ = folder_.write("tree.art", fixture_picture_bytes(fixture_format(2), 14));
         for (char **slot : {&options_export_png_dir_string, &options_export_dir_string})
-            set_path(slot, folder_.path());
+            set_text(slot, folder_.path());
     }
     void TearDown() override
     {
         rastermodel_delete_all_bars();
-        set_path(&utf8_path_and_filename_project, "");
-        set_path(&utf8_path_and_filename_picture, "");
+        set_text(&utf8_path_and_filename_project, "");
+        set_text(&utf8_path_and_filename_picture, "");
         undo_clear();
         gtk_recent_manager_purge_items(manager(), nullptr);
         test_process_events();

@@ -16,6 +16,7 @@
 #include "shell/state.h"
 #include "support/app.h"
 #include "support/driver.h"
+#include "support/raster_fixtures.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ protected:
     {
         test_app_start();
         test_set_zoom(1);
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
+        raster_clear_bars();
         set_left_selection(51, 51, 0);
         picture_loaded = 1;
     }

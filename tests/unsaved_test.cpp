@@ -27,6 +27,7 @@
 #include "support/driver.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -78,14 +79,6 @@ private:
     int seen_ = 0;
 };
 
-void set_path(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
-
-std::string text_of(const char *value) { return value ? value : ""; }
-
 class UnsavedTest : public testing::Test {
 protected:
     // A saved project, scene.ini, of the Art Studio picture tree.art with base colour 9 and
@@ -113,15 +106,14 @@ protected:
         }
         test_choose_radio_item("menuitem_interface_extended");
         clear_bars();
-        set_path(&utf8_path_and_filename_project, "");
-        set_path(&utf8_path_and_filename_picture, "");
+        set_text(&utf8_path_and_filename_project, "");
+        set_text(&utf8_path_and_filename_picture, "");
         undo_clear();
     }
 
     static void clear_bars()
     {
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
+        raster_clear_bars();
         test_handle_pending_events();
     }
 
@@ -230,7 +222,7 @@ TEST_F(UnsavedTest, QuitWithChangesAsksWhetherToSaveAndStaysUnlessAnswered)
         for (const StayCase &c : stay_cases) {
             SCOPED_TRACE(std::string(c.name) + (by_close_button ? " close button" : " Ctrl+Q"));
             if (!c.project_file)
-                set_path(&utf8_path_and_filename_project, "");
+                set_text(&utf8_path_and_filename_project, "");
             paint_lines();
             const std::string before = saved_text();
             const std::string title = window_title();
@@ -257,7 +249,7 @@ TEST_F(UnsavedTest, QuitWithChangesAsksWhetherToSaveAndStaysUnlessAnswered)
             EXPECT_EQ(colors_left[60], 2);
             EXPECT_EQ(window_title(), title);
             EXPECT_EQ(saved_text(), before);
-            set_path(&utf8_path_and_filename_project, project_);
+            set_text(&utf8_path_and_filename_project, project_);
             test_activate("menuitem_undo");
         }
     }
@@ -353,7 +345,7 @@ TEST_F(UnsavedTest, QuestionNamesTheWorkAndWhatComesNext)
     for (const bool with_project : {true, false}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.next) + (with_project ? ", project" : ", no project"));
-            set_path(&utf8_path_and_filename_project, with_project ? project_ : "");
+            set_text(&utf8_path_and_filename_project, with_project ? project_ : "");
             paint_lines();
             TestSaveQuestion shown;
             test_answer_save_question(TestSaveAnswer::cancel, &shown);

@@ -13,9 +13,8 @@
 #include <unistd.h>
 
 #include "support/files.h"
+#include "support/strings.h"
 #include "tools/emulator_stand_in.h"
-
-inline std::string emulator_optional_text(const char *text) { return text ? text : ""; }
 
 class EmulatorFolder {
 public:

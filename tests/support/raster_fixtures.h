@@ -73,6 +73,13 @@ inline guint32 raster_palette_pixel(int color)
 
 // --- Line arrays and selections ----------------------------------------------------------
 
+// Empties the bars of both forms: the line arrays and the bar lists.
+inline void raster_clear_bars()
+{
+    rasterarray_delete_all_bars();
+    rastermodel_delete_all_bars();
+}
+
 inline int raster_other_side(int side)
 {
     return side == side_left ? side_right : side_left;
