@@ -16,7 +16,7 @@
 
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "shell/loading.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
 
 namespace {
 

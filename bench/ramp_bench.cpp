@@ -18,7 +18,7 @@
 #include "raster/rastermodel.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

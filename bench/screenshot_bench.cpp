@@ -14,8 +14,8 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

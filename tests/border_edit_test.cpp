@@ -12,15 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "bars/bars_edit.h"
-#include "raster/bars_window.h"
 #include "export/image.h"
+#include "raster/bars_window.h"
 #include "shell/loading.h"
 #include "shell/project.h"
 #include "shell/undo.h"
 #include "shell/window_work.h"
-#include "support/raster_fixtures.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/cruncher_fixtures.h"
-#include "support/d64_reader.h"
-#include "support/fifo_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/sid_fixtures.h"
+#include "support/core/cruncher_fixtures.h"
+#include "support/core/d64_reader.h"
+#include "support/core/fifo_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "export/cruncher.h"
 #include "export/executable.h"
-#include "support/cruncher_fixtures.h"
-#include "support/picture_fixtures.h"
+#include "support/core/cruncher_fixtures.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 

@@ -25,14 +25,14 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/cruncher_fixtures.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/save_fixtures.h"
-#include "support/strings.h"
+#include "support/core/cruncher_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
+#include "support/window/save_fixtures.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "shell/support.h"
 #include "shell/unsaved.h"
 #include "shell/window_work.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/sid_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

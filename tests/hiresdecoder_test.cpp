@@ -18,7 +18,7 @@
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
 #include "picture/pixbufs.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 

@@ -33,12 +33,12 @@
 #include "shell/state.h"
 #include "shell/support.h"
 #include "shell/unsaved.h"
-#include "support/driver.h"
-#include "support/fifo_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/save_fixtures.h"
-#include "support/strings.h"
+#include "support/core/fifo_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
+#include "support/window/save_fixtures.h"
 
 namespace {
 

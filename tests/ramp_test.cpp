@@ -23,9 +23,9 @@
 #include "shell/undo.h"
 #include "shell/unsaved.h"
 #include "shell/window_work.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "shell/state.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

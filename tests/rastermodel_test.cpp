@@ -18,8 +18,8 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
-#include "support/raster_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "shell/recent.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/open_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/strings.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/open_fixtures.h"
 
 namespace {
 

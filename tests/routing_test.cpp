@@ -14,9 +14,9 @@
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/driver.h"
-#include "support/raster_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

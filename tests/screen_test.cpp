@@ -11,8 +11,8 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/driver.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/save_fixtures.h"
-#include "support/strings.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
+#include "support/window/save_fixtures.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "core/holders.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/driver.h"
-#include "support/e2e.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
+#include "support/window/e2e.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "shell/state.h"
 #include "shell/undo.h"
 #include "shell/window_work.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 

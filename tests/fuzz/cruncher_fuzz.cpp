@@ -11,7 +11,7 @@
 #include "export/sfx.h"
 #include "export/uncrunch.h"
 #include "fuzz_support.h"
-#include "support/sfx_run.h"
+#include "support/core/sfx_run.h"
 
 namespace {
 

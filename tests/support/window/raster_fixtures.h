@@ -18,8 +18,8 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
-#include "support/driver.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
 
 // Found by GoogleTest's printer, which looks in the type's namespace.
 inline void PrintTo(const RasterBar &bar, std::ostream *out)

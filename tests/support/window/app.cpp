@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The editor started in-process, and the helpers that drive it like a user.
-#include "support/app.h"
+#include "support/window/app.h"
 
 #include <algorithm>
 #include <cstdlib>

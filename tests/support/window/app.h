@@ -19,7 +19,7 @@
 
 #include <gtk/gtk.h>
 
-#include "support/files.h"
+#include "support/core/files.h"
 
 // How long a wait lasts before it counts as a failure: generous, since a slow machine is
 // no fault, while a condition that never holds still ends the test.

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "support/files.h"
-#include "support/strings.h"
+#include "support/core/files.h"
+#include "support/core/strings.h"
 #include "tools/emulator_stand_in.h"
 
 class EmulatorFolder {

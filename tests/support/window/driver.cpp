@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Real events through gtk_main_do_event, and the editor state put back after a test.
-#include "support/driver.h"
+#include "support/window/driver.h"
 
 #include <algorithm>
 #include <map>
@@ -12,7 +12,7 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
+#include "support/window/app.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "picture/hiresdecoder.h"
 #include "picture/pixbufs.h"
-#include "support/files.h"
+#include "support/core/files.h"
 
 // A format as its load address and size identify it, with where its file keeps each block;
 // offsets count the two address bytes, -1 where the format stores no such block.
