@@ -101,7 +101,7 @@ protected:
     static void reset()
     {
         bars_window_reset();
-        border_color_index = 0;
+        state_set_base_color(0);
     }
     bool extended() const { return GetParam(); }
 
@@ -413,7 +413,7 @@ TEST_P(BorderTools, WriteTheWorkAsTheSameBarsPaintedByHand)
     const std::string picture =
         folder_.write("multi.kla", fixture_picture_bytes(fixture_format(7), 0));
     ASSERT_EQ(open_picture(picture.c_str(), 1), 1);
-    border_color_index = 0;
+    state_set_base_color(0);
     GtkWidget *left = drawingarea_left_border;
 
     // By hand: 6, 14, 3 from line 60 down on both borders, a key a line.

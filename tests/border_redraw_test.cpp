@@ -86,7 +86,7 @@ protected:
     {
         test_app_start();
         picture_loaded = 1;
-        border_color_index = 6;
+        state_set_base_color(6);
         test_choose_radio_item(raster_zoom_item(zoom));
     }
     void TearDown() override
@@ -97,7 +97,7 @@ protected:
         test_choose_radio_item("menuitem_interface_extended");
         test_choose_radio_item("menuitem_zoom_1x");
         picture_loaded = 0;
-        border_color_index = 0;
+        state_set_base_color(0);
         test_process_events();
     }
 

@@ -54,7 +54,7 @@ protected:
         while (!take_error_dialog(0).empty()) {
         }
         rastermodel_delete_all_bars();
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         set_text(&utf8_path_and_filename_picture, "");
         set_text(&options_picture_dir_string, folder_value_);
         undo_clear();
@@ -86,7 +86,7 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
     // The work has unsaved changes: a project that would replace it is asked about first.
     rastermodel_append_bar(model_rasters_left, {60, 2, 5});
     undo_begin();
-    border_color_index = 3;
+    state_set_base_color(3);
     undo_commit(UndoAction::base_color);
     const struct {
         TestSaveAnswer answer;
@@ -106,7 +106,7 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
     // A picture dropped on a work with unsaved changes is asked about too.
     const std::string other = folder_.write("other.kla", fixture_picture_bytes(fixture_format(7)));
     undo_begin();
-    border_color_index = 4;
+    state_set_base_color(4);
     undo_commit(UndoAction::base_color);
     TestSaveQuestion shown;
     test_answer_save_question(TestSaveAnswer::cancel, &shown);

@@ -52,7 +52,7 @@ protected:
         saved_export_dir_ = text_of(options_export_dir_string);
         saved_program_ = text_of(options_emulator_program);
         saved_machine_ = options_emulator_machine;
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         set_text(&options_export_dir_string, outputs_.path());
         set_text(&options_emulator_program, stand_in_);
         interface_extended = 1;
@@ -74,7 +74,7 @@ protected:
         set_text(&options_export_dir_string, saved_export_dir_);
         set_text(&options_emulator_program, saved_program_);
         options_emulator_machine = saved_machine_;
-        program_extras = {};
+        state_set_extras({});
         controls_set_start_window_title(window_main);
     }
 
@@ -85,7 +85,7 @@ protected:
         const std::string path = pictures_.write(name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(path.c_str(), 0), 1);
         picture_loaded = 1;
-        border_color_index = 6;
+        state_set_base_color(6);
         raster_add_rows(model_rasters_left, {{60, 8, 2}, {100, 30, 14}});
         raster_add_rows(model_rasters_right, {{51, 200, 5}});
     }
@@ -200,7 +200,7 @@ TEST_F(RunInEmulatorTest, TheRunCarriesTheMusicAndTheWayOut)
     load_work("scene.kla");
     const std::string tune =
         pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100)));
-    program_extras = {tune, 1, true};
+    state_set_extras({tune, 1, true});
     const std::string exported = builtin_export();
     run_and_wait();
     EXPECT_TRUE(emulator_.program_copy() == exported) << "the file is not the export";

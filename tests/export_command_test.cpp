@@ -93,7 +93,7 @@ protected:
         saved_reencode_ = options_reencode_graphics;
         set_text(&options_export_dir_string, output_);
         set_text(&options_export_png_dir_string, output_);
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         options_reencode_graphics = 0;
         interface_extended = 1;
         rastermodel_delete_all_bars();
@@ -253,7 +253,7 @@ TEST_F(ExportCommandTest, EachKindIsWrittenAndCrunchedBesideTheTarget)
         SCOPED_TRACE(format);
         load(format);
         picture_data.lowercase_charset = 1;
-        border_color_index = 11;
+        state_set_base_color(11);
         const std::string name = "kind" + std::to_string(format) + ".prg";
         const std::string path = output_ + "/" + name;
         controls_update_main_statusbar(untouched_status);
@@ -301,7 +301,7 @@ TEST_F(ExportCommandTest, TablesComeFromTheActiveInputModeWithTheBaseColourElsew
 {
     cruncher_.install_stand_in();
     load(2);
-    border_color_index = 6;
+    state_set_base_color(6);
     struct Mode {
         const char *name;
         int extended;

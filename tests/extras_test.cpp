@@ -57,7 +57,7 @@ protected:
         picture_ = folder_.write(f.file_name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(picture_.c_str(), 1), 1);
         picture_loaded = 1;
-        program_extras = {};
+        state_set_extras({});
         callbacks_show_extras();
         unsaved_mark_saved(nullptr);
     }
@@ -66,7 +66,7 @@ protected:
     {
         while (!take_error_dialog(0).empty()) {
         }
-        program_extras = {};
+        state_set_extras({});
         callbacks_show_extras();
         g_clear_pointer(&utf8_path_and_filename_project, g_free);
         unsaved_mark_saved(nullptr);

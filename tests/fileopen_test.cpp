@@ -302,7 +302,7 @@ TEST_F(ChooserTest, AFileOpenedWithoutAChooserSetsTheRememberedFolder)
         test_activate("menuitem_save_project_as");
         EXPECT_EQ(proposed, project);
     }
-    set_text(&utf8_path_and_filename_project, "");
+    state_name_project(nullptr);
 }
 
 TEST_F(ChooserTest, CancelCloseAndEscapeAllReturnNothing)

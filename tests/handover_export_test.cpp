@@ -103,7 +103,7 @@ protected:
         saved_project_path_ = text_of(utf8_path_and_filename_project);
         saved_export_dir_ = text_of(options_export_dir_string);
         set_text(&options_export_dir_string, output_);
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         interface_extended = 1;
         rastermodel_delete_all_bars();
         controls_update_main_statusbar(untouched_status);
@@ -114,7 +114,7 @@ protected:
         while (!take_error_dialog(0).empty()) {
         }
         rastermodel_delete_all_bars();
-        program_extras = {};
+        state_set_extras({});
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
@@ -129,7 +129,7 @@ protected:
         const std::string path = pictures_.write(name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(path.c_str(), 0), 1);
         picture_loaded = 1;
-        border_color_index = 6;
+        state_set_base_color(6);
         raster_add_rows(model_rasters_left, {{51, 1, 2}, {100, 20, 7}, {250, 1, 14}});
         raster_add_rows(model_rasters_right, {{60, 5, 9}});
     }
@@ -359,8 +359,8 @@ TEST_F(HandoverExportTest, TheDiskHoldsTheCrunchedProgramUnderTheProjectsName)
 TEST_F(HandoverExportTest, TheDiskCarriesTheMusicAndTheWayOut)
 {
     load_with_bars();
-    program_extras = {pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100))),
-                      1, true};
+    state_set_extras({pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100))),
+                      1, true});
     GError *error = nullptr;
     const std::vector<guint8> image =
         window_work_build_export_image(ExportKind::multicolour, &error);

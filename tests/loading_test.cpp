@@ -40,7 +40,7 @@ protected:
         test_app_start();
         saved_picture_path_ = utf8_path_and_filename_picture ? utf8_path_and_filename_picture : "";
         saved_picture_dir_ = options_picture_dir_string ? options_picture_dir_string : "";
-        border_color_index = base_before;
+        state_set_base_color(base_before);
     }
 
     void TearDown() override
@@ -97,7 +97,7 @@ TEST_P(EachFormat, OpensThroughOpenPicture)
     EXPECT_EQ(border_color_index, format.border_offset >= 0 ? stored_border % 16 : base_before);
 
     // Without take_border the base colour stays whatever the file holds.
-    border_color_index = base_before;
+    state_set_base_color(base_before);
     ASSERT_EQ(open_picture(path.c_str(), 0), 1);
     EXPECT_EQ(border_color_index, base_before);
 }
@@ -147,7 +147,7 @@ TEST_F(LoadingTest, BorderColourOfTheFileIsReducedModulo16)
     for (int border : stored) {
         SCOPED_TRACE(border);
         for (int number : {1, 2, 9}) {
-            border_color_index = base_before;
+            state_set_base_color(base_before);
             ASSERT_EQ(open_picture(write_picture(number, guint8(border)).c_str(), 1), 1);
             EXPECT_EQ(border_color_index, border % 16) << fixture_format(number).name;
         }
@@ -266,7 +266,7 @@ TEST_F(LoadingTest, ReloadRestoresTheBorderColourOfTheFile)
     open_through_menu(art_studio);
     ASSERT_EQ(picture_loaded, 1);
     EXPECT_EQ(border_color_index, stored_border % 16);
-    border_color_index = 5;  // as the base-colour picker would set it
+    state_set_base_color(5);  // as the base-colour picker sets it
 
     test_activate("menuitem_reload_picture");
 
@@ -277,7 +277,7 @@ TEST_F(LoadingTest, ReloadRestoresTheBorderColourOfTheFile)
 
     // A format without a border colour leaves the base colour alone on reload.
     open_through_menu(write_picture(7));
-    border_color_index = 5;
+    state_set_base_color(5);
     test_activate("menuitem_reload_picture");
     EXPECT_EQ(border_color_index, 5);
 }

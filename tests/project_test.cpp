@@ -162,7 +162,7 @@ protected:
 TEST_F(ProjectTest, WorkedExampleIsWrittenByteForByteInExtendedMode)
 {
     set_text(&utf8_path_and_filename_picture, "/home/user/pictures/tree.kla");
-    border_color_index = 14;
+    state_set_base_color(14);
     raster_add_rows(model_rasters_left, {{60, 10, 2}, {100, 5, 7}});
     const std::string path = folder_.file("tree.ini");
 
@@ -345,7 +345,7 @@ TEST_F(ProjectTest, BaseColourCountsByItsLowFourBits)
     picture_loaded = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
-        border_color_index = 6;
+        state_set_base_color(6);
         const std::string path =
             folder_.write_text("base.ini", std::string(header) + "[colors]\n" + c.line + "\n");
         ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
@@ -434,9 +434,9 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
 {
     const std::string picture = write_picture("kept.kla");
     load_picture(picture);
-    set_text(&utf8_path_and_filename_project, "/old/project.ini");
+    state_name_project("/old/project.ini");
     raster_add_rows(model_rasters_left, {{60, 1, 3}});
-    border_color_index = 4;
+    state_set_base_color(4);
     const std::string title = window_title();
     const std::string tail = "\", is neither a group, a key nor a comment";
     const std::string long_line(10000, 'x');
@@ -506,7 +506,7 @@ TEST_F(ProjectTest, ValueEndingInALoneEscapeReadsWithoutAWarning)
 TEST_F(ProjectTest, FifoOrFolderIsRefusedUnopened)
 {
     load_picture(write_picture("kept.kla"));
-    set_text(&utf8_path_and_filename_project, "/old/project.ini");
+    state_name_project("/old/project.ini");
     raster_add_rows(model_rasters_left, {{60, 1, 3}});
     const FifoWatchdog fifo(folder_.file("fifo.ini"));
     for (const std::string &path : {fifo.path(), folder_.subfolder("folder.ini")}) {
@@ -537,7 +537,7 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
     for (int round = 0; round < 40; round++) {
         SCOPED_TRACE(round);
         interface_extended = round % 2;
-        border_color_index = between(0, 15);
+        state_set_base_color(between(0, 15));
         const int base = border_color_index;
         if (interface_extended) {
             for (GtkListStore *list : {model_rasters_left, model_rasters_right}) {
@@ -560,7 +560,7 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
 
         ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
         raster_clear_bars();
-        border_color_index = 0;
+        state_set_base_color(0);
         ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
 
         EXPECT_EQ(border_color_index, base);
@@ -584,7 +584,7 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
     const std::string stored = elsewhere + "/tree.art";
     folder_.write("pictures/tree.art", fixture_picture_bytes(fixture_format(2), 0x2E));
     set_text(&utf8_path_and_filename_picture, stored);
-    border_color_index = 9;
+    state_set_base_color(9);
     raster_add_rows(model_rasters_left, {{60, 10, 2}});
     const std::string project = projects + "/work.ini";
     ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
@@ -606,8 +606,8 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
         }
         raster_clear_bars();
         picture_loaded = 0;
-        border_color_index = 0;
-        set_text(&utf8_path_and_filename_project, "");
+        state_set_base_color(0);
+        state_name_project(nullptr);
         set_text(&options_picture_dir_string, projects);
 
         open_through_menu(project);
@@ -830,7 +830,7 @@ TEST_F(ProjectTest, SaveAsProposesANameAndGivesTheChosenOneItsExtension)
         SCOPED_TRACE(c.typed);
         load_picture(write_picture(c.picture));
         set_text(&utf8_path_and_filename_project, c.project);
-        border_color_index = 12;
+        state_set_base_color(12);
         std::string proposed;
         answer_save_chooser("Save project file", folder_.path(), c.typed, &proposed);
 
@@ -861,7 +861,7 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
     EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
 
     // Without a known project it asks for a name.
-    set_text(&utf8_path_and_filename_project, "");
+    state_name_project(nullptr);
     answer_save_chooser("Save project file", folder_.path(), "asked");
     test_activate("menuitem_save_project");
     EXPECT_EQ(text_of(utf8_path_and_filename_project), folder_.file("asked.ini"));
@@ -974,14 +974,14 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
 TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
 {
     load_picture(write_picture("b\xe9r.kla"));
-    set_text(&utf8_path_and_filename_project, "");
+    state_name_project(nullptr);
     const std::string saved_png_folder = text_of(options_export_png_dir_string);
     set_text(&options_export_png_dir_string, folder_.path());
     const std::string project = folder_.file("b\xe9r.ini");
     const std::string shown_project = "b\uFFFDr.ini";
     const std::set<std::string> picture_and_project = {"b\xe9r.kla", "b\xe9r.ini"};
 
-    border_color_index = 3;
+    state_set_base_color(3);
     std::string shown;
     confirm_proposed_name("Save project file", folder_.path(), &shown);
     test_activate("menuitem_save_project_as");
@@ -1009,7 +1009,7 @@ TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
                  {"listed_yes", listed, TestAnswer::yes, 5, 5}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        border_color_index = c.colour;
+        state_set_base_color(c.colour);
         std::string question;
         confirm_proposed_name("Save project file", folder_.path(), &shown, c.confirmed);
         test_answer_confirmation(c.answer, &question);
@@ -1205,7 +1205,7 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
 TEST_F(ProjectTest, SaveWritesThroughALinkAndUnderTheLongestName)
 {
     load_picture(write_picture("tree.kla"));
-    border_color_index = 7;
+    state_set_base_color(7);
     const std::string real = folder_.subfolder("real") + "/work.ini";
     folder_.write_text("real/work.ini", "old");
     const std::string link = folder_.file("link.ini");

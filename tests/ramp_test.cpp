@@ -248,7 +248,7 @@ protected:
     static void reset_work()
     {
         raster_clear_bars();
-        border_color_index = 0;
+        state_set_base_color(0);
         raster_set_selection(side_left, {51, 51, 0});
         raster_set_selection(side_right, {51, 51, 0});
         test_handle_pending_events();
@@ -687,7 +687,7 @@ TEST_P(RampTwinTest, ARampIsItsHandPaintedTwin)
 {
     const bool extended = GetParam();
     set_mode(extended);
-    border_color_index = twin_base_color;
+    state_set_base_color(twin_base_color);
     const int first = 100;
     if (extended) {
         raster_add_rows(model_rasters_left, {{first, 40, 5}});
@@ -701,7 +701,7 @@ TEST_P(RampTwinTest, ARampIsItsHandPaintedTwin)
     const Outputs ramp = outputs("ramp");
 
     reset_work();
-    border_color_index = twin_base_color;
+    state_set_base_color(twin_base_color);
     if (extended) {
         const BarList bars = bars_of(first, copper_bar);
         for (std::size_t row = 0; row < bars.size(); row++) {

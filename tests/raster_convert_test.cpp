@@ -52,7 +52,7 @@ protected:
         test_app_start();
         test_choose_radio_item("menuitem_interface_extended");
         raster_clear_bars();
-        border_color_index = 0;
+        state_set_base_color(0);
         options_palette = 0;
     }
     void TearDown() override
@@ -62,7 +62,7 @@ protected:
             g_object_unref(pixbuf_picture);
         pixbuf_picture = nullptr;
         picture_loaded = 0;
-        border_color_index = 0;
+        state_set_base_color(0);
         options_palette = 0;
     }
 };
@@ -94,7 +94,7 @@ class RasterArraysToListsTest : public RasterConvertTest,
 TEST_P(RasterArraysToListsTest, OneBarPerRun)
 {
     const ArraysToListsCase &c = GetParam();
-    border_color_index = 6;
+    state_set_base_color(6);
     for (const auto &[first, last, value] : c.runs)
         raster_paint_lines(side_left, first, last, value);
     raster_paint_lines(side_right, 200, 201, 12);
@@ -199,7 +199,7 @@ TEST_F(RasterConvertTest, ListsThroughArraysAreMergedCutAndTrimmed)
 
 TEST_F(RasterConvertTest, InputModeCommandsConvertTheBars)
 {
-    border_color_index = 3;
+    state_set_base_color(3);
     raster_add_rows(model_rasters_left, {{60, 5, 2}, {65, 5, 2}, {100, 4, 3}});
     raster_add_rows(model_rasters_right, {{51, 200, 7}});
 
@@ -317,7 +317,7 @@ TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
 {
     // A base colour that the picture's left edge uses in the middle of a run of another.
     options_palette = 3;
-    border_color_index = 5;
+    state_set_base_color(5);
     pixbuf_picture = new_edge_picture();
     for (int y = 0; y < 200; y++)
         set_pixel(pixbuf_picture, 0, y, rgba_of(y / 20 % 2 ? 5 : y % 16));

@@ -127,7 +127,7 @@ protected:
         options_palette = 0;
         options_expansion = 1;
         picture_loaded = 0;
-        border_color_index = 0;
+        state_set_base_color(0);
     }
 };
 
@@ -321,7 +321,7 @@ TEST_P(RasterDrawAreaTest, BorderAreasShowTheBarsOfTheActiveMode)
                                          : "menuitem_interface_compact");
     test_choose_radio_item(raster_zoom_item(c.zoom));
     picture_loaded = 1;
-    border_color_index = 9;
+    state_set_base_color(9);
 
     StripPicture left, right;
     if (c.extended) {
@@ -359,7 +359,7 @@ TEST_F(RasterDrawTest, WithoutAPictureTheAreaShowsNoMarker)
 {
     test_choose_radio_item("menuitem_interface_compact");
     picture_loaded = 0;
-    border_color_index = 2;
+    state_set_base_color(2);
     rasterarray_set_color_at_index(side_left, 51, 7);
     gtk_widget_queue_draw(drawingarea_left_border);
     StripPicture strip{side_left, 1, 2, no_lines(), 0, -1};

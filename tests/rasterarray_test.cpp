@@ -474,7 +474,7 @@ protected:
         test_choose_radio_item("menuitem_interface_compact");
         RasterArrayTest::SetUp();
         picture_loaded = 1;
-        border_color_index = 0;
+        state_set_base_color(0);
     }
     void TearDown() override
     {

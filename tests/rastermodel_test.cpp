@@ -506,7 +506,7 @@ TEST_F(RasterModelTest, EditedStartLineMovesTheBarToItsSortedPlace)
 
 TEST_F(RasterModelTest, EditingRedrawsTheBorder)
 {
-    border_color_index = 0;
+    state_set_base_color(0);
     add_rows(left_view(), {{51, 1, 3}});
     test_process_events();
     edit_cell(left_view(), 0, 2, "5");

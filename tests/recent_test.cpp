@@ -92,7 +92,7 @@ protected:
     void TearDown() override
     {
         rastermodel_delete_all_bars();
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         set_text(&utf8_path_and_filename_picture, "");
         undo_clear();
         gtk_recent_manager_purge_items(manager(), nullptr);
@@ -203,7 +203,7 @@ TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
     // A project replaces the work, which has changes: it is asked about first.
     rastermodel_append_bar(model_rasters_left, {60, 2, 5});
     undo_begin();
-    border_color_index = 3;
+    state_set_base_color(3);
     undo_commit(UndoAction::base_color);
     TestSaveQuestion shown;
     test_answer_save_question(TestSaveAnswer::cancel, &shown);

@@ -93,7 +93,7 @@ protected:
         saved_palette_ = options_palette;
         set_text(&options_export_png_dir_string, folder_.path());
         set_text(&utf8_path_and_filename_picture, "/x/tree.kla");
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         g_clear_object(&pixbuf_picture);
         pixbuf_picture = test_new_picture(pattern);
         picture_loaded = 1;
@@ -101,7 +101,7 @@ protected:
         // without one.
         saved_format_ = picture_data.format;
         picture_data.format = 1;
-        border_color_index = 11;
+        state_set_base_color(11);
         set_bars();
     }
 

@@ -203,7 +203,7 @@ protected:
     static void reset_work()
     {
         raster_clear_bars();
-        border_color_index = 0;
+        state_set_base_color(0);
         raster_set_selection(side_left, {51, 51, 0});
         raster_set_selection(side_right, {51, 51, 0});
         test_handle_pending_events();

@@ -92,7 +92,7 @@ protected:
                                  fixture_picture_bytes(fixture_format(2), picture_border));
         project_ = folder_.file("scene.ini");
         ASSERT_EQ(open_picture(picture_.c_str(), 1), 1);
-        border_color_index = project_base;
+        state_set_base_color(project_base);
         ASSERT_TRUE(project_write_file(project_.c_str(), nullptr));
         callbacks_open_project_file(project_.c_str());
         ASSERT_EQ(picture_loaded, 1);
@@ -106,7 +106,7 @@ protected:
         }
         test_choose_radio_item("menuitem_interface_extended");
         clear_bars();
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         set_text(&utf8_path_and_filename_picture, "");
         undo_clear();
     }
@@ -222,7 +222,7 @@ TEST_F(UnsavedTest, QuitWithChangesAsksWhetherToSaveAndStaysUnlessAnswered)
         for (const StayCase &c : stay_cases) {
             SCOPED_TRACE(std::string(c.name) + (by_close_button ? " close button" : " Ctrl+Q"));
             if (!c.project_file)
-                set_text(&utf8_path_and_filename_project, "");
+                state_name_project(nullptr);
             paint_lines();
             const std::string before = saved_text();
             const std::string title = window_title();
