@@ -30,9 +30,7 @@ void prepare_work()
 {
     test_app_start();
     test_choose_radio_item("menuitem_interface_extended");
-    g_clear_object(&pixbuf_picture);
-    pixbuf_picture = test_new_picture(busy_color);
-    picture_loaded = 1;
+    state_take_rendering(test_new_picture(busy_color));
     rastermodel_delete_all_bars();
     for (GtkListStore *list : {model_rasters_left, model_rasters_right})
         for (int line = 51; line <= 250; line++)

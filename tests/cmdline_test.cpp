@@ -72,8 +72,7 @@ protected:
         raster_clear_bars();
         options_palette = saved_palette_;
         options_reencode_graphics = saved_reencode_;
-        g_clear_object(&pixbuf_picture);
-        picture_loaded = 0;
+        state_drop_picture();
         g_clear_pointer(&utf8_path_and_filename_project, g_free);
     }
 

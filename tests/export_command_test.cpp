@@ -121,7 +121,6 @@ protected:
         const std::string path =
             pictures_.write(name.empty() ? f.file_name : name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(path.c_str(), 0), 1);
-        picture_loaded = 1;
     }
 
     // Runs the command, confirming `name` in `folder` in the chooser.

@@ -56,7 +56,6 @@ protected:
         const FixtureFormat &f = fixture_format(2);  // hires: $0D01-$1FFF is free
         picture_ = folder_.write(f.file_name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(picture_.c_str(), 1), 1);
-        picture_loaded = 1;
         state_set_extras({});
         callbacks_show_extras();
         unsaved_mark_saved(nullptr);

@@ -128,7 +128,6 @@ protected:
         const FixtureFormat &f = fixture_format(7);
         const std::string path = pictures_.write(name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(path.c_str(), 0), 1);
-        picture_loaded = 1;
         state_set_base_color(6);
         raster_add_rows(model_rasters_left, {{51, 1, 2}, {100, 20, 7}, {250, 1, 14}});
         raster_add_rows(model_rasters_right, {{60, 5, 9}});

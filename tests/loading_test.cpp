@@ -247,7 +247,6 @@ TEST_F(LoadingTest, CancelledChooserChangesNothing)
 {
     const std::string good = write_picture(2);
     ASSERT_EQ(open_picture(good.c_str(), 1), 1);
-    picture_loaded = 1;
     GdkPixbuf *const shown = pixbuf_picture;
     controls_update_main_statusbar("before");
 

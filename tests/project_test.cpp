@@ -137,7 +137,7 @@ protected:
 
     void load_picture(const std::string &path)
     {
-        picture_loaded = open_picture(path.c_str(), 1);
+        open_picture(path.c_str(), 1);
         ASSERT_EQ(picture_loaded, 1);
     }
 

@@ -656,7 +656,7 @@ protected:
         RampTest::SetUp();
         const std::string picture =
             folder_.write("scene.kla", fixture_picture_bytes(fixture_format(7), 0x2E));
-        picture_loaded = open_picture(picture.c_str(), 0);
+        open_picture(picture.c_str(), 0);
         ASSERT_EQ(picture_loaded, 1);
     }
 

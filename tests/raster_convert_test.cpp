@@ -58,10 +58,7 @@ protected:
     void TearDown() override
     {
         test_choose_radio_item("menuitem_interface_extended");
-        if (pixbuf_picture)
-            g_object_unref(pixbuf_picture);
-        pixbuf_picture = nullptr;
-        picture_loaded = 0;
+        state_drop_picture();
         state_set_base_color(0);
         options_palette = 0;
     }
@@ -266,8 +263,7 @@ void run_auto_extend()
 
 TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
 {
-    pixbuf_picture = new_edge_picture();
-    picture_loaded = 1;
+    state_take_rendering(new_edge_picture());
     raster_add_rows(model_rasters_left, {{200, 5, 9}});
 
     run_auto_extend();
@@ -284,8 +280,7 @@ TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
 TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
 {
     test_choose_radio_item("menuitem_interface_compact");
-    pixbuf_picture = new_edge_picture();
-    picture_loaded = 1;
+    state_take_rendering(new_edge_picture());
     raster_add_rows(model_rasters_left, {{200, 5, 9}});
     rasterarray_set_color_at_index(side_left, 30, 8);  // outside the picture: untouched
     RasterSelection selection = rasterarray_selection(side_right);
@@ -318,10 +313,10 @@ TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
     // A base colour that the picture's left edge uses in the middle of a run of another.
     options_palette = 3;
     state_set_base_color(5);
-    pixbuf_picture = new_edge_picture();
+    GdkPixbuf *picture = new_edge_picture();
     for (int y = 0; y < 200; y++)
-        set_pixel(pixbuf_picture, 0, y, rgba_of(y / 20 % 2 ? 5 : y % 16));
-    picture_loaded = 1;
+        set_pixel(picture, 0, y, rgba_of(y / 20 % 2 ? 5 : y % 16));
+    state_take_rendering(picture);
 
     run_auto_extend();
     guint8 extended_left[200], extended_right[200];
@@ -346,9 +341,9 @@ TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
 
 TEST_F(RasterConvertTest, AutoExtendWithAnEdgeAllInTheBaseColourMakesNoBars)
 {
-    pixbuf_picture = new_edge_picture();
-    gdk_pixbuf_fill(pixbuf_picture, rgba_of(0));
-    picture_loaded = 1;
+    GdkPixbuf *picture = new_edge_picture();
+    gdk_pixbuf_fill(picture, rgba_of(0));
+    state_take_rendering(picture);
     run_auto_extend();
     EXPECT_TRUE(raster_bars_of(model_rasters_left).empty());
     EXPECT_TRUE(raster_bars_of(model_rasters_right).empty());

@@ -94,9 +94,7 @@ protected:
         set_text(&options_export_png_dir_string, folder_.path());
         set_text(&utf8_path_and_filename_picture, "/x/tree.kla");
         state_name_project(nullptr);
-        g_clear_object(&pixbuf_picture);
-        pixbuf_picture = test_new_picture(pattern);
-        picture_loaded = 1;
+        state_take_rendering(test_new_picture(pattern));
         // A picture of a known format, as a loaded one is; an export refuses to start
         // without one.
         saved_format_ = picture_data.format;
@@ -205,9 +203,8 @@ TEST_F(ScreenshotTest, PetsciiScreenShowsTheRomsInverseAt)
     for (int uppercase : {1, 0}) {
         SCOPED_TRACE(uppercase);
         c64pixbuf_set_case(uppercase);
-        g_clear_object(&pixbuf_picture);
-        pixbuf_picture = pixbufs_new_from_hires_opaque(nullptr, codes.data(), colours.data(), 0,
-                                                       40, 25, options_palette);
+        state_take_rendering(pixbufs_new_from_hires_opaque(nullptr, codes.data(), colours.data(),
+                                                           0, 40, 25, options_palette));
         const std::string path = folder_.file("petscii.png");
         ASSERT_TRUE(window_work_write_png(path.c_str(), nullptr));
         const PixbufHolder png = written(path);

@@ -196,8 +196,7 @@ protected:
     {
         set_mode(true);
         reset_work();
-        g_clear_object(&pixbuf_picture);
-        picture_loaded = 0;
+        state_drop_picture();
         undo_clear();
     }
     static void reset_work()
@@ -820,7 +819,6 @@ TEST_F(UndoTest, PictureCommandsKeepTheHistory)
     const FixtureFormat &format = fixture_format(7);
     const std::string path = folder.write(format.file_name, fixture_picture_bytes(format));
     ASSERT_EQ(open_picture(path.c_str(), 1), 1);
-    picture_loaded = 1;
 
     click_tool("toolbutton_add_bar_left");
     click_tool("toolbutton_add_bar_left");
