@@ -95,7 +95,7 @@ protected:
     void TearDown() override
     {
         reset();
-        picture_loaded = 0;
+        state_drop_picture();
         undo_clear();
     }
     static void reset()
@@ -319,7 +319,7 @@ TEST_P(BorderCommand, PasteRefusesTextThatIsNoListOfColours)
 
 TEST_P(BorderCommand, WithoutAPictureTheCommandsAskForOne)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     put_bars(extended(), side_left, {{60, 2, 5}});
     select(side_left, 60, 61, 0);
     for (const char *item : {"menuitem_swap_sides", "menuitem_move_down", "menuitem_cut"}) {
@@ -362,7 +362,7 @@ TEST(BorderEditCellEditor, KeepsTheClipboardKeysForItsText)
     test_handle_pending_events();
     EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{77, 2, 5}}));
     bars_window_reset();
-    picture_loaded = 0;
+    state_drop_picture();
     undo_clear();
 }
 

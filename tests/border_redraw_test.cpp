@@ -96,7 +96,7 @@ protected:
         raster_clear_bars();
         test_choose_radio_item("menuitem_interface_extended");
         test_choose_radio_item("menuitem_zoom_1x");
-        picture_loaded = 0;
+        state_drop_picture();
         state_set_base_color(0);
         test_process_events();
     }

@@ -73,7 +73,7 @@ protected:
         options_palette = saved_palette_;
         options_reencode_graphics = saved_reencode_;
         state_drop_picture();
-        g_clear_pointer(&utf8_path_and_filename_project, g_free);
+        state_name_project(nullptr);
     }
 
     // The argument vector of the program (the built one unless `binary` names a copy) with

@@ -138,7 +138,7 @@ TEST_F(RunInEmulatorTest, WithoutAPictureOnlyTheGateAnswers)
 {
     ASSERT_NE(std::string(g_get_tmp_dir()).find("/velmora-tmp-"), std::string::npos)
         << "the test's temporary folder is not its own";
-    picture_loaded = 0;
+    state_drop_picture();
     test_send_key(window_main, GDK_F9);
     test_process_events();
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");

@@ -174,7 +174,7 @@ private:
 
 TEST_F(ExportCommandTest, WithoutAPictureOnlyTheGateAnswers)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     int choosers = 0;
     // Should a chooser come after all, it is cancelled so that the test goes on.
     const guint guard = g_timeout_add(20, [](gpointer count) -> gboolean {

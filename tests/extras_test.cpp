@@ -67,7 +67,7 @@ protected:
         }
         state_set_extras({});
         callbacks_show_extras();
-        g_clear_pointer(&utf8_path_and_filename_project, g_free);
+        state_name_project(nullptr);
         unsaved_mark_saved(nullptr);
     }
 

@@ -165,7 +165,7 @@ private:
 
 TEST_F(HandoverExportTest, WithoutAPictureOnlyTheGateAnswers)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     for (const char *item : {"menuitem_export_tables", "menuitem_export_d64"}) {
         SCOPED_TRACE(item);
         int choosers = 0;

@@ -106,10 +106,9 @@ TEST_P(EachFormat, OpensThroughTheMenuWithTheChooser)
 {
     const FixtureFormat &format = GetParam();
     const std::string path = write_picture(format.number);
-    picture_loaded = 0;
+    state_drop_picture();
     interface_extended = 1;
-    g_free(utf8_path_and_filename_project);
-    utf8_path_and_filename_project = g_strdup("/some/project.ini");
+    state_name_project("/some/project.ini");
 
     open_through_menu(path);
 
@@ -132,8 +131,7 @@ TEST_P(EachFormat, OpensThroughTheMenuWithTheChooser)
     const std::string settings = fixture_read_file(utf8_path_configfile);
     EXPECT_NE(settings.find(std::string("picture_dir=") + uri + "\n"), std::string::npos);
     g_free(uri);
-    g_free(utf8_path_and_filename_project);
-    utf8_path_and_filename_project = nullptr;
+    state_name_project(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EachFormat, testing::ValuesIn(fixture_formats),
@@ -283,7 +281,7 @@ TEST_F(LoadingTest, ReloadRestoresTheBorderColourOfTheFile)
 
 TEST_F(LoadingTest, ReloadWithoutAPictureDoesNothing)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     controls_update_main_statusbar("before");
     const std::string title = window_title();
 

@@ -342,7 +342,7 @@ TEST_F(ProjectTest, BaseColourCountsByItsLowFourBits)
     } cases[] = {{"base=14", 14}, {"base=17", 1}, {"base=-1", 15}, {"base=-16", 0},
                  // Not an integer, or missing: without a picture, none.
                  {"base=red", 0}, {"base=99999999999", 0}, {"", 0}};
-    picture_loaded = 0;
+    state_drop_picture();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         state_set_base_color(6);
@@ -605,7 +605,7 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
             ASSERT_EQ(g_remove(beside.c_str()), 0);
         }
         raster_clear_bars();
-        picture_loaded = 0;
+        state_drop_picture();
         state_set_base_color(0);
         state_name_project(nullptr);
         set_text(&options_picture_dir_string, projects);
@@ -683,7 +683,7 @@ TEST_F(ProjectTest, PicturePathsOfAnyBytesSurviveSaveAndOpen)
         ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
         EXPECT_TRUE(g_utf8_validate(fixture_read_file(project).c_str(), -1, nullptr));
         set_text(&utf8_path_and_filename_picture, "");
-        picture_loaded = 0;
+        state_drop_picture();
 
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
 
@@ -802,7 +802,7 @@ TEST_F(ProjectTest, ProjectWhosePictureIsMissingSaysHowToGiveItOne)
 
 TEST_F(ProjectTest, SaveCommandsNeedAPicture)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     for (const char *item : {"menuitem_save_project", "menuitem_save_project_as"}) {
         SCOPED_TRACE(item);
         controls_update_main_statusbar("before");

@@ -531,7 +531,7 @@ TEST_F(RampTest, EveryPaletteGivesTheSameRamp)
     for (const char *palette : palettes) {
         SCOPED_TRACE(palette);
         // Without a picture the palette command renders none anew.
-        picture_loaded = 0;
+        state_drop_picture();
         test_choose_radio_item(palette);
         picture_loaded = 1;
         rasterarray_delete_all_bars();
@@ -544,13 +544,13 @@ TEST_F(RampTest, EveryPaletteGivesTheSameRamp)
         EXPECT_TRUE(previewed);
         EXPECT_EQ(Colors(colors_right.begin() + 120, colors_right.begin() + 136), all);
     }
-    picture_loaded = 0;
+    state_drop_picture();
     test_choose_radio_item("menuitem_palette_peptos");
 }
 
 TEST_F(RampTest, WithoutAPictureOnlyTheGateAnswers)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     gtk_widget_grab_focus(drawingarea_left_border);
     test_send_key(window_main, GDK_g, GDK_CONTROL_MASK);
     test_handle_pending_events();

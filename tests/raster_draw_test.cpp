@@ -126,7 +126,7 @@ protected:
     {
         options_palette = 0;
         options_expansion = 1;
-        picture_loaded = 0;
+        state_drop_picture();
         state_set_base_color(0);
     }
 };
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawAreaTest,
 TEST_F(RasterDrawTest, WithoutAPictureTheAreaShowsNoMarker)
 {
     test_choose_radio_item("menuitem_interface_compact");
-    picture_loaded = 0;
+    state_drop_picture();
     state_set_base_color(2);
     rasterarray_set_color_at_index(side_left, 51, 7);
     gtk_widget_queue_draw(drawingarea_left_border);

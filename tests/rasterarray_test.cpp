@@ -478,7 +478,7 @@ protected:
     }
     void TearDown() override
     {
-        picture_loaded = 0;
+        state_drop_picture();
         test_choose_radio_item("menuitem_zoom_1x");
         test_choose_radio_item("menuitem_interface_extended");
     }
@@ -541,7 +541,7 @@ TEST_F(RasterArrayBorderTest, KeyInTheFocusedBorderPaintsAndRedraws)
 
 TEST_F(RasterArrayBorderTest, WithoutAPictureKeysAndClicksChangeNothing)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     raster_set_selection(side_left, {100, 100, 0});
     raster_send_key(drawingarea_left_border, '1', 0);
     raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 48 + 20, 0);

@@ -161,7 +161,7 @@ protected:
     {
         gtk_tree_selection_set_mode(gtk_tree_view_get_selection(left_view()),
                                     GTK_SELECTION_SINGLE);
-        picture_loaded = 0;
+        state_drop_picture();
     }
 };
 
@@ -269,7 +269,7 @@ TEST_F(RasterModelTest, ColorColumnShowsASwatchInTheCurrentPalette)
     } palettes[] = {{"menuitem_palette_high_contrast", palette_hc_rgb},
                     {"menuitem_palette_colodore", palette_colodore_rgb},
                     {"menuitem_palette_peptos", palette_rgb}};
-    picture_loaded = 0;
+    state_drop_picture();
     add_rows(left_view(), {{60, 1, 6}, {80, 2, 10}});
     for (const auto &shown : palettes) {
         SCOPED_TRACE(shown.item);
@@ -288,7 +288,7 @@ TEST_F(RasterModelTest, ColorColumnShowsASwatchInTheCurrentPalette)
 
 TEST_F(RasterModelTest, AddingNeedsAPicture)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     click_toolbutton("toolbutton_add_bar_left");
     EXPECT_TRUE(bars_of(left_view()).empty());
 }

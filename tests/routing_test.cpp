@@ -117,7 +117,7 @@ protected:
 
 TEST_F(RoutingTest, WithoutPictureClicksChangeNothingAndTakeNoFocus)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         interface_extended = mode;
@@ -136,7 +136,7 @@ TEST_F(RoutingTest, WithoutPictureClicksChangeNothingAndTakeNoFocus)
 
 TEST_F(RoutingTest, WithoutPictureKeysChangeNothingYetAreConsumed)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     interface_extended = 0;
     gtk_widget_grab_focus(left_border());
     test_process_events();
@@ -359,7 +359,7 @@ TEST_F(RoutingTest, ExtendedClicksAndKeysReachTheBarLists)
 
 TEST_F(RoutingTest, ToolbarCommandsWaitForAPicture)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     rastermodel_append_bar(model_rasters_left, {80, 2, 3});
     GtkTreeIter first;
     gtk_tree_model_get_iter_first(GTK_TREE_MODEL(model_rasters_left), &first);

@@ -259,7 +259,7 @@ TEST_F(ScreenshotTest, CommandProposesANameAndGivesTheFileItsExtension)
 
 TEST_F(ScreenshotTest, CommandNeedsAPicture)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     test_activate("menuitem_export_to_png");
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
 }

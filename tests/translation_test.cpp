@@ -119,7 +119,7 @@ TEST_F(GermanWindow, TheRampDialogIsGermanWithAMnemonicForEachControl)
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
     });
     test_activate("menuitem_fill_with_ramp");
-    picture_loaded = 0;
+    state_drop_picture();
     EXPECT_EQ(title, "Mit Farbverlauf füllen");
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }

@@ -659,7 +659,7 @@ TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
     }
 
     // Without a picture the palette command has no picture to decode again.
-    picture_loaded = 0;
+    state_drop_picture();
     const int palette = options_palette;
     press(drawingarea_left_border, GDK_d, GDK_MOD1_MASK);
     EXPECT_EQ(options_palette, 2);
@@ -876,7 +876,7 @@ TEST_F(UndoTest, ANewHistoryAfterOpeningAProject)
     test_activate("menuitem_undo");
     EXPECT_EQ(current_work(), opened);
     EXPECT_EQ(undo_undo(), 0);
-    g_clear_pointer(&utf8_path_and_filename_project, g_free);
+    state_name_project(nullptr);
 }
 
 }  // namespace
