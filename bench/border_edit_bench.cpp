@@ -36,7 +36,7 @@ void finish_redraw()
 void prepare_window(const char *input_mode_item)
 {
     test_app_start();
-    picture_loaded = 1;
+    test_take_picture();
     test_choose_radio_item(input_mode_item);
     test_choose_radio_item("menuitem_zoom_4x");
     gtk_widget_grab_focus(drawingarea_left_border);

@@ -89,7 +89,7 @@ protected:
         test_choose_radio_item(extended() ? "menuitem_interface_extended"
                                              : "menuitem_interface_compact");
         reset();
-        picture_loaded = 1;
+        test_take_picture();
         undo_clear();
     }
     void TearDown() override
@@ -338,7 +338,7 @@ TEST(BorderEditCellEditor, KeepsTheClipboardKeysForItsText)
     test_app_start();
     test_choose_radio_item("menuitem_interface_extended");
     bars_window_reset();
-    picture_loaded = 1;
+    test_take_picture();
     undo_clear();
     raster_add_rows(model_rasters_left, {{60, 2, 5}});
     GtkTreeView *view = rastermodel_treeview_of(model_rasters_left);

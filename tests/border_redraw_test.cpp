@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         test_app_start();
-        picture_loaded = 1;
+        test_take_picture();
         state_set_base_color(6);
         test_choose_radio_item(raster_zoom_item(zoom));
     }

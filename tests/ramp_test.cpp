@@ -222,7 +222,7 @@ protected:
         test_choose_radio_item("menuitem_zoom_1x");
         test_choose_radio_item("menuitem_palette_peptos");
         reset_work();
-        picture_loaded = 1;
+        test_take_picture();
         saved_picture_ = utf8_path_and_filename_picture ? utf8_path_and_filename_picture : "";
         set_picture_path("/home/user/pictures/scene.kla");
         start_history();
@@ -533,7 +533,7 @@ TEST_F(RampTest, EveryPaletteGivesTheSameRamp)
         // Without a picture the palette command renders none anew.
         state_drop_picture();
         test_choose_radio_item(palette);
-        picture_loaded = 1;
+        test_take_picture();
         rasterarray_delete_all_bars();
         raster_set_selection(side_right, {120, 135, 1});
         bool previewed = false;

@@ -320,7 +320,7 @@ TEST_P(RasterDrawAreaTest, BorderAreasShowTheBarsOfTheActiveMode)
     test_choose_radio_item(c.extended ? "menuitem_interface_extended"
                                          : "menuitem_interface_compact");
     test_choose_radio_item(raster_zoom_item(c.zoom));
-    picture_loaded = 1;
+    test_take_picture();
     state_set_base_color(9);
 
     StripPicture left, right;

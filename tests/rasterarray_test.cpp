@@ -473,7 +473,7 @@ protected:
         test_app_start();
         test_choose_radio_item("menuitem_interface_compact");
         RasterArrayTest::SetUp();
-        picture_loaded = 1;
+        test_take_picture();
         state_set_base_color(0);
     }
     void TearDown() override

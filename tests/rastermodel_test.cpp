@@ -153,7 +153,7 @@ protected:
         test_app_start();
         test_choose_radio_item("menuitem_interface_extended");
         test_choose_radio_item("menuitem_zoom_1x");
-        picture_loaded = 1;
+        test_take_picture();
         rastermodel_delete_all_bars();
         test_handle_pending_events();
     }

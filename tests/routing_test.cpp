@@ -105,7 +105,7 @@ protected:
         test_set_zoom(1);
         raster_clear_bars();
         set_left_selection(51, 51, 0);
-        picture_loaded = 1;
+        test_take_picture();
     }
     void TearDown() override
     {

@@ -110,7 +110,7 @@ TEST_F(GermanWindow, NoMenuBarMnemonicIsAnAltAccelerator)
 // The ramp dialog in German: its title, and a mnemonic of its own for every control.
 TEST_F(GermanWindow, TheRampDialogIsGermanWithAMnemonicForEachControl)
 {
-    picture_loaded = 1;
+    test_take_picture();
     std::string title;
     std::vector<std::string> problems;
     test_when_window("Mit Farbverlauf füllen", [&](GtkWindow *dialog) {

@@ -189,7 +189,7 @@ protected:
         test_choose_radio_item("menuitem_zoom_1x");
         set_mode(true);
         reset_work();
-        picture_loaded = 1;
+        test_take_picture();
         undo_clear();
     }
     void TearDown() override

@@ -8,10 +8,12 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include "picture/hiresdecoder.h"
 #include "shell/callbacks.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
+#include "support/core/picture_fixtures.h"
 #include "support/window/app.h"
 
 namespace {
@@ -273,6 +275,16 @@ void test_set_zoom(int zoom)
     options_expansion = zoom;
     set_zoom_level();
     test_process_events();
+}
+
+void test_take_picture()
+{
+    PictureData record = fixture_random_picture(1);
+    record.format = fixture_format(7).number;
+    GError *error = nullptr;
+    GdkPixbuf *rendering = hiresdecoder_render_picture(record, options_palette, &error);
+    ASSERT_TRUE(rendering) << error->message;
+    state_take_picture(rendering, record, nullptr);
 }
 
 GdkPixbuf *test_new_picture(guint32 (*color_at)(int x, int y))

@@ -107,6 +107,10 @@ private:
 // Sets the zoom as the zoom commands do and lets the window take the new sizes.
 void test_set_zoom(int zoom);
 
+// Gives the window a picture as opening one does, with no file behind it: a Koala Painter
+// record of random blocks and its rendering, so that the commands that need a picture run.
+void test_take_picture();
+
 // A 320 x 200 opaque picture whose pixel (x, y) has the colour `color_at(x, y)` (0xRRGGBB).
 GdkPixbuf *test_new_picture(guint32 (*color_at)(int x, int y));
 
