@@ -642,7 +642,6 @@ TEST_F(UnsavedTest, QuitAnsweredSaveOrCloseWithoutSavingEndsTheEditor)
         if (!pixbuf_picture) {
             ASSERT_EQ(open_picture(picture_.c_str(), 0), 1);
         }
-        picture_loaded = 1;
         click_base_color(c.base_color);
         const std::string before = saved_text();
         TestSaveQuestion shown;
