@@ -269,17 +269,21 @@ ExportCruncher default_cruncher(const char *folder)
                                                            : ExportCruncher::none;
 }
 
-// FALSE, once reported, when a target is the picture, the project or another target.
+// FALSE, once reported, when a target is the picture, the project, the tune (the one
+// --music names, else the project's) or another target.
 bool check_targets(const Work &work)
 {
     const char *const targets[] = {options.export_prg, options.export_png, options.export_tables,
                                    options.export_d64};
+    const char *music = options.music               ? options.music
+                        : work.extras.music.empty() ? nullptr
+                                                    : work.extras.music.c_str();
     for (const char *target : targets) {
         for (const char *other : targets) {
             GError *error = nullptr;
             if (target && !same_file_check_target(target,
                                                   {work.picture_path.c_str(), options.project,
-                                                   other == target ? nullptr : other},
+                                                   other == target ? nullptr : other, music},
                                                   &error)) {
                 report_failure(target, error);
                 return false;
