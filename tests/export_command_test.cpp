@@ -32,6 +32,7 @@
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/save_fixtures.h"
+#include "support/sid_fixtures.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ protected:
         }
         rastermodel_clear_list(model_rasters_left);
         rastermodel_clear_list(model_rasters_right);
+        program_extras = {};
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
@@ -151,6 +153,12 @@ protected:
     {
         command_ = png ? "menuitem_export_to_png" : "menuitem_export";
         chooser_title_ = png ? png_chooser_title : chooser_title;
+    }
+
+    // Writes a SID tune the exported program can play, named `name`, in the picture folder.
+    std::string write_tune(const std::string &name)
+    {
+        return pictures_.write(name, fixture_sid_file(fixture_counting_player(100)));
     }
 
     // The name the command's chooser proposes, in full; the chooser is then cancelled.
@@ -497,26 +505,46 @@ INSTANTIATE_TEST_SUITE_P(Failures, ExportCruncherFailure, testing::ValuesIn(crun
                          [](const auto &info) { return std::string(info.param.name); });
 
 // An export never writes over the work's own files: a proposed name that would be the
-// picture or the project gives way to NAME-raster, and a chosen target that is one of them,
-// under its own name or through a symbolic link, is refused before anything is written,
-// even after the chooser's Replace.
+// picture, the project or the tune gives way to NAME-raster, and a chosen target that is one
+// of them, under its own name or through a symbolic link, is refused before anything is
+// written, even after the chooser's Replace.
+enum class WorkFile { picture, project, tune };
+
 struct InputCase {
     const char *name;
     bool png;
     const char *picture;  // in the folder the choosers start in
     const char *project;  // a file there, or none
+    const char *tune;     // a SID tune there, or none
     const char *proposed;
-    bool project_named;  // the proposal and the target are the project's name, else the picture's
+    WorkFile named;  // the file whose name the proposal and the target take
 };
 
 const InputCase input_cases[] = {
-    {"picture_prg", false, "scene.prg", nullptr, "scene-raster.prg", false},
-    {"picture_png", true, "scene.png", nullptr, "scene-raster.png", false},
-    {"project_names_the_picture", false, "work.prg", "work.ini", "work-raster.prg", false},
-    {"project_png", true, "scene.kla", "work.png", "work-raster.png", true},
+    {"picture_prg", false, "scene.prg", nullptr, nullptr, "scene-raster.prg", WorkFile::picture},
+    {"picture_png", true, "scene.png", nullptr, nullptr, "scene-raster.png", WorkFile::picture},
+    {"project_names_the_picture", false, "work.prg", "work.ini", nullptr, "work-raster.prg",
+     WorkFile::picture},
+    {"project_png", true, "scene.kla", "work.png", nullptr, "work-raster.png", WorkFile::project},
+    {"tune_prg", false, "scene.kla", nullptr, "scene.prg", "scene-raster.prg", WorkFile::tune},
+    {"tune_png", true, "scene.kla", "work.ini", "work.png", "work-raster.png", WorkFile::tune},
 };
 
-TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureOrTheProject)
+// What the refusal of a target that is `file` says of it.
+const char *refused_file(WorkFile file)
+{
+    switch (file) {
+    case WorkFile::picture:
+        return "the picture";
+    case WorkFile::project:
+        return "the project";
+    case WorkFile::tune:
+        return "the work's SID tune";
+    }
+    return "";
+}
+
+TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureTheProjectOrTheTune)
 {
     cruncher_.install_stand_in();
     for (const InputCase &c : input_cases) {
@@ -530,6 +558,7 @@ TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureOrTheProject)
             set_text(&options_export_png_dir_string, remembered ? pictures_.path() : "");
             set_text(&utf8_path_and_filename_project,
                      c.project ? pictures_.write_text(c.project, "[colors]\nbase=1\n") : "");
+            program_extras.music = c.tune ? write_tune(c.tune) : "";
             const std::string expected = pictures_.file(c.proposed);
             EXPECT_EQ(proposed_target(expected), expected);
         }
@@ -537,7 +566,7 @@ TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureOrTheProject)
     EXPECT_FALSE(cruncher_.ran());
 }
 
-TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
+TEST_F(ExportCommandTest, ATargetThatIsThePictureTheProjectOrTheTuneIsRefused)
 {
     cruncher_.install_stand_in();
     for (const InputCase &c : input_cases) {
@@ -548,9 +577,14 @@ TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
             const std::string project =
                 c.project ? pictures_.write_text(c.project, "[colors]\nbase=1\n") : "";
             set_text(&utf8_path_and_filename_project, project);
-            const std::string input = c.project_named ? project : pictures_.file(c.picture);
+            program_extras.music = c.tune ? write_tune(c.tune) : "";
+            const std::string input = c.named == WorkFile::project ? project
+                                      : c.named == WorkFile::tune  ? program_extras.music
+                                                                   : pictures_.file(c.picture);
             const std::string input_bytes = fixture_read_file(input);
-            const std::string name = c.project_named ? c.project : c.picture;
+            const std::string name = c.named == WorkFile::project ? c.project
+                                     : c.named == WorkFile::tune  ? c.tune
+                                                                  : c.picture;
             std::string folder = pictures_.path();
             if (through_link) {
                 folder = outputs_.subfolder(std::string(c.name) + "-link");
@@ -564,9 +598,7 @@ TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
             export_as(folder, name);
             const std::string message = take_error_dialog(0);
             EXPECT_EQ(test_statusbar_text(), " Error: " + message);
-            EXPECT_NE(message.find(c.project_named ? "the project" : "the picture"),
-                      std::string::npos)
-                << message;
+            EXPECT_NE(message.find(refused_file(c.named)), std::string::npos) << message;
             EXPECT_TRUE(fixture_read_file(input) == input_bytes) << "the input was changed";
             EXPECT_FALSE(cruncher_.ran());
             EXPECT_EQ(main_window_cursor(), nullptr);

@@ -270,17 +270,21 @@ ExportCruncher default_cruncher(const char *folder)
                                                            : ExportCruncher::none;
 }
 
-// FALSE, once reported, when a target is the picture, the project or another target.
+// FALSE, once reported, when a target is the picture, the project, the tune (the one
+// --music names, else the project's) or another target.
 bool check_targets(const Work &work)
 {
     const char *const targets[] = {arguments.export_prg, arguments.export_png,
                                    arguments.export_tables, arguments.export_d64};
+    const char *music = arguments.music               ? arguments.music
+                        : work.extras.music.empty() ? nullptr
+                                                    : work.extras.music.c_str();
     for (const char *target : targets) {
         for (const char *other : targets) {
             GError *error = nullptr;
             if (target && !same_file_check_target(target,
                                                   {work.picture_path.c_str(), arguments.project,
-                                                   other == target ? nullptr : other},
+                                                   other == target ? nullptr : other, music},
                                                   &error)) {
                 report_failure(target, error);
                 return false;
