@@ -276,9 +276,9 @@ bool check_targets(const Work &work)
 {
     const char *const targets[] = {arguments.export_prg, arguments.export_png,
                                    arguments.export_tables, arguments.export_d64};
-    const char *music = arguments.music               ? arguments.music
-                        : work.extras.music.empty() ? nullptr
-                                                    : work.extras.music.c_str();
+    const char *music = arguments.music;
+    if (!music && !work.extras.music.empty())
+        music = work.extras.music.c_str();
     for (const char *target : targets) {
         for (const char *other : targets) {
             GError *error = nullptr;
