@@ -10,7 +10,7 @@
 
 #include "core/holders.h"
 #include "core/pending_file.h"
-#include "export/cruncher.h"
+#include "export/outside_cruncher.h"
 #include "export/sfx.h"
 
 namespace {
@@ -57,7 +57,7 @@ gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
     if (!program.write(export_bytes(image), error))
         return FALSE;
     if (cruncher == ExportCruncher::outside &&
-        !export_run_cruncher(cruncher_folder, program.path.c_str(), error)) {
+        !outside_cruncher_run(cruncher_folder, program.path.c_str(), error)) {
         cruncher_failed = true;
         return FALSE;
     }
@@ -65,7 +65,7 @@ gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
     if (cruncher == ExportCruncher::outside &&
         !g_file_test(program.path.c_str(), G_FILE_TEST_IS_REGULAR)) {
         const StringHolder name(
-            g_build_filename(cruncher_folder, export_cruncher_name, nullptr));
+            g_build_filename(cruncher_folder, outside_cruncher_name, nullptr));
         g_set_error(error, G_SPAWN_EXIT_ERROR, 0,
                     _("The cruncher \"%s\" ended with exit status 0 but left no program"),
                     name.get());

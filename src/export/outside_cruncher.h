@@ -6,10 +6,10 @@
 #include <glib.h>
 
 // The cruncher's file name in the program's folder.
-inline constexpr char export_cruncher_name[] = "exomizer";
+inline constexpr char outside_cruncher_name[] = "exomizer";
 
 // The address at which the unpacked program starts: the routine's entry, $080D.
-inline constexpr int export_cruncher_start_address = 2061;
+inline constexpr int outside_cruncher_start_address = 2061;
 
 // Runs the cruncher of `folder` on the file at `path`, which it rewrites, and waits for
 // it to end. The program is started directly with an argument vector, never through a
@@ -19,8 +19,8 @@ inline constexpr int export_cruncher_start_address = 2061;
 // otherwise FALSE and *error says why: it could not be started (G_SPAWN_ERROR), it ended
 // with another status (G_SPAWN_EXIT_ERROR, the status as code) or a signal ended it
 // (G_SPAWN_ERROR_FAILED).
-gboolean export_run_cruncher(const char *folder, const char *path, GError **error);
+gboolean outside_cruncher_run(const char *folder, const char *path, GError **error);
 
-// TRUE when `error`, set by export_run_cruncher, says that the cruncher could not be
+// TRUE when `error`, set by outside_cruncher_run, says that the cruncher could not be
 // started at all: it is missing, cannot be executed, or the system refused to start it.
-gboolean export_cruncher_not_started(const GError *error);
+gboolean outside_cruncher_not_started(const GError *error);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Starting the cruncher: "sfx 2061 <file> -o <file> -n" crunches the file in place into a
+// Starting the outside cruncher: "sfx 2061 <file> -o <file> -n" crunches the file in place into a
 // program that jumps to 2061 once unpacked.
-#include "export/cruncher.h"
+#include "export/outside_cruncher.h"
 
 #include <cerrno>
 #include <string>
@@ -18,7 +18,7 @@ namespace {
 
 // In the child before the cruncher starts: a process group of its own, which a signal that
 // ends the editor stops as a whole, and the signals the editor held off.
-void export_cruncher_child_setup(gpointer)
+void outside_cruncher_child_setup(gpointer)
 {
     setpgid(0, 0);
     PendingFileSignalsHeld::release_in_child();
@@ -27,14 +27,14 @@ void export_cruncher_child_setup(gpointer)
 // Starts the cruncher of `argv` and waits for it to end, its wait status in `status`. While
 // it runs it is known as the writer of the pending file, from before it starts until it was
 // waited for. FALSE with `error` set when it could not be started.
-gboolean export_cruncher_wait(const char *const *argv, int &status, GError **error)
+gboolean outside_cruncher_wait(const char *const *argv, int &status, GError **error)
 {
     GPid pid = 0;
     {
         const PendingFileSignalsHeld held;
         // Its standard input is /dev/null: the cruncher has nothing to ask the user.
         if (!g_spawn_async(nullptr, const_cast<char **>(argv), nullptr,
-                           G_SPAWN_DO_NOT_REAP_CHILD, export_cruncher_child_setup, nullptr,
+                           G_SPAWN_DO_NOT_REAP_CHILD, outside_cruncher_child_setup, nullptr,
                            &pid, error))
             return FALSE;
         // Made here as well, so that the group exists whichever process runs first.
@@ -56,16 +56,16 @@ gboolean export_cruncher_wait(const char *const *argv, int &status, GError **err
 
 }  // namespace
 
-gboolean export_run_cruncher(const char *folder, const char *path, GError **error)
+gboolean outside_cruncher_run(const char *folder, const char *path, GError **error)
 {
-    const StringHolder program(g_build_filename(folder, export_cruncher_name, nullptr));
+    const StringHolder program(g_build_filename(folder, outside_cruncher_name, nullptr));
     // A relative name that begins with a dash would be read as an option.
     const std::string file = path[0] == '-' ? std::string("./") + path : std::string(path);
-    const std::string start = std::to_string(export_cruncher_start_address);
+    const std::string start = std::to_string(outside_cruncher_start_address);
     const char *argv[] = {program.get(), "sfx",        start.c_str(), file.c_str(),
                           "-o",          file.c_str(), "-n",          nullptr};
     int status = 0;
-    if (!export_cruncher_wait(argv, status, error))
+    if (!outside_cruncher_wait(argv, status, error))
         return FALSE;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return TRUE;
@@ -80,7 +80,7 @@ gboolean export_run_cruncher(const char *folder, const char *path, GError **erro
     return FALSE;
 }
 
-gboolean export_cruncher_not_started(const GError *error)
+gboolean outside_cruncher_not_started(const GError *error)
 {
     // A signal is the one report of a started cruncher in the spawn domain.
     return error->domain == G_SPAWN_ERROR && error->code != G_SPAWN_ERROR_FAILED;

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "export/cruncher.h"
+#include "export/outside_cruncher.h"
 #include "support/files.h"
 #include "tools/cruncher_stand_in.h"
 
@@ -24,7 +24,7 @@ public:
 
     const std::string &path() const { return folder_.path(); }
     // The cruncher's path as the export starts it.
-    std::string program() const { return folder_.file(export_cruncher_name); }
+    std::string program() const { return folder_.file(outside_cruncher_name); }
 
     // The stand-in built with the tests, linked in as the cruncher.
     void install_stand_in() const
@@ -37,14 +37,14 @@ public:
     // A cruncher file without any execute permission.
     void install_not_executable() const
     {
-        folder_.write_text(export_cruncher_name, "#!/bin/sh\nexit 0\n");
+        folder_.write_text(outside_cruncher_name, "#!/bin/sh\nexit 0\n");
         ASSERT_EQ(g_chmod(program().c_str(), 0644), 0);
     }
 
     // A shell script as the cruncher, for what the stand-in cannot do.
     void install_script(const std::string &script) const
     {
-        folder_.write_text(export_cruncher_name, "#!/bin/sh\n" + script);
+        folder_.write_text(outside_cruncher_name, "#!/bin/sh\n" + script);
         ASSERT_EQ(g_chmod(program().c_str(), 0755), 0);
     }
 

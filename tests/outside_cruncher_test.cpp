@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Starting the cruncher: the argument vector reaches it unchanged whatever the file name
+// Starting the outside cruncher: the argument vector reaches it unchanged whatever the file name
 // holds, nothing goes through a shell, and each way of failing comes back as an error
 // that says what happened.
 #include <string>
@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "export/cruncher.h"
 #include "export/executable.h"
-#include "support/cruncher_fixtures.h"
+#include "export/outside_cruncher.h"
+#include "support/outside_cruncher_fixtures.h"
 #include "support/picture_fixtures.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_P(CruncherNames, ReachTheCruncherUnchangedAsOneArgument)
     const std::string file = work.write_text(std::string(GetParam().folder) + "/" + GetParam().file,
                                              image);
     GError *error = nullptr;
-    EXPECT_TRUE(export_run_cruncher(cruncher.path().c_str(), file.c_str(), &error))
+    EXPECT_TRUE(outside_cruncher_run(cruncher.path().c_str(), file.c_str(), &error))
         << (error ? error->message : "");
     g_clear_error(&error);
     EXPECT_EQ(cruncher.arguments(), cruncher.expected_arguments(file));
@@ -79,7 +79,7 @@ TEST(Cruncher, RelativeNameWithALeadingDashIsNeverAnOption)
         g_file_set_contents(file.c_str(), image.data(), static_cast<gssize>(image.size()), nullptr);
         GError *error = nullptr;
         // The folder "." is the working directory, as for a program started by bare name.
-        EXPECT_TRUE(export_run_cruncher(".", "-o.prg", &error)) << (error ? error->message : "");
+        EXPECT_TRUE(outside_cruncher_run(".", "-o.prg", &error)) << (error ? error->message : "");
         g_clear_error(&error);
         EXPECT_EQ(cruncher.arguments(),
                   (std::vector<std::string>{"./exomizer", "sfx", "2061", "./-o.prg", "-o",
@@ -123,7 +123,7 @@ TEST_P(CruncherFailures, ComeBackAsAnErrorNamingTheCruncher)
     FixtureFolder work;
     const std::string file = work.write_text("demo.prg", image);
     GError *error = nullptr;
-    EXPECT_FALSE(export_run_cruncher(cruncher.path().c_str(), file.c_str(), &error));
+    EXPECT_FALSE(outside_cruncher_run(cruncher.path().c_str(), file.c_str(), &error));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->domain, c.domain());
     EXPECT_EQ(error->code, c.code);
