@@ -22,17 +22,6 @@ std::string_view export_bytes(std::span<const guint8> bytes)
     return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
 }
 
-int export_to_executable(ExportKind kind, const ExportSource &source, const char *path,
-                         GError **error)
-{
-    const std::vector<guint8> image = export_build_image(kind, source);
-    return export_write_program(path, image, ExportCruncher::none, nullptr,
-                                ExportCruncherFailure::keep_target,
-                                error) == ExportWritten::program
-               ? 1
-               : 0;
-}
-
 }  // namespace
 
 void export_get_tables(const Bars &bars, int base_color, ExportTable &left, ExportTable &right)
@@ -124,19 +113,4 @@ ExportWritten export_write_program(const char *path, std::span<const guint8> ima
     }
     g_error_free(write_error);
     return ExportWritten::nothing;
-}
-
-int export_hires_to_executable(const ExportSource &source, const char *path, GError **error)
-{
-    return export_to_executable(ExportKind::hires, source, path, error);
-}
-
-int export_mc_to_executable(const ExportSource &source, const char *path, GError **error)
-{
-    return export_to_executable(ExportKind::multicolour, source, path, error);
-}
-
-int export_petscii_to_executable(const ExportSource &source, const char *path, GError **error)
-{
-    return export_to_executable(ExportKind::petscii, source, path, error);
 }

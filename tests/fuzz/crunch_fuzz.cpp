@@ -11,6 +11,7 @@
 #include "export/sfx.h"
 #include "export/uncrunch.h"
 #include "fuzz_support.h"
+#include "support/crunch_fixtures.h"
 #include "support/sfx_run.h"
 
 namespace {
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<uint8_t> unpacked;
     uncrunch_unpack(input, unpacked, 65536);  // any stream: refused or unpacked, safely
 
-    const std::vector<uint8_t> packed = crunch_pack(input);
+    const std::vector<uint8_t> packed = crunch_stream(input);
     fuzz_check(uncrunch_unpack(packed, unpacked, input.size()), "the packed input unpacks");
     fuzz_check(unpacked == input, "the packed input unpacks to itself");
 
