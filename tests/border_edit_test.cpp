@@ -18,6 +18,7 @@
 #include "shell/project.h"
 #include "shell/undo.h"
 #include "shell/window_work.h"
+#include "support/project_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/files.h"
 #include "support/picture_fixtures.h"
@@ -399,7 +400,7 @@ protected:
     {
         const std::string project = folder_.file(name + ".ini");
         const std::string png = folder_.file(name + ".png");
-        EXPECT_TRUE(project_write_file(project.c_str(), nullptr));
+        EXPECT_TRUE(test_write_project(project.c_str(), nullptr));
         EXPECT_TRUE(window_work_write_png(png.c_str(), nullptr));
         const std::vector<guint8> image =
             window_work_build_export_image(export_kind_of_format(picture_data.format));

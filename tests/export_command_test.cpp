@@ -27,8 +27,8 @@
 #include "shell/window_work.h"
 #include "support/app.h"
 #include "support/chooser_fixtures.h"
-#include "support/cruncher_fixtures.h"
 #include "support/driver.h"
+#include "support/outside_cruncher_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/save_fixtures.h"
@@ -417,13 +417,15 @@ TEST_F(ExportCommandTest, UnwritableTargetIsReportedAndNothingRuns)
     EXPECT_EQ(g_dir_read_name(dir), nullptr);
     g_dir_close(dir);
 
-    // An exporter given a path in a missing folder says why and creates nothing.
+    // An uncrunched program for a path in a missing folder says why and creates nothing.
     const std::string missing = outputs_.file("missing/out.prg");
     const ExportTable left{}, right{};
+    const std::vector<guint8> image =
+        export_build_image(ExportKind::multicolour, {picture_data, left, right, 0, false});
     GError *error = nullptr;
-    EXPECT_EQ(export_mc_to_executable({picture_data, left, right, 0, false}, missing.c_str(),
-                                      &error),
-              0);
+    EXPECT_EQ(export_write_program(missing.c_str(), image, ExportCruncher::none, nullptr,
+                                   ExportCruncherFailure::keep_target, &error),
+              ExportWritten::nothing);
     ASSERT_NE(error, nullptr);
     EXPECT_NE(error->message[0], '\0');
     g_error_free(error);

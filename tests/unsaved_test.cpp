@@ -26,6 +26,7 @@
 #include "support/chooser_fixtures.h"
 #include "support/driver.h"
 #include "support/picture_fixtures.h"
+#include "support/project_fixtures.h"
 #include "support/raster_fixtures.h"
 
 namespace {
@@ -100,7 +101,7 @@ protected:
         project_ = folder_.file("scene.ini");
         ASSERT_EQ(open_picture(picture_.c_str(), 1), 1);
         border_color_index = project_base;
-        ASSERT_TRUE(project_write_file(project_.c_str(), nullptr));
+        ASSERT_TRUE(test_write_project(project_.c_str(), nullptr));
         callbacks_open_project_file(project_.c_str());
         ASSERT_EQ(picture_loaded, 1);
         ASSERT_EQ(border_color_index, project_base);

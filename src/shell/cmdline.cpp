@@ -19,10 +19,10 @@
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "core/same_file.h"
-#include "export/cruncher.h"
 #include "export/disk.h"
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/outside_cruncher.h"
 #include "export/screenshot.h"
 #include "export/tables.h"
 #include "export/work.h"
@@ -265,7 +265,7 @@ bool load_work(const ExportRequest &request, Work &work)
 // when it cannot be executed, which is then reported rather than passed over.
 ExportCruncher default_cruncher(const char *folder)
 {
-    const StringHolder program(g_build_filename(folder, export_cruncher_name, nullptr));
+    const StringHolder program(g_build_filename(folder, outside_cruncher_name, nullptr));
     return g_file_test(program.get(), G_FILE_TEST_EXISTS) ? ExportCruncher::outside
                                                            : ExportCruncher::none;
 }
