@@ -20,6 +20,7 @@
 #include "shell/window_work.h"
 #include "support/core/files.h"
 #include "support/core/picture_fixtures.h"
+#include "support/window/project_fixtures.h"
 #include "support/window/raster_fixtures.h"
 
 namespace {
@@ -399,7 +400,7 @@ protected:
     {
         const std::string project = folder_.file(name + ".ini");
         const std::string png = folder_.file(name + ".png");
-        EXPECT_TRUE(project_write_file(project.c_str(), nullptr));
+        EXPECT_TRUE(test_write_project(project.c_str(), nullptr));
         EXPECT_TRUE(window_work_write_png(png.c_str(), nullptr));
         const std::vector<guint8> image =
             window_work_build_export_image(export_kind_of_format(picture_data.format));

@@ -25,9 +25,9 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/core/cruncher_fixtures.h"
 #include "support/core/d64_reader.h"
 #include "support/core/fifo_fixtures.h"
+#include "support/core/outside_cruncher_fixtures.h"
 #include "support/core/picture_fixtures.h"
 #include "support/core/sid_fixtures.h"
 #include "support/window/raster_fixtures.h"
@@ -795,7 +795,8 @@ std::vector<std::pair<std::string, std::string>> folder_files(const std::string 
     return files;
 }
 
-// An export never writes over the files its work is read from, nor both targets into one
+// An export never writes over the files of its work (the picture, the project, the tune
+// --music names or else the project's, whichever export runs), nor both targets into one
 // file, whatever path names them: refused before anything is written.
 TEST_F(CommandLineTest, ATargetThatIsAnInputOrTheOtherTargetIsRefused)
 {
@@ -805,6 +806,14 @@ TEST_F(CommandLineTest, ATargetThatIsAnInputOrTheOtherTargetIsRefused)
     const std::string link = folder_.file("link.prg");
     ASSERT_EQ(symlink(picture.c_str(), link.c_str()), 0);
     const std::string project_elsewhere = folder_.file("sub/../work.ini");
+    const std::string tune =
+        folder_.write("tune.sid", fixture_sid_file(fixture_counting_player(100)));
+    const std::string tune_link = folder_.file("tune-link.sid");
+    ASSERT_EQ(symlink(tune.c_str(), tune_link.c_str()), 0);
+    const StringHolder tune_uri(g_filename_to_uri(tune.c_str(), nullptr, nullptr));
+    const std::string music_project = folder_.write_text(
+        "music.ini", fixture_read_file(project) + "\n[music]\nfile=" + tune_uri.get() + "\n");
+    constexpr char tune_message[] = "would replace the work's SID tune";
     const struct {
         const char *name;
         std::vector<std::string> arguments;
@@ -842,6 +851,28 @@ TEST_F(CommandLineTest, ATargetThatIsAnInputOrTheOtherTargetIsRefused)
         {"tables and disk image in one",
          {"--export-tables", "x.bin", "--export-d64", "./x.bin", "--project", project}, "x.bin",
          "Both exports would write this file"},
+        {"prg over the tune", {"--export-prg", tune, "--project", project, "--music", tune},
+         tune, tune_message},
+        {"prg over the project's tune through a link",
+         {"--export-prg", tune_link, "--project", music_project}, tune_link, tune_message},
+        {"png over the tune", {"--export-png", tune, "--picture", picture, "--music", tune}, tune,
+         tune_message},
+        {"png over the project's tune", {"--export-png", tune, "--project", music_project}, tune,
+         tune_message},
+        {"tables over the tune through a link",
+         {"--export-tables", tune_link, "--table-format", "bin", "--picture", picture, "--music",
+          tune},
+         tune_link, tune_message},
+        {"tables over the project's tune",
+         {"--export-tables", tune, "--table-format", "acme", "--project", music_project}, tune,
+         tune_message},
+        {"disk image over the tune", {"--export-d64", tune, "--picture", picture, "--music", tune},
+         tune, tune_message},
+        {"disk image over the project's tune through a link",
+         {"--export-d64", tune_link, "--project", music_project}, tune_link, tune_message},
+        {"png over the tune beside a program",
+         {"--export-prg", "x", "--export-png", tune_link, "--project", music_project}, tune_link,
+         tune_message},
     };
     const auto before = folder_files(folder_.path());
     for (const auto &c : cases) {

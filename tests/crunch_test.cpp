@@ -73,7 +73,7 @@ TEST(Crunch, EdgeInputsSurviveTheRoundTrip)
 {
     for (const EdgeCase &c : edge_cases()) {
         const std::string name = c.name ? c.name : "size " + std::to_string(c.data.size());
-        const Bytes packed = crunch_pack(c.data);
+        const Bytes packed = crunch_stream(c.data);
         Bytes unpacked;
         EXPECT_TRUE(uncrunch_unpack(packed, unpacked, c.data.size())) << name;
         EXPECT_TRUE(unpacked == c.data) << name;
@@ -91,7 +91,7 @@ TEST(Crunch, RandomInputsSurviveTheRoundTrip)
         for (size_t i = 0; i < size; ++i)
             data[i] = random() % 4 ? static_cast<uint8_t>(random() % symbols)
                                    : (i >= period ? data[i - period] : 0);
-        const Bytes packed = crunch_pack(data);
+        const Bytes packed = crunch_stream(data);
         Bytes unpacked;
         ASSERT_TRUE(uncrunch_unpack(packed, unpacked, data.size())) << "round " << round;
         ASSERT_TRUE(unpacked == data) << "round " << round;
@@ -124,21 +124,21 @@ TEST(Crunch, MatchesReachTheFarthestOffset)
     for (size_t distance : {crunch_max_offset, crunch_max_offset + 1}) {
         SCOPED_TRACE(distance);
         const Bytes data = repeat_at(distance, 300);
-        const size_t first_half = crunch_pack(Bytes(data.begin(), data.begin() + distance)).size();
-        const bool reached = crunch_pack(data).size() < first_half + 10;
+        const size_t first_half = crunch_stream(Bytes(data.begin(), data.begin() + distance)).size();
+        const bool reached = crunch_stream(data).size() < first_half + 10;
         EXPECT_EQ(reached, distance <= crunch_max_offset);
     }
 }
 
 TEST(Crunch, LongerInputsThanTheDecruncherTakesAreRefused)
 {
-    EXPECT_TRUE(crunch_pack(Bytes(crunch_max_input + 1, 0)).empty());
+    EXPECT_TRUE(crunch_stream(Bytes(crunch_max_input + 1, 0)).empty());
 }
 
 TEST(Uncrunch, BrokenStreamsAreRefused)
 {
     const Bytes data = crunch_fixture_image(CrunchScene::tiles, ExportKind::petscii);
-    const Bytes packed = crunch_pack(data);
+    const Bytes packed = crunch_stream(data);
     Bytes unpacked;
     // Cut short anywhere, the stream ends before its end code.
     for (size_t cut : {size_t{0}, size_t{1}, packed.size() / 2, packed.size() - 1})

@@ -17,6 +17,7 @@
 #include "support/window/app.h"
 #include "support/window/driver.h"
 #include "support/window/open_fixtures.h"
+#include "support/window/project_fixtures.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
     EXPECT_EQ(text_of(options_picture_dir_string), folder_.path());
 
     const std::string project = folder_.file("scene.ini");
-    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+    ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
     set_text(&options_picture_dir_string, "");
     // The work has unsaved changes: a project that would replace it is asked about first.
     rastermodel_append_bar(model_rasters_left, {60, 2, 5});

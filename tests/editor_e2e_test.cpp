@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "core/geometry.h"
-#include "export/cruncher.h"
+#include "export/outside_cruncher.h"
 #include "picture/hiresdecoder.h"
 #include "picture/palette.h"
 #include "shell/options.h"
@@ -104,7 +104,7 @@ protected:
         ASSERT_EQ(g_chmod(binary_.c_str(), 0755), 0);
         const char *stand_in = g_getenv("VELMORA_CRUNCHER_STAND_IN");
         ASSERT_NE(stand_in, nullptr) << "VELMORA_CRUNCHER_STAND_IN is not set";
-        ASSERT_EQ(symlink(stand_in, (program_folder_ + "/" + export_cruncher_name).c_str()), 0);
+        ASSERT_EQ(symlink(stand_in, (program_folder_ + "/" + outside_cruncher_name).c_str()), 0);
 
         picture_ = folder_.write("work/sunset.kla", koala_picture_bytes());
     }

@@ -25,8 +25,9 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/core/cruncher_fixtures.h"
+#include "support/core/outside_cruncher_fixtures.h"
 #include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
 #include "support/core/strings.h"
 #include "support/window/app.h"
 #include "support/window/chooser_fixtures.h"
@@ -105,6 +106,7 @@ protected:
         while (!take_error_dialog(0).empty()) {
         }
         rastermodel_delete_all_bars();
+        state_set_extras({});
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
@@ -141,6 +143,12 @@ protected:
     {
         command_ = png ? "menuitem_export_to_png" : "menuitem_export";
         chooser_title_ = png ? png_chooser_title : chooser_title;
+    }
+
+    // Writes a SID tune the exported program can play, named `name`, in the picture folder.
+    std::string write_tune(const std::string &name)
+    {
+        return pictures_.write(name, fixture_sid_file(fixture_counting_player(100)));
     }
 
     // The name the command's chooser proposes, in full; the chooser is then cancelled.
@@ -398,13 +406,15 @@ TEST_F(ExportCommandTest, UnwritableTargetIsReportedAndNothingRuns)
     EXPECT_EQ(g_dir_read_name(dir), nullptr);
     g_dir_close(dir);
 
-    // An exporter given a path in a missing folder says why and creates nothing.
+    // An uncrunched program for a path in a missing folder says why and creates nothing.
     const std::string missing = outputs_.file("missing/out.prg");
     const ExportTable left{}, right{};
+    const std::vector<guint8> image =
+        export_build_image(ExportKind::multicolour, {picture_data, left, right, 0, false});
     GError *error = nullptr;
-    EXPECT_EQ(export_mc_to_executable({picture_data, left, right, 0, false}, missing.c_str(),
-                                      &error),
-              0);
+    EXPECT_EQ(export_write_program(missing.c_str(), image, ExportCruncher::none, nullptr,
+                                   ExportCruncherFailure::keep_target, &error),
+              ExportWritten::nothing);
     ASSERT_NE(error, nullptr);
     EXPECT_NE(error->message[0], '\0');
     g_error_free(error);
@@ -486,26 +496,46 @@ INSTANTIATE_TEST_SUITE_P(Failures, ExportCruncherFailure, testing::ValuesIn(crun
                          [](const auto &info) { return std::string(info.param.name); });
 
 // An export never writes over the work's own files: a proposed name that would be the
-// picture or the project gives way to NAME-raster, and a chosen target that is one of them,
-// under its own name or through a symbolic link, is refused before anything is written,
-// even after the chooser's Replace.
+// picture, the project or the tune gives way to NAME-raster, and a chosen target that is one
+// of them, under its own name or through a symbolic link, is refused before anything is
+// written, even after the chooser's Replace.
+enum class WorkFile { picture, project, tune };
+
 struct InputCase {
     const char *name;
     bool png;
     const char *picture;  // in the folder the choosers start in
     const char *project;  // a file there, or none
+    const char *tune;     // a SID tune there, or none
     const char *proposed;
-    bool project_named;  // the proposal and the target are the project's name, else the picture's
+    WorkFile named;  // the file whose name the proposal and the target take
 };
 
 const InputCase input_cases[] = {
-    {"picture_prg", false, "scene.prg", nullptr, "scene-raster.prg", false},
-    {"picture_png", true, "scene.png", nullptr, "scene-raster.png", false},
-    {"project_names_the_picture", false, "work.prg", "work.ini", "work-raster.prg", false},
-    {"project_png", true, "scene.kla", "work.png", "work-raster.png", true},
+    {"picture_prg", false, "scene.prg", nullptr, nullptr, "scene-raster.prg", WorkFile::picture},
+    {"picture_png", true, "scene.png", nullptr, nullptr, "scene-raster.png", WorkFile::picture},
+    {"project_names_the_picture", false, "work.prg", "work.ini", nullptr, "work-raster.prg",
+     WorkFile::picture},
+    {"project_png", true, "scene.kla", "work.png", nullptr, "work-raster.png", WorkFile::project},
+    {"tune_prg", false, "scene.kla", nullptr, "scene.prg", "scene-raster.prg", WorkFile::tune},
+    {"tune_png", true, "scene.kla", "work.ini", "work.png", "work-raster.png", WorkFile::tune},
 };
 
-TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureOrTheProject)
+// What the refusal of a target that is `file` says of it.
+const char *refused_file(WorkFile file)
+{
+    switch (file) {
+    case WorkFile::picture:
+        return "the picture";
+    case WorkFile::project:
+        return "the project";
+    case WorkFile::tune:
+        return "the work's SID tune";
+    }
+    return "";
+}
+
+TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureTheProjectOrTheTune)
 {
     cruncher_.install_stand_in();
     for (const InputCase &c : input_cases) {
@@ -519,6 +549,7 @@ TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureOrTheProject)
             set_text(&options_export_png_dir_string, remembered ? pictures_.path() : "");
             set_text(&utf8_path_and_filename_project,
                      c.project ? pictures_.write_text(c.project, "[colors]\nbase=1\n") : "");
+            program_extras.music = c.tune ? write_tune(c.tune) : "";
             const std::string expected = pictures_.file(c.proposed);
             EXPECT_EQ(proposed_target(expected), expected);
         }
@@ -526,7 +557,7 @@ TEST_F(ExportCommandTest, ProposesAnotherNameThanThePictureOrTheProject)
     EXPECT_FALSE(cruncher_.ran());
 }
 
-TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
+TEST_F(ExportCommandTest, ATargetThatIsThePictureTheProjectOrTheTuneIsRefused)
 {
     cruncher_.install_stand_in();
     for (const InputCase &c : input_cases) {
@@ -537,9 +568,14 @@ TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
             const std::string project =
                 c.project ? pictures_.write_text(c.project, "[colors]\nbase=1\n") : "";
             set_text(&utf8_path_and_filename_project, project);
-            const std::string input = c.project_named ? project : pictures_.file(c.picture);
+            program_extras.music = c.tune ? write_tune(c.tune) : "";
+            const std::string input = c.named == WorkFile::project ? project
+                                      : c.named == WorkFile::tune  ? program_extras.music
+                                                                   : pictures_.file(c.picture);
             const std::string input_bytes = fixture_read_file(input);
-            const std::string name = c.project_named ? c.project : c.picture;
+            const std::string name = c.named == WorkFile::project ? c.project
+                                     : c.named == WorkFile::tune  ? c.tune
+                                                                  : c.picture;
             std::string folder = pictures_.path();
             if (through_link) {
                 folder = outputs_.subfolder(std::string(c.name) + "-link");
@@ -553,9 +589,7 @@ TEST_F(ExportCommandTest, ATargetThatIsThePictureOrTheProjectIsRefused)
             export_as(folder, name);
             const std::string message = take_error_dialog(0);
             EXPECT_EQ(test_statusbar_text(), " Error: " + message);
-            EXPECT_NE(message.find(c.project_named ? "the project" : "the picture"),
-                      std::string::npos)
-                << message;
+            EXPECT_NE(message.find(refused_file(c.named)), std::string::npos) << message;
             EXPECT_TRUE(fixture_read_file(input) == input_bytes) << "the input was changed";
             EXPECT_FALSE(cruncher_.ran());
             EXPECT_EQ(main_window_cursor(), nullptr);

@@ -20,6 +20,7 @@
 #include "support/window/app.h"
 #include "support/window/chooser_fixtures.h"
 #include "support/window/driver.h"
+#include "support/window/project_fixtures.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ TEST_F(ChooserTest, AFileOpenedWithoutAChooserSetsTheRememberedFolder)
         folder_.write("work/p2.art", fixture_picture_bytes(fixture_format(2), 3));
     const std::string project = where + "/p2.ini";
     callbacks_open_picture_file(picture.c_str());
-    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+    ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
     for (const std::string &path : {picture, project}) {
         SCOPED_TRACE(path);
         set_text(&options_picture_dir_string, start_);

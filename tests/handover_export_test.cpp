@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/d64.h"
 #include "export/executable.h"
@@ -388,32 +389,47 @@ TEST_F(HandoverExportTest, TheDiskCarriesTheMusicAndTheWayOut)
     EXPECT_FALSE(g_file_test((output_ + "/covered.d64").c_str(), G_FILE_TEST_EXISTS));
 }
 
-// Neither export writes over the picture or the project, through the name the chooser was
-// given or the one the export adds an ending to; the refusal is an error and every file
-// stays as it was.
-TEST_F(HandoverExportTest, ATargetThatIsThePictureOrTheProjectIsRefused)
+// Neither export writes over the picture, the project or the tune, through the name the
+// chooser was given, a link or the name the export adds an ending to; the refusal is an
+// error and every file stays as it was.
+TEST_F(HandoverExportTest, ATargetThatIsThePictureTheProjectOrTheTuneIsRefused)
 {
     load_with_bars("pic.prg");
     const std::string project = pictures_.write_text("bars.c", "[colors]\nbase=6\n");
     const std::string disk_project = pictures_.write_text("old.d64", "[colors]\nbase=6\n");
+    const std::vector<guint8> tune_bytes = fixture_sid_file(fixture_counting_player(100));
+    const std::string tables_tune = pictures_.write("tune.bin", tune_bytes);
+    const std::string disk_tune = pictures_.write("tune.d64", tune_bytes);
+    ASSERT_EQ(symlink(tables_tune.c_str(), pictures_.file("link.bin").c_str()), 0);
+    ASSERT_EQ(symlink(disk_tune.c_str(), pictures_.file("link.d64").c_str()), 0);
     const struct {
         const char *item;
         const char *title;
         std::string project;
+        std::string tune;  // the work's, or none
         const char *chosen;
         std::string input;
         const char *message;
     } cases[] = {
-        {"menuitem_export_tables", tables_title, project, "pic.prg", pictures_.file("pic.prg"),
-         "the picture"},
-        {"menuitem_export_tables", tables_title, project, "bars.c", project, "the project"},
-        {"menuitem_export_d64", disk_title, disk_project, "old.d64", disk_project,
+        {"menuitem_export_tables", tables_title, project, "", "pic.prg",
+         pictures_.file("pic.prg"), "the picture"},
+        {"menuitem_export_tables", tables_title, project, "", "bars.c", project, "the project"},
+        {"menuitem_export_d64", disk_title, disk_project, "", "old.d64", disk_project,
          "the project"},
-        {"menuitem_export_d64", disk_title, disk_project, "old", disk_project, "the project"},
+        {"menuitem_export_d64", disk_title, disk_project, "", "old", disk_project, "the project"},
+        {"menuitem_export_tables", tables_title, project, tables_tune, "tune.bin", tables_tune,
+         "the work's SID tune"},
+        {"menuitem_export_tables", tables_title, "", tables_tune, "link.bin", tables_tune,
+         "the work's SID tune"},
+        {"menuitem_export_d64", disk_title, disk_project, disk_tune, "tune", disk_tune,
+         "the work's SID tune"},
+        {"menuitem_export_d64", disk_title, "", disk_tune, "link.d64", disk_tune,
+         "the work's SID tune"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chosen);
         set_text(&utf8_path_and_filename_project, c.project);
+        program_extras.music = c.tune;
         const std::string before = fixture_read_file(c.input);
         controls_update_main_statusbar(untouched_status);
         // The chooser asks before it confirms a file that exists: Replace.

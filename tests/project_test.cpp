@@ -37,6 +37,7 @@
 #include "support/core/picture_fixtures.h"
 #include "support/core/strings.h"
 #include "support/window/driver.h"
+#include "support/window/project_fixtures.h"
 #include "support/window/raster_fixtures.h"
 #include "support/window/save_fixtures.h"
 
@@ -167,7 +168,7 @@ TEST_F(ProjectTest, WorkedExampleIsWrittenByteForByteInExtendedMode)
     const std::string path = folder_.file("tree.ini");
 
     GError *error = nullptr;
-    ASSERT_TRUE(project_write_file(path.c_str(), &error)) << error->message;
+    ASSERT_TRUE(test_write_project(path.c_str(), &error)) << error->message;
 
     EXPECT_EQ(fixture_read_file(path), std::string(header) +
                                            "\n"
@@ -197,7 +198,7 @@ TEST_F(ProjectTest, ExtendedWriterKeepsEveryRowAsItStands)
     raster_add_rows(model_rasters_left, left);
     raster_add_rows(model_rasters_right, right);
     const std::string path = folder_.file("rows.ini");
-    ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
+    ASSERT_TRUE(test_write_project(path.c_str(), nullptr));
     const std::string text = fixture_read_file(path);
     EXPECT_NE(text.find(group_text("left", left) + "\n" + group_text("right", right)),
               std::string::npos)
@@ -224,7 +225,7 @@ TEST_P(CompactWriter, WritesTheRunsOfTheLineArray)
             for (int line = lines.first; line <= lines.last; line++)
                 rasterarray_colors(side)[line] = value;
         const std::string path = folder_.file("runs.ini");
-        ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
+        ASSERT_TRUE(test_write_project(path.c_str(), nullptr));
         const std::string text = fixture_read_file(path);
         const std::string expected = side == side_left
                                          ? group_text("left", c.runs) + "\n" + group_text("right", {})
@@ -558,7 +559,7 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
         const BarList right = raster_bars_of(model_rasters_right);
         const RasterLineColors array_left = colors_left, array_right = colors_right;
 
-        ASSERT_TRUE(project_write_file(path.c_str(), nullptr));
+        ASSERT_TRUE(test_write_project(path.c_str(), nullptr));
         raster_clear_bars();
         state_set_base_color(0);
         ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
@@ -587,7 +588,7 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
     state_set_base_color(9);
     raster_add_rows(model_rasters_left, {{60, 10, 2}});
     const std::string project = projects + "/work.ini";
-    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+    ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
 
     struct Case {
         const char *name;
@@ -680,7 +681,7 @@ TEST_F(ProjectTest, PicturePathsOfAnyBytesSurviveSaveAndOpen)
         const std::string picture = write_picture(name);
         load_picture(picture);
         const std::string project = folder_.file("any.ini");
-        ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+        ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
         EXPECT_TRUE(g_utf8_validate(fixture_read_file(project).c_str(), -1, nullptr));
         set_text(&utf8_path_and_filename_picture, "");
         state_drop_picture();
@@ -900,7 +901,7 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         raster_clear_bars();
-        ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+        ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
         if (c.saved_first) {
             test_send_key(window_main, GDK_F2);
@@ -1118,7 +1119,7 @@ TEST_F(ProjectTest, ReadOnlyProjectIsReplacedOnlyWhenTheUserSaysSo)
         raster_clear_bars();
         const std::string project = c.road == Road::save_through_link ? link : real;
         g_chmod(real.c_str(), 0644);
-        ASSERT_TRUE(project_write_file(real.c_str(), nullptr));
+        ASSERT_TRUE(test_write_project(real.c_str(), nullptr));
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
         ASSERT_EQ(g_chmod(real.c_str(), c.mode), 0);
         const std::string before = fixture_read_file(real);
@@ -1172,7 +1173,7 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
 {
     load_picture(write_picture("tree.kla"));
     const std::string project = folder_.file("kept.ini");
-    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+    ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
     const std::string before = fixture_read_file(project);
     set_text(&utf8_path_and_filename_project, project);
     raster_add_rows(model_rasters_left, {{51, 200, 1}});

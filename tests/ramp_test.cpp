@@ -25,6 +25,7 @@
 #include "shell/window_work.h"
 #include "support/core/files.h"
 #include "support/core/picture_fixtures.h"
+#include "support/window/project_fixtures.h"
 #include "support/window/raster_fixtures.h"
 
 namespace {
@@ -665,7 +666,7 @@ protected:
         Outputs out;
         const std::string project = folder_.file(name + ".ini");
         const std::string png = folder_.file(name + ".png");
-        EXPECT_TRUE(project_write_file(project.c_str(), nullptr));
+        EXPECT_TRUE(test_write_project(project.c_str(), nullptr));
         EXPECT_TRUE(window_work_write_png(png.c_str(), nullptr));
         out.project = fixture_read_file(project);
         out.png = fixture_read_file(png);

@@ -23,6 +23,7 @@
 #include "support/window/chooser_fixtures.h"
 #include "support/window/driver.h"
 #include "support/window/open_fixtures.h"
+#include "support/window/project_fixtures.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(RecentTest, OpenedSavedAndExportedFilesJoinTheListWithTheirTypes)
     const std::string saved = folder_.file("saved.ini");
     callbacks_open_picture_file(picture_.c_str());
     ASSERT_EQ(picture_loaded, 1);
-    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+    ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
     callbacks_open_project_file(project.c_str());
     ASSERT_EQ(save_project_to_file(saved.c_str()), 1);
     export_through_chooser("menuitem_export_to_png", "Save screenshot file", "shot.png");
@@ -181,7 +182,7 @@ TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
 
     callbacks_open_picture_file(picture_.c_str());
     const std::string project = folder_.file("scene.ini");
-    ASSERT_TRUE(project_write_file(project.c_str(), nullptr));
+    ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
     recent_add(project.c_str(), recent_project_type);
     // An export of the editor and a project another program used stay out of the menu.
     const std::string shot = folder_.write_text("shot.png", "png");

@@ -111,7 +111,7 @@ TEST(RasterTables, EachAssemblerMakesTheProgramsTables)
 {
     const std::string expected = expected_from_program();
     for (const AssemblerCase &c : assembler_cases) {
-        SCOPED_TRACE(tables_format_name(c.format));
+        SCOPED_TRACE(c.commands.front().front());
         const FixtureFolder folder;
         folder.write_text(c.tables, tables_of(c.format));
         folder.write_text(c.main_name, c.main);
@@ -189,8 +189,15 @@ TEST(RasterTables, KickAssemblerSourceIsTheCheckedOne)
 
 TEST(RasterTables, NamesAndEndingsTellTheFormat)
 {
-    for (TableFormat format : table_formats)
-        EXPECT_EQ(tables_format_of_name(tables_format_name(format)), format);
+    const struct {
+        const char *name;
+        TableFormat format;
+    } names[] = {{"bin", TableFormat::binary}, {"acme", TableFormat::acme},
+                 {"64tass", TableFormat::tass64}, {"kickass", TableFormat::kickass},
+                 {"ca65", TableFormat::ca65},    {"c", TableFormat::c}};
+    static_assert(std::size(names) == std::size(table_formats));
+    for (const auto &[name, format] : names)
+        EXPECT_EQ(tables_format_of_name(name), format) << name;
     for (const char *unknown : {"", "BIN", "kick", "asm", "tass"})
         EXPECT_EQ(tables_format_of_name(unknown), std::nullopt) << unknown;
 

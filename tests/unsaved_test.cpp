@@ -27,6 +27,7 @@
 #include "support/window/app.h"
 #include "support/window/chooser_fixtures.h"
 #include "support/window/driver.h"
+#include "support/window/project_fixtures.h"
 #include "support/window/raster_fixtures.h"
 
 namespace {
@@ -93,7 +94,7 @@ protected:
         project_ = folder_.file("scene.ini");
         ASSERT_EQ(open_picture(picture_.c_str(), 1), 1);
         state_set_base_color(project_base);
-        ASSERT_TRUE(project_write_file(project_.c_str(), nullptr));
+        ASSERT_TRUE(test_write_project(project_.c_str(), nullptr));
         callbacks_open_project_file(project_.c_str());
         ASSERT_EQ(picture_loaded, 1);
         ASSERT_EQ(border_color_index, project_base);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // RAII holders for GLib, GdkPixbuf and cairo objects: each lets go of what it holds when it
-// goes out of scope, so that no early return leaks a string, key file, error, buffer or
-// context.
+// goes out of scope, so that no early return leaks a string, key file, buffer or context.
 #pragma once
 
 #include <memory>
@@ -22,9 +21,6 @@ struct KeyFileFreeDeleter {
 struct StrvFreeDeleter {
     void operator()(char **strings) const { g_strfreev(strings); }
 };
-struct ErrorFreeDeleter {
-    void operator()(GError *error) const { g_error_free(error); }
-};
 struct CairoDestroyDeleter {
     void operator()(cairo_t *cr) const { cairo_destroy(cr); }
 };
@@ -36,6 +32,5 @@ using StringHolder = std::unique_ptr<char, GFreeDeleter>;
 using PixbufHolder = std::unique_ptr<GdkPixbuf, GObjectUnrefDeleter>;
 using KeyFileHolder = std::unique_ptr<GKeyFile, KeyFileFreeDeleter>;
 using StrvHolder = std::unique_ptr<char *, StrvFreeDeleter>;
-using ErrorHolder = std::unique_ptr<GError, ErrorFreeDeleter>;
 using CairoHolder = std::unique_ptr<cairo_t, CairoDestroyDeleter>;
 using SurfaceHolder = std::unique_ptr<cairo_surface_t, CairoSurfaceDestroyDeleter>;

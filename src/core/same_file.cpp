@@ -54,6 +54,8 @@ gboolean same_file_check_target(const char *target, const SameFileOthers &others
                             "another file")},
         {others.project, N_("The export would replace the project it is made from; choose "
                             "another file")},
+        {others.music, N_("The export would replace the work's SID tune; choose another "
+                          "file")},
         {others.other_target, N_("Both exports would write this file; give each a file of "
                                  "its own")},
     };

@@ -381,14 +381,6 @@ std::size_t crunch_item_count(const CrunchParse &parse)
     return crunch_items(parse, 0).size();
 }
 
-std::vector<std::uint8_t> crunch_pack(std::span<const std::uint8_t> data,
-                                      std::size_t final_literals)
-{
-    if (data.size() > crunch_max_input)
-        return {};
-    return crunch_write(*crunch_parse_new(data), data, final_literals);
-}
-
 std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
                                        std::span<const std::uint8_t> data,
                                        std::size_t final_literals)

@@ -46,13 +46,6 @@ inline constexpr std::size_t crunch_max_piece = 255;
 inline constexpr std::size_t crunch_max_length = 65535;
 inline constexpr std::size_t crunch_max_input = 65535;
 
-// The packed stream of `data`; empty data gives a stream holding the end alone, data
-// longer than crunch_max_input an empty vector. With `final_literals` (at most the data's
-// size) the last item is a literal run of at least that many bytes, so that the stream's
-// last bytes before the end code are the data's last bytes, raw.
-std::vector<std::uint8_t> crunch_pack(std::span<const std::uint8_t> data,
-                                      std::size_t final_literals = 0);
-
 // The cheapest encodings of every prefix of some data, from which crunch_write writes the
 // streams of that data with any final literal run without parsing it again.
 struct CrunchParse;
@@ -74,7 +67,10 @@ void crunch_parse_reprice(CrunchParse &parse, std::span<const std::uint8_t> data
                           unsigned item_cost);
 // The number of items in the cheapest encoding.
 std::size_t crunch_item_count(const CrunchParse &parse);
-// What crunch_pack(data, final_literals) gives, from the parse of the same data.
+// The packed stream of `data` from its parse; empty data gives a stream holding the end
+// alone, data longer than crunch_max_input an empty vector. With `final_literals` (at most
+// the data's size) the last item is a literal run of at least that many bytes, so that the
+// stream's last bytes before the end code are the data's last bytes, raw.
 std::vector<std::uint8_t> crunch_write(const CrunchParse &parse,
                                        std::span<const std::uint8_t> data,
                                        std::size_t final_literals);

@@ -10,7 +10,7 @@
 
 #include "core/holders.h"
 #include "core/pending_file.h"
-#include "export/cruncher.h"
+#include "export/outside_cruncher.h"
 #include "export/sfx.h"
 
 namespace {
@@ -20,17 +20,6 @@ static_assert(export_table_size == picture_height);
 std::string_view export_bytes(std::span<const guint8> bytes)
 {
     return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
-}
-
-int export_to_executable(ExportKind kind, const ExportSource &source, const char *path,
-                         GError **error)
-{
-    const std::vector<guint8> image = export_build_image(kind, source);
-    return export_write_program(path, image, ExportCruncher::none, nullptr,
-                                ExportCruncherFailure::keep_target,
-                                error) == ExportWritten::program
-               ? 1
-               : 0;
 }
 
 }  // namespace
@@ -57,7 +46,7 @@ gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
     if (!program.write(export_bytes(image), error))
         return FALSE;
     if (cruncher == ExportCruncher::outside &&
-        !export_run_cruncher(cruncher_folder, program.path.c_str(), error)) {
+        !outside_cruncher_run(cruncher_folder, program.path.c_str(), error)) {
         cruncher_failed = true;
         return FALSE;
     }
@@ -65,7 +54,7 @@ gboolean export_prepare(PendingFile &program, std::span<const guint8> image,
     if (cruncher == ExportCruncher::outside &&
         !g_file_test(program.path.c_str(), G_FILE_TEST_IS_REGULAR)) {
         const StringHolder name(
-            g_build_filename(cruncher_folder, export_cruncher_name, nullptr));
+            g_build_filename(cruncher_folder, outside_cruncher_name, nullptr));
         g_set_error(error, G_SPAWN_EXIT_ERROR, 0,
                     _("The cruncher \"%s\" ended with exit status 0 but left no program"),
                     name.get());
@@ -124,19 +113,4 @@ ExportWritten export_write_program(const char *path, std::span<const guint8> ima
     }
     g_error_free(write_error);
     return ExportWritten::nothing;
-}
-
-int export_hires_to_executable(const ExportSource &source, const char *path, GError **error)
-{
-    return export_to_executable(ExportKind::hires, source, path, error);
-}
-
-int export_mc_to_executable(const ExportSource &source, const char *path, GError **error)
-{
-    return export_to_executable(ExportKind::multicolour, source, path, error);
-}
-
-int export_petscii_to_executable(const ExportSource &source, const char *path, GError **error)
-{
-    return export_to_executable(ExportKind::petscii, source, path, error);
 }

@@ -66,9 +66,3 @@ gboolean export_prepare_program(PendingFile &program, std::span<const guint8> im
 ExportWritten export_write_program(const char *path, std::span<const guint8> image,
                                    ExportCruncher cruncher, const char *cruncher_folder,
                                    ExportCruncherFailure failure, GError **error);
-
-// Each builds the image of its kind from `source` and writes it uncrunched to `path`, as
-// export_write_program does. 1 when written; 0 with `error` set otherwise.
-int export_hires_to_executable(const ExportSource &source, const char *path, GError **error);
-int export_mc_to_executable(const ExportSource &source, const char *path, GError **error);
-int export_petscii_to_executable(const ExportSource &source, const char *path, GError **error);

@@ -179,12 +179,6 @@ StringHolder project_picture_path(GKeyFile *project, const char *project_path)
     return project_file_path(project, group_image, key_picture_file, project_path);
 }
 
-std::optional<int> project_base_color(GKeyFile *project)
-{
-    std::vector<std::string> problems;
-    return project_read_base_color(project, problems);
-}
-
 int project_work_base_color(const ProjectContent &project, const PictureData *picture)
 {
     if (project.base_color)

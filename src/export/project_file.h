@@ -28,14 +28,11 @@ gboolean project_is_project_file(const char *path);
 // the bytes it is, UTF-8 or not.
 StringHolder project_picture_path(GKeyFile *project, const char *project_path);
 
-// The project's base colour by its low four bits, as every colour number counts; none when
-// the key is missing or holds no integer.
-std::optional<int> project_base_color(GKeyFile *project);
-
 // What a project file holds.
 struct ProjectContent {
     StringHolder picture;           // the picture's path as project_picture_path finds it
-    std::optional<int> base_color;  // none when the file has none that can be read
+    // The base colour by its low four bits; none when the file has none that can be read.
+    std::optional<int> base_color;
     Bars bars;                      // in the form asked for
     ProgramExtras extras;           // the music found as the picture is; none without
     // What could not be read, in translated words, in the order of the file's groups;

@@ -13,26 +13,17 @@ namespace {
 
 constexpr int entries_per_row = 8;
 
+// The formats' names on the command line.
 struct FormatInfo {
     TableFormat format;
     const char *name;
-    const char *extension;
 };
 
 constexpr FormatInfo format_infos[] = {
-    {TableFormat::binary, "bin", ".bin"}, {TableFormat::acme, "acme", ".a"},
-    {TableFormat::tass64, "64tass", ".asm"}, {TableFormat::kickass, "kickass", ".asm"},
-    {TableFormat::ca65, "ca65", ".s"},    {TableFormat::c, "c", ".c"},
+    {TableFormat::binary, "bin"},      {TableFormat::acme, "acme"}, {TableFormat::tass64, "64tass"},
+    {TableFormat::kickass, "kickass"}, {TableFormat::ca65, "ca65"}, {TableFormat::c, "c"},
 };
 static_assert(std::size(format_infos) == std::size(table_formats));
-
-const FormatInfo &info_of(TableFormat format)
-{
-    for (const FormatInfo &info : format_infos)
-        if (info.format == format)
-            return info;
-    return format_infos[0];
-}
 
 // How one assembler writes the same source.
 struct Syntax {
@@ -136,22 +127,12 @@ std::string c_source(const ExportTable &left, const ExportTable &right, int base
 
 }  // namespace
 
-const char *tables_format_name(TableFormat format)
-{
-    return info_of(format).name;
-}
-
 std::optional<TableFormat> tables_format_of_name(const char *name)
 {
     for (const FormatInfo &info : format_infos)
         if (g_str_equal(name, info.name))
             return info.format;
     return std::nullopt;
-}
-
-const char *tables_format_extension(TableFormat format)
-{
-    return info_of(format).extension;
 }
 
 TableEnding tables_ending_of(const char *path)

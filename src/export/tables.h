@@ -21,12 +21,9 @@ inline constexpr TableFormat table_formats[] = {TableFormat::binary, TableFormat
 // the free 4 KB a program's data usually goes to.
 inline constexpr guint16 tables_default_load_address = 0xC000;
 
-// The format's name on the command line: bin, acme, 64tass, kickass, ca65, c.
-const char *tables_format_name(TableFormat format);
-// The format of a command-line name; none for a name no format has.
+// The format of a command-line name (bin, acme, 64tass, kickass, ca65, c); none for a name
+// no format has.
 std::optional<TableFormat> tables_format_of_name(const char *name);
-// The ending a file of the format gets: .bin, .a, .asm, .asm, .s, .c.
-const char *tables_format_extension(TableFormat format);
 
 // What the ending of a file's name tells of its format.
 enum class TableEnding {

@@ -6,8 +6,8 @@
 #include <glib/gi18n.h>
 
 #include "core/holders.h"
-#include "export/cruncher.h"
 #include "export/executable.h"
+#include "export/outside_cruncher.h"
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/export_target.h"
@@ -51,12 +51,12 @@ std::string export_cruncher_failure_details(const GError *error, const char *tar
         _("The uncrunched program was written to \"%s\" instead; it runs as it is."),
         name.get()));
     std::string details = written.get();
-    if (!export_cruncher_not_started(error))
+    if (!outside_cruncher_not_started(error))
         return details;
     const StringHolder folder(g_filename_display_name(app_folder));
     const StringHolder looked_for(g_strdup_printf(
         _("The cruncher \"%s\" is looked for in the program's folder, %s."),
-        export_cruncher_name, folder.get()));
+        outside_cruncher_name, folder.get()));
     // The menu item's label without its mnemonic and its dots.
     const StringHolder builtin(g_strdup_printf(
         _("\"%s\" needs no outside program."), _("Export to executable with built-in cruncher")));

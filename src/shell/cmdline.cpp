@@ -19,10 +19,10 @@
 #include "core/holders.h"
 #include "core/pending_file.h"
 #include "core/same_file.h"
-#include "export/cruncher.h"
 #include "export/disk.h"
 #include "export/executable.h"
 #include "export/image.h"
+#include "export/outside_cruncher.h"
 #include "export/screenshot.h"
 #include "export/tables.h"
 #include "export/work.h"
@@ -265,22 +265,26 @@ bool load_work(const ExportRequest &request, Work &work)
 // when it cannot be executed, which is then reported rather than passed over.
 ExportCruncher default_cruncher(const char *folder)
 {
-    const StringHolder program(g_build_filename(folder, export_cruncher_name, nullptr));
+    const StringHolder program(g_build_filename(folder, outside_cruncher_name, nullptr));
     return g_file_test(program.get(), G_FILE_TEST_EXISTS) ? ExportCruncher::outside
                                                            : ExportCruncher::none;
 }
 
-// FALSE, once reported, when a target is the picture, the project or another target.
+// FALSE, once reported, when a target is the picture, the project, the tune (the one
+// --music names, else the project's) or another target.
 bool check_targets(const Work &work)
 {
     const char *const targets[] = {arguments.export_prg, arguments.export_png,
                                    arguments.export_tables, arguments.export_d64};
+    const char *music = arguments.music;
+    if (!music && !work.extras.music.empty())
+        music = work.extras.music.c_str();
     for (const char *target : targets) {
         for (const char *other : targets) {
             GError *error = nullptr;
             if (target && !same_file_check_target(target,
                                                   {work.picture_path.c_str(), arguments.project,
-                                                   other == target ? nullptr : other},
+                                                   other == target ? nullptr : other, music},
                                                   &error)) {
                 report_failure(target, error);
                 return false;

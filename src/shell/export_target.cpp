@@ -18,7 +18,8 @@ constexpr char other_name_mark[] = "-raster";
 // The work's own files, which no export may replace.
 SameFileOthers export_target_inputs()
 {
-    return {utf8_path_and_filename_picture, utf8_path_and_filename_project, nullptr};
+    return {utf8_path_and_filename_picture, utf8_path_and_filename_project, nullptr,
+            program_extras.music.empty() ? nullptr : program_extras.music.c_str()};
 }
 
 }  // namespace

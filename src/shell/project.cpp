@@ -101,11 +101,6 @@ gboolean project_may_replace_known_file(const char *path)
 
 }  // namespace
 
-gboolean project_write_file(const char *path, GError **error)
-{
-    return project_write_stamped(path, nullptr, error);
-}
-
 gboolean project_open_file(const char *path, GError **error, bool as_new_work)
 {
     // Taken before the file is read: a change while it is read is a change since.

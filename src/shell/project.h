@@ -8,11 +8,6 @@
 
 #include "export/project_file.h"
 
-// Writes the work, with the bars of the active input mode, to `path`. The file is replaced
-// atomically, so a write that fails leaves any earlier file as it was; FALSE with `error`
-// set then.
-gboolean project_write_file(const char *path, GError **error);
-
 // Opens the project at `path` as the work: its picture (at its stored path, else beside the
 // project), then its base colour and its bars replace the current ones, the screen is
 // redrawn, `path` becomes the project path and the work counts as saved. A picture that

@@ -86,7 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const std::string input_path = scratch_path("input.ini");
     const std::string written_path = scratch_path("written.ini");
-    const std::optional<int> base = project_base_color(input.get());
+    // The base colour as opening the project reads it, none when the file is refused.
+    fuzz_check(g_file_set_contents(input_path.c_str(), reinterpret_cast<const char *>(data),
+                                   static_cast<gssize>(size), nullptr),
+               "the input is written");
+    ProjectContent opened;
+    const std::optional<int> base =
+        project_read(input_path.c_str(), BarForm::lists, opened, nullptr) ? opened.base_color
+                                                                           : std::nullopt;
     fuzz_check(!base || (*base >= 0 && *base <= 15), "the base colour is a colour");
     const StringHolder named = project_picture_path(input.get(), input_path.c_str());
     // The writer stores an absolute path only; a project naming none keeps a stand-in.

@@ -3,7 +3,8 @@
 // gradients, large flat areas, repeated tiles, a smooth "photo" reduced to 16 colours, a
 // few colours with hand-placed dithering, a picture built of multicolour characters and a
 // mostly black one with a small logo, encoded as multicolour pictures, and the program
-// images exported from them with bars.
+// images exported from them with bars; and the packed stream of some data as the
+// self-extracting program makes it.
 // Free of gtest, for the tests, the benchmarks and the fuzz target alike.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "export/crunch.h"
 #include "export/image.h"
 #include "picture/hiresdecoder.h"
 
@@ -204,4 +206,12 @@ inline std::vector<guint8> crunch_fixture_image(CrunchScene scene, ExportKind ki
     ExportTable left, right;
     crunch_fixture_bars(left, right, 0);
     return export_build_image(kind, {picture, left, right, 0, false});
+}
+
+// The packed stream of `data` as the self-extracting program makes it: the parse of the data
+// at the usual item cost, written with at least `final_literals` raw bytes at its end.
+inline std::vector<std::uint8_t> crunch_stream(std::span<const std::uint8_t> data,
+                                               std::size_t final_literals = 0)
+{
+    return crunch_write(*crunch_parse_new(data), data, final_literals);
 }
