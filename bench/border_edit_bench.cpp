@@ -16,7 +16,7 @@
 #include "raster/rastermodel.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ void finish_redraw()
 void prepare_window(const char *input_mode_item)
 {
     test_app_start();
-    picture_loaded = 1;
-    raster_activate_menu_item(input_mode_item);
-    raster_activate_menu_item("menuitem_zoom_4x");
+    test_take_picture();
+    test_choose_radio_item(input_mode_item);
+    test_choose_radio_item("menuitem_zoom_4x");
     gtk_widget_grab_focus(drawingarea_left_border);
     undo_clear();
     test_process_events();
@@ -62,8 +62,8 @@ std::string ramp_text(int offset)
 void leave_window()
 {
     undo_clear();
-    raster_activate_menu_item("menuitem_zoom_1x");
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 
 void BM_BorderEditFortyKeysPaintARamp(benchmark::State &state)

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "c64/c64.h"
 #include "export/sfx.h"
-#include "support/crunch_fixtures.h"
-#include "support/sfx_run.h"
+#include "support/core/crunch_fixtures.h"
+#include "support/core/sfx_run.h"
 
 namespace {
 

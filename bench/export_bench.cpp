@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "export/image.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ public:
             return;
         folder = dir;
         g_free(dir);
-        hires = write("hires.aas", 0x2000, 9009);
-        multicolour = write("multicolour.kla", 0x6000, 10003);
-        petscii = write("petscii.pet", 0x1928, 2005);
+        hires = write("hires.aas", fixture_format(2));
+        multicolour = write("multicolour.kla", fixture_format(7));
+        petscii = write("petscii.pet", fixture_format(1));
     }
     ~PictureFiles()
     {
@@ -53,8 +54,10 @@ public:
 
 private:
     // Varied bytes, so that every cell has its own colours and pattern.
-    std::string write(const char *name, guint address, gsize size)
+    std::string write(const char *name, const FixtureFormat &format)
     {
+        const guint address = format.address;
+        const gsize size = format.size;
         std::vector<char> bytes(size);
         for (gsize i = 2; i < size; i++)
             bytes[i] = static_cast<char>((static_cast<guint32>(i) * 2654435761u) >> 24);

@@ -7,9 +7,9 @@
 
 #include "shell/loading.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void BM_PaletteCommandWithPictureAtZoom4(benchmark::State &state)
     FixtureFolder folder;
     const FixtureFormat &koala = fixture_format(7);
     const std::string path = folder.write(koala.file_name, fixture_picture_bytes(koala));
-    picture_loaded = open_picture(path.c_str(), 1);
+    open_picture(path.c_str(), 1);
     if (picture_loaded != 1) {
         state.SkipWithError("the picture did not load");
         return;

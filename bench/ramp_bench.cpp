@@ -18,7 +18,7 @@
 #include "raster/rastermodel.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ void finish_redraw()
 void prepare_window(const char *input_mode_item)
 {
     test_app_start();
-    picture_loaded = 1;
-    raster_activate_menu_item(input_mode_item);
-    raster_activate_menu_item("menuitem_zoom_4x");
+    test_take_picture();
+    test_choose_radio_item(input_mode_item);
+    test_choose_radio_item("menuitem_zoom_4x");
     test_process_events();
 }
 
@@ -106,8 +106,8 @@ void BM_RampCompactDialogFills40Lines(benchmark::State &state)
         }
     state.counters["target_us"] = ramp_dialog_target_us;
     undo_clear();
-    raster_activate_menu_item("menuitem_zoom_1x");
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 BENCHMARK(BM_RampCompactDialogFills40Lines)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -134,8 +134,8 @@ void BM_RampCompact40KeysPaint40Lines(benchmark::State &state)
     if (rasterarray_get_color_at_index(side_left, ramp_first + ramp_lines - 1) != (toggle ? 1 : 2))
         state.SkipWithError("the keys did not reach the border");
     undo_clear();
-    raster_activate_menu_item("menuitem_zoom_1x");
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 BENCHMARK(BM_RampCompact40KeysPaint40Lines)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -175,7 +175,7 @@ void BM_RampExtendedDialogFillsABar(benchmark::State &state)
     state.counters["target_us"] = ramp_dialog_target_us;
     rastermodel_delete_all_bars();
     undo_clear();
-    raster_activate_menu_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_zoom_1x");
 }
 BENCHMARK(BM_RampExtendedDialogFillsABar)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -14,7 +14,7 @@
 #include "raster/rastermodel.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ void finish_redraw()
 void prepare_window(const char *input_mode_item)
 {
     test_app_start();
-    picture_loaded = 1;
-    raster_activate_menu_item(input_mode_item);
-    raster_activate_menu_item("menuitem_zoom_4x");
+    test_take_picture();
+    test_choose_radio_item(input_mode_item);
+    test_choose_radio_item("menuitem_zoom_4x");
     gtk_widget_grab_focus(drawingarea_left_border);
     test_process_events();
 }
@@ -69,8 +69,8 @@ void BM_RasterCompactKeyPaintsALine(benchmark::State &state)
     if (rasterarray_get_color_at_index(side_left, 150) != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
     state.counters["target_us"] = key_press_target_us;
-    raster_activate_menu_item("menuitem_zoom_1x");
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 BENCHMARK(BM_RasterCompactKeyPaintsALine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -93,7 +93,7 @@ void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
         state.SkipWithError("the key press did not reach the border");
     state.counters["target_us"] = key_press_target_us;
     rastermodel_delete_all_bars();
-    raster_activate_menu_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_zoom_1x");
 }
 BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -121,8 +121,8 @@ void BM_RasterUndoOfABlockPaint(benchmark::State &state)
         state.SkipWithError("Control with z did not undo the paint");
     state.counters["target_us"] = undo_target_us;
     undo_clear();
-    raster_activate_menu_item("menuitem_zoom_1x");
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 BENCHMARK(BM_RasterUndoOfABlockPaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

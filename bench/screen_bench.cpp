@@ -8,7 +8,7 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
-#include "support/driver.h"
+#include "support/window/driver.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -28,11 +28,9 @@ guint32 busy_color(int x, int y)
 // The editor with a picture and a bar on every picture line of both sides.
 void prepare_work()
 {
-    raster_app_start();
-    raster_activate_menu_item("menuitem_interface_extended");
-    g_clear_object(&pixbuf_picture);
-    pixbuf_picture = test_new_picture(busy_color);
-    picture_loaded = 1;
+    test_app_start();
+    test_choose_radio_item("menuitem_interface_extended");
+    state_take_rendering(test_new_picture(busy_color));
     rastermodel_delete_all_bars();
     for (GtkListStore *list : {model_rasters_left, model_rasters_right})
         for (int line = 51; line <= 250; line++)

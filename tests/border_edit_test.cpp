@@ -12,16 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "bars/bars_edit.h"
-#include "raster/bars_window.h"
 #include "export/image.h"
+#include "raster/bars_window.h"
 #include "shell/loading.h"
 #include "shell/project.h"
 #include "shell/undo.h"
 #include "shell/window_work.h"
-#include "support/project_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/project_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -85,24 +85,24 @@ class BorderEdit : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_zoom_1x");
-        raster_activate_menu_item(extended() ? "menuitem_interface_extended"
+        test_app_start();
+        test_choose_radio_item("menuitem_zoom_1x");
+        test_choose_radio_item(extended() ? "menuitem_interface_extended"
                                              : "menuitem_interface_compact");
         reset();
-        picture_loaded = 1;
+        test_take_picture();
         undo_clear();
     }
     void TearDown() override
     {
         reset();
-        picture_loaded = 0;
+        state_drop_picture();
         undo_clear();
     }
     static void reset()
     {
         bars_window_reset();
-        border_color_index = 0;
+        state_set_base_color(0);
     }
     bool extended() const { return GetParam(); }
 
@@ -114,7 +114,7 @@ protected:
         else
             raster_set_selection(side, {first, last, last > first ? 1 : 0});
         gtk_widget_grab_focus(border_of(side));
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     // Both borders as they show now.
@@ -135,10 +135,10 @@ protected:
         if (after == before)
             return;
         test_activate("menuitem_undo");
-        raster_flush_events();
+        test_handle_pending_events();
         EXPECT_EQ(borders(), before);
         test_activate("menuitem_redo");
-        raster_flush_events();
+        test_handle_pending_events();
         EXPECT_EQ(borders(), after);
     }
 };
@@ -196,7 +196,7 @@ TEST_P(BorderCommand, ChangesTheBordersInOneStep)
         select(c.side, c.first, c.last, c.row);
         const auto before = borders();
         test_activate(c.item);
-        raster_flush_events();
+        test_handle_pending_events();
         EXPECT_EQ(shown_bars(extended(), side_left),
                   extended() ? c.extended_left : c.compact_left);
         EXPECT_EQ(shown_bars(extended(), side_right),
@@ -211,11 +211,11 @@ TEST_P(BorderCommand, MovedSelectionGoesWithTheLines)
     select(side_left, 80, 82, 0);
     test_send_key(border_of(side_left), GDK_j, GDK_CONTROL_MASK);
     test_send_key(border_of(side_left), GDK_j, GDK_CONTROL_MASK);
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(selected_lines(extended(), side_left), std::pair(82, 84))
         << "the keys move the selection with the lines";
     test_send_key(border_of(side_left), GDK_k, GDK_CONTROL_MASK);
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(selected_lines(extended(), side_left), std::pair(81, 83));
     EXPECT_EQ(undo_undo_steps(), 3);
 }
@@ -230,7 +230,7 @@ TEST_P(BorderCommand, MoveStopsAtTheEditableLines)
         put_bars(extended(), side_left, {{first, 3, 6}});
         select(side_left, first, first + 2, 0);
         test_activate(item);
-        raster_flush_events();
+        test_handle_pending_events();
         EXPECT_EQ(shown_bars(extended(), side_left), (BarList{{first, 3, 6}}));
         EXPECT_EQ(undo_undo_steps(), 0);
     }
@@ -246,7 +246,7 @@ TEST_P(BorderCommand, CopyPutsTheColoursOnTheClipboardOneALine)
     // Compact: the block 120..124 with the empty line 123; extended: the first bar.
     select(side_right, 120, 124, 0);
     test_send_key(border_of(side_right), GDK_c, GDK_CONTROL_MASK);
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(clipboard_text(), extended() ? "6\n6\n" : "6\n6\n14\n-\n3\n");
     EXPECT_EQ(undo_undo_steps(), 0) << "copying changes nothing";
 }
@@ -256,7 +256,7 @@ TEST_P(BorderCommand, CutPutsTheColoursOnTheClipboard)
     put_bars(extended(), side_left, {{70, 2, 11}});
     select(side_left, 70, 71, 0);
     test_send_key(border_of(side_left), GDK_x, GDK_CONTROL_MASK);
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(clipboard_text(), "11\n11\n");
     EXPECT_TRUE(shown_bars(extended(), side_left).empty());
     EXPECT_EQ(undo_undo_steps(), 1);
@@ -289,7 +289,7 @@ TEST_P(BorderCommand, PasteWritesFromTheSelectionDownCutAtTheLastLine)
         set_clipboard(c.text);
         const auto before = borders();
         test_send_key(border_of(side_right), GDK_v, GDK_CONTROL_MASK);
-        raster_flush_events();
+        test_handle_pending_events();
         EXPECT_EQ(shown_bars(extended(), side_right), extended() ? c.extended : c.compact);
         EXPECT_TRUE(shown_bars(extended(), side_left).empty());
         EXPECT_EQ(selected_lines(extended(), side_right).first, c.first);
@@ -309,7 +309,7 @@ TEST_P(BorderCommand, PasteRefusesTextThatIsNoListOfColours)
         SCOPED_TRACE(text);
         set_clipboard(text);
         test_activate("menuitem_paste");
-        raster_flush_events();
+        test_handle_pending_events();
         EXPECT_NE(test_statusbar_text().find("expected one colour 0 to 15 a line"),
                   std::string::npos)
             << test_statusbar_text();
@@ -320,12 +320,12 @@ TEST_P(BorderCommand, PasteRefusesTextThatIsNoListOfColours)
 
 TEST_P(BorderCommand, WithoutAPictureTheCommandsAskForOne)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     put_bars(extended(), side_left, {{60, 2, 5}});
     select(side_left, 60, 61, 0);
     for (const char *item : {"menuitem_swap_sides", "menuitem_move_down", "menuitem_cut"}) {
         test_activate(item);
-        raster_flush_events();
+        test_handle_pending_events();
         EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project") << item;
     }
     EXPECT_EQ(shown_bars(extended(), side_right), BarList{});
@@ -336,34 +336,34 @@ INSTANTIATE_TEST_SUITE_P(BothModes, BorderCommand, testing::Values(false, true),
 
 TEST(BorderEditCellEditor, KeepsTheClipboardKeysForItsText)
 {
-    raster_app_start();
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_app_start();
+    test_choose_radio_item("menuitem_interface_extended");
     bars_window_reset();
-    picture_loaded = 1;
+    test_take_picture();
     undo_clear();
     raster_add_rows(model_rasters_left, {{60, 2, 5}});
     GtkTreeView *view = rastermodel_treeview_of(model_rasters_left);
     GtkTreePath *path = gtk_tree_path_new_from_indices(0, -1);
     gtk_tree_view_set_cursor(view, path, gtk_tree_view_get_column(view, 0), TRUE);
     gtk_tree_path_free(path);
-    raster_flush_events();
+    test_handle_pending_events();
     GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window_main));
     ASSERT_TRUE(focus && GTK_IS_ENTRY(focus)) << "the Line cell's editor has the keys";
     gtk_entry_set_text(GTK_ENTRY(focus), "123");
     gtk_editable_select_region(GTK_EDITABLE(focus), 0, -1);
     test_send_key(focus, GDK_c, GDK_CONTROL_MASK);
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(clipboard_text(), "123");
     set_clipboard("77");
     gtk_editable_select_region(GTK_EDITABLE(focus), 0, -1);
     test_send_key(focus, GDK_v, GDK_CONTROL_MASK);
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(focus))), "77");
     gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(focus));
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{77, 2, 5}}));
     bars_window_reset();
-    picture_loaded = 0;
+    state_drop_picture();
     undo_clear();
 }
 
@@ -414,7 +414,7 @@ TEST_P(BorderTools, WriteTheWorkAsTheSameBarsPaintedByHand)
     const std::string picture =
         folder_.write("multi.kla", fixture_picture_bytes(fixture_format(7), 0));
     ASSERT_EQ(open_picture(picture.c_str(), 1), 1);
-    border_color_index = 0;
+    state_set_base_color(0);
     GtkWidget *left = drawingarea_left_border;
 
     // By hand: 6, 14, 3 from line 60 down on both borders, a key a line.
@@ -428,10 +428,10 @@ TEST_P(BorderTools, WriteTheWorkAsTheSameBarsPaintedByHand)
         for (guint key : {guint('7'), guint('u'), guint('4')})
             test_send_key(border_of(side), key);
     }
-    raster_flush_events();
+    test_handle_pending_events();
     const auto by_hand = outputs("by_hand");
     bars_window_reset();
-    raster_flush_events();
+    test_handle_pending_events();
 
     // With the tools. Compact: 3, 14, 6 pasted a line too low, mirrored and moved up.
     // Extended: a bar added, moved down to line 60 and pasted over. Then copied across.
@@ -452,7 +452,7 @@ TEST_P(BorderTools, WriteTheWorkAsTheSameBarsPaintedByHand)
         test_send_key(left, GDK_k, GDK_CONTROL_MASK);
     }
     test_activate("menuitem_copy_left_to_right");
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(outputs("with_tools"), by_hand);
 }
 
@@ -471,7 +471,7 @@ void send_motion(GtkWidget *area, double y, guint state = GDK_BUTTON1_MASK)
     event->motion.state = state;
     gtk_main_do_event(event);
     gdk_event_free(event);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // The strip row of raster line `line` at zoom 1.

@@ -17,7 +17,7 @@
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -84,21 +84,20 @@ class BorderRedrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        picture_loaded = 1;
-        border_color_index = 6;
-        raster_activate_menu_item(raster_zoom_item(zoom));
+        test_app_start();
+        test_take_picture();
+        state_set_base_color(6);
+        test_choose_radio_item(raster_zoom_item(zoom));
     }
     void TearDown() override
     {
-        raster_activate_menu_item("menuitem_palette_peptos");
+        test_choose_radio_item("menuitem_palette_peptos");
         undo_clear();
-        rasterarray_delete_all_bars();
-        rastermodel_delete_all_bars();
-        raster_activate_menu_item("menuitem_interface_extended");
-        raster_activate_menu_item("menuitem_zoom_1x");
-        picture_loaded = 0;
-        border_color_index = 0;
+        raster_clear_bars();
+        test_choose_radio_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_zoom_1x");
+        state_drop_picture();
+        state_set_base_color(0);
         test_process_events();
     }
 
@@ -115,7 +114,7 @@ protected:
 // marker of both lines: the two rows of lines 150 and 151, nothing else.
 TEST_F(BorderRedrawTest, CompactKeyInvalidatesTheLinesItChanges)
 {
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     raster_paint_lines(side_left, first_editable_line, last_editable_line, 3);
     raster_set_selection(side_left, {150, 150, 0});
     settle();
@@ -140,7 +139,7 @@ TEST_F(BorderRedrawTest, CompactKeyInvalidatesTheLinesItChanges)
 // covered and the marker moving to the next selected bar.
 TEST_F(BorderRedrawTest, ExtendedKeyInvalidatesTheBarsLines)
 {
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
     raster_add_rows(model_rasters_left, {{60, 10, 2}, {100, 5, 3}, {200, 20, 4}});
     raster_select_row(rastermodel_treeview_of(model_rasters_left), 1);
     settle();
@@ -165,7 +164,7 @@ void key(guint keyval, guint state = 0)
 void window_key(guint keyval, guint state)
 {
     test_send_key(window_main, keyval, state);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 void click_line(int line)
@@ -177,12 +176,12 @@ void click_line(int line)
 void select_bar(int row)
 {
     raster_select_row(rastermodel_treeview_of(model_rasters_left), row);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 TEST_F(BorderRedrawTest, WhatTheBordersShowEqualsAFullRepaintAfterEveryStep)
 {
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     raster_set_selection(side_left, {120, 120, 0});
     settle();
     const std::vector<SessionStep> steps = {
@@ -199,23 +198,23 @@ TEST_F(BorderRedrawTest, WhatTheBordersShowEqualsAFullRepaintAfterEveryStep)
         {"undo", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
         {"undo again", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
         {"redo", [] { window_key(GDK_z, GDK_CONTROL_MASK | GDK_SHIFT_MASK); }},
-        {"to extended mode", [] { raster_activate_menu_item("menuitem_interface_extended"); }},
+        {"to extended mode", [] { test_choose_radio_item("menuitem_interface_extended"); }},
         {"select a bar", [] { select_bar(1); }},
         {"recolour the bar", [] { key('5'); }},
         {"remove the bar", [] { key(GDK_KEY_Delete); }},
         {"undo the removal", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
         {"click another bar", [] { click_line(102); }},
-        {"back to compact mode", [] { raster_activate_menu_item("menuitem_interface_compact"); }},
+        {"back to compact mode", [] { test_choose_radio_item("menuitem_interface_compact"); }},
         {"undo across the switch", [] { window_key(GDK_z, GDK_CONTROL_MASK); }},
         {"paint after the switch", [] { key('i'); }},
         {"pick a base colour",
          [] {
              test_send_button(drawingarea_border_color, GDK_BUTTON_PRESS, 1, 16 * zoom * 11 + 3,
                               3);
-             raster_flush_events();
+             test_handle_pending_events();
          }},
         {"paint in the new base colour", [] { key('e'); }},
-        {"another palette", [] { raster_activate_menu_item("menuitem_palette_high_contrast"); }},
+        {"another palette", [] { test_choose_radio_item("menuitem_palette_high_contrast"); }},
         {"paint in the other palette", [] { key('r'); }},
     };
     for (const SessionStep &step : steps) {

@@ -25,12 +25,12 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/d64_reader.h"
-#include "support/fifo_fixtures.h"
-#include "support/outside_cruncher_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/sid_fixtures.h"
+#include "support/core/d64_reader.h"
+#include "support/core/fifo_fixtures.h"
+#include "support/core/outside_cruncher_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ class CommandLineTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
+        test_app_start();
         const char *binary = g_getenv("VELMORA_BINARY");
         ASSERT_NE(binary, nullptr) << "VELMORA_BINARY names the program under test";
         binary_ = binary;
@@ -68,14 +68,12 @@ protected:
 
     void TearDown() override
     {
-        raster_activate_menu_item("menuitem_interface_extended");
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
+        test_choose_radio_item("menuitem_interface_extended");
+        raster_clear_bars();
         options_palette = saved_palette_;
         options_reencode_graphics = saved_reencode_;
-        g_clear_object(&pixbuf_picture);
-        picture_loaded = 0;
-        g_clear_pointer(&utf8_path_and_filename_project, g_free);
+        state_drop_picture();
+        state_name_project(nullptr);
     }
 
     // The argument vector of the program (the built one unless `binary` names a copy) with
@@ -145,7 +143,7 @@ protected:
                                           int palette, bool reencode,
                                           const std::vector<std::string> &more)
     {
-        raster_activate_menu_item(mode.menu_item);
+        test_choose_radio_item(mode.menu_item);
         options_palette = palette;
         options_reencode_graphics = reencode;
         EXPECT_TRUE(project_open_file(project.c_str(), nullptr));
@@ -382,7 +380,7 @@ TEST_F(CommandLineTest, TablesAreTheWindowsInEachFormat)
         {"t.h", {}, TableFormat::c, std::nullopt},
     };
     for (const InputModeCase &mode : input_modes) {
-        raster_activate_menu_item(mode.menu_item);
+        test_choose_radio_item(mode.menu_item);
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
         ExportTable left, right;
         export_get_tables(window_work_bars(), border_color_index, left, right);

@@ -13,8 +13,8 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
-#include "support/driver.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "export/crunch.h"
 #include "export/sfx.h"
 #include "export/uncrunch.h"
-#include "support/crunch_fixtures.h"
+#include "support/core/crunch_fixtures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/d64.h"
-#include "support/d64_reader.h"
+#include "support/core/d64_reader.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "core/d64.h"
 #include "export/disk.h"
 #include "export/sfx.h"
-#include "support/d64_reader.h"
-#include "support/files.h"
-#include "support/outside_cruncher_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/routine_fixtures.h"
-#include "support/sfx_run.h"
+#include "support/core/d64_reader.h"
+#include "support/core/files.h"
+#include "support/core/outside_cruncher_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/routine_fixtures.h"
+#include "support/core/sfx_run.h"
 
 namespace {
 

@@ -12,11 +12,12 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/app.h"
-#include "support/driver.h"
-#include "support/open_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/project_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
+#include "support/window/open_fixtures.h"
+#include "support/window/project_fixtures.h"
 
 namespace {
 
@@ -41,14 +42,6 @@ void drop(const std::string &uri_list)
     g_free(data.data);
 }
 
-std::string text_of(const char *value) { return value ? value : ""; }
-
-void set_path(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
-
 class DropTest : public testing::Test {
 protected:
     void SetUp() override
@@ -62,9 +55,9 @@ protected:
         while (!take_error_dialog(0).empty()) {
         }
         rastermodel_delete_all_bars();
-        set_path(&utf8_path_and_filename_project, "");
-        set_path(&utf8_path_and_filename_picture, "");
-        set_path(&options_picture_dir_string, folder_value_);
+        state_name_project(nullptr);
+        set_text(&utf8_path_and_filename_picture, "");
+        set_text(&options_picture_dir_string, folder_value_);
         undo_clear();
         test_process_events();
     }
@@ -90,11 +83,11 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
 
     const std::string project = folder_.file("scene.ini");
     ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
-    set_path(&options_picture_dir_string, "");
+    set_text(&options_picture_dir_string, "");
     // The work has unsaved changes: a project that would replace it is asked about first.
     rastermodel_append_bar(model_rasters_left, {60, 2, 5});
     undo_begin();
-    border_color_index = 3;
+    state_set_base_color(3);
     undo_commit(UndoAction::base_color);
     const struct {
         TestSaveAnswer answer;
@@ -114,7 +107,7 @@ TEST_F(DropTest, APictureOrProjectOpensAndItsFolderIsRemembered)
     // A picture dropped on a work with unsaved changes is asked about too.
     const std::string other = folder_.write("other.kla", fixture_picture_bytes(fixture_format(7)));
     undo_begin();
-    border_color_index = 4;
+    state_set_base_color(4);
     undo_commit(UndoAction::base_color);
     TestSaveQuestion shown;
     test_answer_save_question(TestSaveAnswer::cancel, &shown);

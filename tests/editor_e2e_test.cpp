@@ -24,9 +24,9 @@
 #include "picture/hiresdecoder.h"
 #include "picture/palette.h"
 #include "shell/options.h"
-#include "support/app.h"
-#include "support/e2e.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/e2e.h"
 #include "tools/cruncher_stand_in.h"
 
 namespace {

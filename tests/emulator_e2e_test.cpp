@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "core/holders.h"
-#include "support/app.h"
-#include "support/e2e.h"
-#include "support/emulator_fixtures.h"
-#include "support/picture_fixtures.h"
+#include "support/core/emulator_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/e2e.h"
 
 namespace {
 

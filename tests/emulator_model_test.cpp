@@ -17,11 +17,11 @@
 #include "core/holders.h"
 #include "export/emulator.h"
 #include "export/executable.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
-#include "support/routine_fixtures.h"
-#include "support/sfx_run.h"
-#include "support/tmp_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/routine_fixtures.h"
+#include "support/core/sfx_run.h"
+#include "support/core/tmp_fixtures.h"
 
 namespace {
 

@@ -21,14 +21,15 @@
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/emulator_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/sid_fixtures.h"
-#include "support/tmp_fixtures.h"
+#include "support/core/emulator_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
+#include "support/core/strings.h"
+#include "support/core/tmp_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ constexpr char emulator_chooser_title[] = "Choose the emulator program";
 constexpr char untouched_status[] = " Info: before the run";
 
 
-void set_text(char **slot, const std::string &text)
-{
-    g_free(*slot);
-    *slot = text.empty() ? nullptr : g_strdup(text.c_str());
-}
-
 class RunInEmulatorTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test_app_start(); }
@@ -52,17 +47,16 @@ protected:
     {
         test_app_start();
         saved_picture_ = picture_data;
-        saved_picture_path_ = emulator_optional_text(utf8_path_and_filename_picture);
-        saved_project_path_ = emulator_optional_text(utf8_path_and_filename_project);
-        saved_export_dir_ = emulator_optional_text(options_export_dir_string);
-        saved_program_ = emulator_optional_text(options_emulator_program);
+        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
+        saved_project_path_ = text_of(utf8_path_and_filename_project);
+        saved_export_dir_ = text_of(options_export_dir_string);
+        saved_program_ = text_of(options_emulator_program);
         saved_machine_ = options_emulator_machine;
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         set_text(&options_export_dir_string, outputs_.path());
         set_text(&options_emulator_program, stand_in_);
         interface_extended = 1;
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         controls_update_main_statusbar(untouched_status);
     }
 
@@ -73,15 +67,14 @@ protected:
                   "every run's folder to go");
         while (!take_error_dialog(0).empty()) {
         }
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
         set_text(&options_export_dir_string, saved_export_dir_);
         set_text(&options_emulator_program, saved_program_);
         options_emulator_machine = saved_machine_;
-        program_extras = {};
+        state_set_extras({});
         controls_set_start_window_title(window_main);
     }
 
@@ -91,8 +84,7 @@ protected:
         const FixtureFormat &f = fixture_format(7);
         const std::string path = pictures_.write(name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(path.c_str(), 0), 1);
-        picture_loaded = 1;
-        border_color_index = 6;
+        state_set_base_color(6);
         raster_add_rows(model_rasters_left, {{60, 8, 2}, {100, 30, 14}});
         raster_add_rows(model_rasters_right, {{51, 200, 5}});
     }
@@ -146,7 +138,7 @@ TEST_F(RunInEmulatorTest, WithoutAPictureOnlyTheGateAnswers)
 {
     ASSERT_NE(std::string(g_get_tmp_dir()).find("/velmora-tmp-"), std::string::npos)
         << "the test's temporary folder is not its own";
-    picture_loaded = 0;
+    state_drop_picture();
     test_send_key(window_main, GDK_F9);
     test_process_events();
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
@@ -207,7 +199,7 @@ TEST_F(RunInEmulatorTest, TheRunCarriesTheMusicAndTheWayOut)
     load_work("scene.kla");
     const std::string tune =
         pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100)));
-    program_extras = {tune, 1, true};
+    state_set_extras({tune, 1, true});
     const std::string exported = builtin_export();
     run_and_wait();
     EXPECT_TRUE(emulator_.program_copy() == exported) << "the file is not the export";
@@ -444,7 +436,7 @@ TEST_F(RunInEmulatorTest, PreferencesChooseTheEmulatorOrThePath)
     test_when_window(emulator_chooser_title,
                      [&](GtkWindow *window) { confirm_file(window, chosen); });
     test_activate("menuitem_emulator_program");
-    EXPECT_EQ(emulator_optional_text(options_emulator_program), chosen);
+    EXPECT_EQ(text_of(options_emulator_program), chosen);
     EXPECT_NE(settings().find(std::string("program=") + chosen_uri.get() + "\n"), std::string::npos);
     EXPECT_EQ(test_statusbar_text(), " Info: Run in emulator starts \"" + chosen + "\"");
 
@@ -456,14 +448,14 @@ TEST_F(RunInEmulatorTest, PreferencesChooseTheEmulatorOrThePath)
     });
     test_activate("menuitem_emulator_program");
     EXPECT_EQ(start, chosen) << "the chooser starts at the chosen program";
-    EXPECT_EQ(emulator_optional_text(options_emulator_program), chosen);
+    EXPECT_EQ(text_of(options_emulator_program), chosen);
 
     test_when_window(emulator_chooser_title, [](GtkWindow *window) {
         GtkWidget *area = gtk_dialog_get_action_area(GTK_DIALOG(window));
         GList *buttons = gtk_container_get_children(GTK_CONTAINER(area));
         for (GList *l = buttons; l; l = l->next)
             if (GTK_IS_BUTTON(l->data) &&
-                emulator_optional_text(gtk_button_get_label(GTK_BUTTON(l->data))) == "_Look on PATH")
+                text_of(gtk_button_get_label(GTK_BUTTON(l->data))) == "_Look on PATH")
                 gtk_button_clicked(GTK_BUTTON(l->data));
         g_list_free(buttons);
     });

@@ -14,8 +14,8 @@
 #include "export/image.h"
 #include "export/raster_routine.h"
 #include "picture/reencode.h"
-#include "support/picture_fixtures.h"
-#include "support/sid_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
 
 namespace {
 

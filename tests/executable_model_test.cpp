@@ -14,8 +14,8 @@
 #include "c64/c64.h"
 #include "export/image.h"
 #include "picture/reencode.h"
-#include "support/picture_fixtures.h"
-#include "support/routine_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/routine_fixtures.h"
 
 namespace {
 

@@ -25,14 +25,15 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/outside_cruncher_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/save_fixtures.h"
-#include "support/sid_fixtures.h"
+#include "support/core/outside_cruncher_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
+#include "support/window/save_fixtures.h"
 
 namespace {
 
@@ -55,14 +56,6 @@ std::string expected_image()
 GdkCursor *main_window_cursor()
 {
     return gdk_window_get_cursor(gtk_widget_get_window(window_main));
-}
-
-std::string optional_text(const char *text) { return text ? text : ""; }
-
-void set_text(char **slot, const std::string &text)
-{
-    g_free(*slot);
-    *slot = text.empty() ? nullptr : g_strdup(text.c_str());
 }
 
 // Makes `folder` the program's folder, where the export looks for the cruncher, while it
@@ -94,18 +87,17 @@ protected:
     {
         test_app_start();
         saved_picture_ = picture_data;
-        saved_picture_path_ = optional_text(utf8_path_and_filename_picture);
-        saved_project_path_ = optional_text(utf8_path_and_filename_project);
-        saved_export_dir_ = optional_text(options_export_dir_string);
-        saved_png_dir_ = optional_text(options_export_png_dir_string);
+        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
+        saved_project_path_ = text_of(utf8_path_and_filename_project);
+        saved_export_dir_ = text_of(options_export_dir_string);
+        saved_png_dir_ = text_of(options_export_png_dir_string);
         saved_reencode_ = options_reencode_graphics;
         set_text(&options_export_dir_string, output_);
         set_text(&options_export_png_dir_string, output_);
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         options_reencode_graphics = 0;
         interface_extended = 1;
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         controls_update_main_statusbar(untouched_status);
     }
 
@@ -113,9 +105,8 @@ protected:
     {
         while (!take_error_dialog(0).empty()) {
         }
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
-        program_extras = {};
+        rastermodel_delete_all_bars();
+        state_set_extras({});
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
@@ -132,7 +123,6 @@ protected:
         const std::string path =
             pictures_.write(name.empty() ? f.file_name : name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(path.c_str(), 0), 1);
-        picture_loaded = 1;
     }
 
     // Runs the command, confirming `name` in `folder` in the chooser.
@@ -192,7 +182,7 @@ private:
 
 TEST_F(ExportCommandTest, WithoutAPictureOnlyTheGateAnswers)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     int choosers = 0;
     // Should a chooser come after all, it is cancelled so that the test goes on.
     const guint guard = g_timeout_add(20, [](gpointer count) -> gboolean {
@@ -270,7 +260,7 @@ TEST_F(ExportCommandTest, EachKindIsWrittenAndCrunchedBesideTheTarget)
         SCOPED_TRACE(format);
         load(format);
         picture_data.lowercase_charset = 1;
-        border_color_index = 11;
+        state_set_base_color(11);
         const std::string name = "kind" + std::to_string(format) + ".prg";
         const std::string path = output_ + "/" + name;
         controls_update_main_statusbar(untouched_status);
@@ -318,7 +308,7 @@ TEST_F(ExportCommandTest, TablesComeFromTheActiveInputModeWithTheBaseColourElsew
 {
     cruncher_.install_stand_in();
     load(2);
-    border_color_index = 6;
+    state_set_base_color(6);
     struct Mode {
         const char *name;
         int extended;
@@ -341,8 +331,7 @@ TEST_F(ExportCommandTest, TablesComeFromTheActiveInputModeWithTheBaseColourElsew
     for (const Mode &mode : modes) {
         SCOPED_TRACE(mode.name);
         interface_extended = mode.extended;
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         colors_left.fill(raster_no_bar);
         colors_right.fill(raster_no_bar);
 

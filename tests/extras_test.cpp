@@ -18,13 +18,13 @@
 #include "shell/support.h"
 #include "shell/unsaved.h"
 #include "shell/window_work.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/sid_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -50,14 +50,13 @@ class ExtrasTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
+        test_app_start();
         g_free(options_picture_dir_string);
         options_picture_dir_string = g_strdup(folder_.path().c_str());
         const FixtureFormat &f = fixture_format(2);  // hires: $0D01-$1FFF is free
         picture_ = folder_.write(f.file_name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(picture_.c_str(), 1), 1);
-        picture_loaded = 1;
-        program_extras = {};
+        state_set_extras({});
         callbacks_show_extras();
         unsaved_mark_saved(nullptr);
     }
@@ -66,9 +65,9 @@ protected:
     {
         while (!take_error_dialog(0).empty()) {
         }
-        program_extras = {};
+        state_set_extras({});
         callbacks_show_extras();
-        g_clear_pointer(&utf8_path_and_filename_project, g_free);
+        state_name_project(nullptr);
         unsaved_mark_saved(nullptr);
     }
 

@@ -15,11 +15,12 @@
 #include "shell/options.h"
 #include "shell/project.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
-#include "support/project_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/project_fixtures.h"
 
 namespace {
 
@@ -96,14 +97,6 @@ const std::vector<ChooserCase> &chooser_cases()
     return cases;
 }
 
-void set_folder(char **slot, const std::string &folder)
-{
-    g_free(*slot);
-    *slot = folder.empty() ? nullptr : g_strdup(folder.c_str());
-}
-
-std::string folder_value(char *const *slot) { return *slot ? *slot : ""; }
-
 class ChooserTest : public testing::Test {
 protected:
     void SetUp() override
@@ -111,10 +104,10 @@ protected:
         test_app_start();
         for (char **slot : {&options_picture_dir_string, &options_export_png_dir_string,
                             &options_export_dir_string})
-            saved_.push_back(folder_value(slot));
+            saved_.push_back(text_of(*slot));
         for (char **slot : {&options_picture_dir_string, &options_export_png_dir_string,
                             &options_export_dir_string})
-            set_folder(slot, start_);
+            set_text(slot, start_);
     }
 
     void TearDown() override
@@ -122,7 +115,7 @@ protected:
         char **slots[] = {&options_picture_dir_string, &options_export_png_dir_string,
                           &options_export_dir_string};
         for (std::size_t i = 0; i < saved_.size(); ++i)
-            set_folder(slots[i], saved_[i]);
+            set_text(slots[i], saved_[i]);
     }
 
     FixtureFolder folder_;
@@ -205,7 +198,7 @@ TEST_F(ChooserTest, EachChooserShowsItsFiltersAndStartFolderAndCancelChangesNoth
         EXPECT_EQ(preview, c.title == std::string("Select a picture file"));
         // Save choosers propose the caller's name in the start folder; open choosers none.
         EXPECT_EQ(name, c.save ? start_ + "/proposed.name" : "");
-        EXPECT_EQ(folder_value(c.folder), start_);
+        EXPECT_EQ(text_of(*c.folder), start_);
     }
 }
 
@@ -214,7 +207,7 @@ TEST_F(ChooserTest, ConfirmedChoiceReturnsThePathAndRemembersItsFolder)
     const std::string chosen_folder = folder_.subfolder("chosen");
     for (const ChooserCase &c : chooser_cases()) {
         SCOPED_TRACE(c.title);
-        set_folder(c.folder, start_);
+        set_text(c.folder, start_);
         // Names the first filter shows, so that the remembered filter stays as it was.
         const char *name = c.title == std::string("Select a picture file") ? "old.kla"
                            : c.save                                       ? "new.file"
@@ -233,7 +226,7 @@ TEST_F(ChooserTest, ConfirmedChoiceReturnsThePathAndRemembersItsFolder)
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(std::string(path), target);
         g_free(path);
-        EXPECT_EQ(folder_value(c.folder), chosen_folder);
+        EXPECT_EQ(text_of(*c.folder), chosen_folder);
     }
     // Pictures and projects share their folder: the project chooser now starts there.
     std::string folder;
@@ -252,8 +245,8 @@ TEST_F(ChooserTest, WithoutARememberedFolderChoosersStartBesideTheWork)
 {
     const std::string project_folder = folder_.subfolder("project");
     const std::string picture_folder = folder_.subfolder("picture");
-    const std::string saved_project = folder_value(&utf8_path_and_filename_project);
-    const std::string saved_picture = folder_value(&utf8_path_and_filename_picture);
+    const std::string saved_project = text_of(utf8_path_and_filename_project);
+    const std::string saved_picture = text_of(utf8_path_and_filename_picture);
     const struct {
         const char *name;
         std::string project, picture, expected;
@@ -263,13 +256,13 @@ TEST_F(ChooserTest, WithoutARememberedFolderChoosersStartBesideTheWork)
         {"nothing", "", "", g_get_home_dir()},
     };
     for (const auto &c : cases) {
-        set_folder(&utf8_path_and_filename_project, c.project);
-        set_folder(&utf8_path_and_filename_picture, c.picture);
+        set_text(&utf8_path_and_filename_project, c.project);
+        set_text(&utf8_path_and_filename_picture, c.picture);
         for (const ChooserCase &chooser : chooser_cases()) {
             SCOPED_TRACE(std::string(c.name) + ": " + chooser.title);
             for (char **slot : {&options_picture_dir_string, &options_export_png_dir_string,
                                 &options_export_dir_string})
-                set_folder(slot, "");
+                set_text(slot, "");
             std::string folder;
             test_when_window(chooser.title, [&](GtkWindow *window) {
                 folder = chooser_settled_folder(GTK_FILE_CHOOSER(window));
@@ -280,8 +273,8 @@ TEST_F(ChooserTest, WithoutARememberedFolderChoosersStartBesideTheWork)
             EXPECT_EQ(folder, c.expected);
         }
     }
-    set_folder(&utf8_path_and_filename_project, saved_project);
-    set_folder(&utf8_path_and_filename_picture, saved_picture);
+    set_text(&utf8_path_and_filename_project, saved_project);
+    set_text(&utf8_path_and_filename_picture, saved_picture);
 }
 
 // A file named on the command line (or dropped on the window) is taken as a confirmed
@@ -297,9 +290,9 @@ TEST_F(ChooserTest, AFileOpenedWithoutAChooserSetsTheRememberedFolder)
     ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
     for (const std::string &path : {picture, project}) {
         SCOPED_TRACE(path);
-        set_folder(&options_picture_dir_string, start_);
+        set_text(&options_picture_dir_string, start_);
         callbacks_open_file(path.c_str());
-        EXPECT_EQ(folder_value(&options_picture_dir_string), where);
+        EXPECT_EQ(text_of(options_picture_dir_string), where);
         std::string proposed;
         test_when_window("Save project file", [&](GtkWindow *window) {
             GtkFileChooser *chooser = GTK_FILE_CHOOSER(window);
@@ -310,7 +303,7 @@ TEST_F(ChooserTest, AFileOpenedWithoutAChooserSetsTheRememberedFolder)
         test_activate("menuitem_save_project_as");
         EXPECT_EQ(proposed, project);
     }
-    set_folder(&utf8_path_and_filename_project, "");
+    state_name_project(nullptr);
 }
 
 TEST_F(ChooserTest, CancelCloseAndEscapeAllReturnNothing)
@@ -323,7 +316,7 @@ TEST_F(ChooserTest, CancelCloseAndEscapeAllReturnNothing)
         char *path = nullptr;
         EXPECT_EQ(fileopen_open_picture_file(&path), 0);
         EXPECT_EQ(path, nullptr);
-        EXPECT_EQ(folder_value(&options_picture_dir_string), start_);
+        EXPECT_EQ(text_of(options_picture_dir_string), start_);
     }
 
     // Escape, as the keyboard delivers it to the dialog.

@@ -20,14 +20,15 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/d64_reader.h"
-#include "support/driver.h"
-#include "support/file_size_limit.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/sid_fixtures.h"
+#include "support/core/d64_reader.h"
+#include "support/core/file_size_limit.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/sid_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ constexpr char tables_title[] = "Save raster tables file";
 constexpr char disk_title[] = "Save disk image file";
 constexpr char question_title[] = "Raster table format";
 constexpr char untouched_status[] = " Info: before the export";
-
-void set_text(char **slot, const std::string &text)
-{
-    g_free(*slot);
-    *slot = text.empty() ? nullptr : g_strdup(text.c_str());
-}
-
-std::string optional_text(const char *text) { return text ? text : ""; }
 
 // The names of the chooser's filters, in their order.
 std::vector<std::string> filter_names(GtkFileChooser *chooser)
@@ -107,14 +100,13 @@ protected:
     {
         test_app_start();
         saved_picture_ = picture_data;
-        saved_picture_path_ = optional_text(utf8_path_and_filename_picture);
-        saved_project_path_ = optional_text(utf8_path_and_filename_project);
-        saved_export_dir_ = optional_text(options_export_dir_string);
+        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
+        saved_project_path_ = text_of(utf8_path_and_filename_project);
+        saved_export_dir_ = text_of(options_export_dir_string);
         set_text(&options_export_dir_string, output_);
-        set_text(&utf8_path_and_filename_project, "");
+        state_name_project(nullptr);
         interface_extended = 1;
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
+        rastermodel_delete_all_bars();
         controls_update_main_statusbar(untouched_status);
     }
 
@@ -122,9 +114,8 @@ protected:
     {
         while (!take_error_dialog(0).empty()) {
         }
-        rastermodel_clear_list(model_rasters_left);
-        rastermodel_clear_list(model_rasters_right);
-        program_extras = {};
+        rastermodel_delete_all_bars();
+        state_set_extras({});
         picture_data = saved_picture_;
         set_text(&utf8_path_and_filename_picture, saved_picture_path_);
         set_text(&utf8_path_and_filename_project, saved_project_path_);
@@ -138,8 +129,7 @@ protected:
         const FixtureFormat &f = fixture_format(7);
         const std::string path = pictures_.write(name, fixture_picture_bytes(f));
         ASSERT_EQ(open_picture(path.c_str(), 0), 1);
-        picture_loaded = 1;
-        border_color_index = 6;
+        state_set_base_color(6);
         raster_add_rows(model_rasters_left, {{51, 1, 2}, {100, 20, 7}, {250, 1, 14}});
         raster_add_rows(model_rasters_right, {{60, 5, 9}});
     }
@@ -176,7 +166,7 @@ private:
 
 TEST_F(HandoverExportTest, WithoutAPictureOnlyTheGateAnswers)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     for (const char *item : {"menuitem_export_tables", "menuitem_export_d64"}) {
         SCOPED_TRACE(item);
         int choosers = 0;
@@ -369,8 +359,8 @@ TEST_F(HandoverExportTest, TheDiskHoldsTheCrunchedProgramUnderTheProjectsName)
 TEST_F(HandoverExportTest, TheDiskCarriesTheMusicAndTheWayOut)
 {
     load_with_bars();
-    program_extras = {pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100))),
-                      1, true};
+    state_set_extras({pictures_.write("tune.sid", fixture_sid_file(fixture_counting_player(100))),
+                      1, true});
     GError *error = nullptr;
     const std::vector<guint8> image =
         window_work_build_export_image(ExportKind::multicolour, &error);

@@ -18,7 +18,7 @@
 #include "picture/c64pixbufs.h"
 #include "picture/hiresdecoder.h"
 #include "picture/pixbufs.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 
@@ -27,35 +27,29 @@ constexpr int absent = -1;
 constexpr int pepto = 0;
 constexpr char unknown_format[] = "Unknown picture format";
 
-// A format as the file layout tables give it: offsets count the two load-address bytes.
+// Each format's file, and the other files the decoder takes for one: a Doodle picture one
+// byte shorter, and Koala Painter pictures at the other two addresses it is saved at.
 struct FormatCase {
-    const char *name;
-    guint number;
-    guint address;
-    gsize size;
-    int bitmap;
-    int screen;
-    int color;
-    int background;
-    int border;
-    int charset;
+    std::string name;
+    FixtureFormat format;
 };
 
-const FormatCase format_cases[] = {
-    {"Tessaline", 1, 0x1928, 2005, absent, 5, 1005, 3, 2, 4},
-    {"Art Studio 1.x", 2, 0x2000, 9009, 2, 8002, absent, absent, 9002, absent},
-    {"Interpaint Hires", 3, 0x4000, 9002, 2, 8002, absent, absent, absent, absent},
-    {"Image System", 4, 0x4000, 9194, 2, 8194, absent, absent, absent, absent},
-    {"Doodle of 9217 bytes", 5, 0x5C00, 9217, 1026, 2, absent, absent, absent, absent},
-    {"Doodle of 9218 bytes", 5, 0x5C00, 9218, 1026, 2, absent, absent, absent, absent},
-    {"Vidcom 64", 6, 0x5800, 10050, 2050, 1026, 2, 2026, absent, absent},
-    {"Koala Painter at $6000", 7, 0x6000, 10003, 2, 8002, 9002, 10002, absent, absent},
-    {"Koala Painter at $2000", 7, 0x2000, 10003, 2, 8002, 9002, 10002, absent, absent},
-    {"Koala Painter at $4000", 7, 0x4000, 10003, 2, 8002, 9002, 10002, absent, absent},
-    {"Wigmore Artist 64", 8, 0x4000, 10242, 2, 8194, 9218, 10241, absent, absent},
-    {"Advanced Art Studio 2.0", 9, 0x2000, 10018, 2, 8002, 9018, 9003, 9002, absent},
-    {"Blazing Paddles", 10, 0xA000, 10242, 2, 8194, 9218, 8066, absent, absent},
-};
+std::vector<FormatCase> format_cases()
+{
+    std::vector<FormatCase> cases;
+    for (const FixtureFormat &format : fixture_formats)
+        cases.push_back({format.name, format});
+    FixtureFormat short_doodle = fixture_format(5);
+    short_doodle.size = 9217;
+    cases.push_back({"Doodle of 9217 bytes", short_doodle});
+    for (const guint address : {0x2000u, 0x4000u}) {
+        FixtureFormat koala = fixture_format(7);
+        koala.address = address;
+        cases.push_back({address == 0x2000 ? "Koala Painter at $2000" : "Koala Painter at $4000",
+                         koala});
+    }
+    return cases;
+}
 
 // A file of `size` bytes behind the load address whose every byte depends on its offset,
 // so a block read from a wrong offset or stored in the wrong field shows.
@@ -185,8 +179,8 @@ protected:
 
 TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
 {
-    for (const FormatCase &format : format_cases) {
-        SCOPED_TRACE(format.name);
+    for (const auto &[name, format] : format_cases()) {
+        SCOPED_TRACE(name);
         const std::vector<guint8> bytes = picture_bytes(format.address, format.size);
         const std::string path = write_file("picture", bytes);
 
@@ -195,22 +189,22 @@ TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
             if (offset != absent)
                 std::copy_n(bytes.begin() + offset, field.size(), field.begin());
         };
-        copy_block(format.bitmap, expected.bitmap);
-        copy_block(format.screen, expected.screen_ram);
-        copy_block(format.color, expected.color_ram);
-        if (format.background != absent)
-            expected.background_color = bytes[format.background];
-        if (format.charset != absent)
-            expected.lowercase_charset = bytes[format.charset];
-        if (format.border != absent)
-            expected.border_color = bytes[format.border];
+        copy_block(format.bitmap_offset, expected.bitmap);
+        copy_block(format.screen_offset, expected.screen_ram);
+        copy_block(format.color_offset, expected.color_ram);
+        if (format.background_offset != absent)
+            expected.background_color = bytes[format.background_offset];
+        if (format.charset_offset != absent)
+            expected.lowercase_charset = bytes[format.charset_offset];
+        if (format.border_offset != absent)
+            expected.border_color = bytes[format.border_offset];
         expected.format = static_cast<gint32>(format.number);
 
-        const bool uppercase = format.charset == absent || bytes[format.charset] == 0;
+        const bool uppercase = format.charset_offset == absent || bytes[format.charset_offset] == 0;
         const auto block = [&](int offset) {
             return offset == absent ? nullptr : bytes.data() + offset;
         };
-        for (guint demanded : {0u, format.number}) {
+        for (guint demanded : {0u, guint(format.number)}) {
             for (bool with_record : {true, false}) {
                 SCOPED_TRACE(testing::Message() << "format " << demanded << " record "
                                                 << with_record);
@@ -221,11 +215,11 @@ TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
                 ASSERT_TRUE(decoded.pixbuf);
                 expect_record_eq(record, with_record ? expected : sentinel_record());
                 // Bitmaps leave the selection as it was.
-                EXPECT_EQ(uppercase_selected(), format.charset != absent ? uppercase : false);
+                EXPECT_EQ(uppercase_selected(), format.charset_offset != absent ? uppercase : false);
 
                 const PixbufHolder rendered(pixbufs_new_from_hires_opaque(
-                    block(format.bitmap), block(format.screen), block(format.color),
-                    format.background == absent ? 0 : bytes[format.background], 40, 25,
+                    block(format.bitmap_offset), block(format.screen_offset), block(format.color_offset),
+                    format.background_offset == absent ? 0 : bytes[format.background_offset], 40, 25,
                     pepto));
                 ASSERT_TRUE(rendered);
                 EXPECT_TRUE(pixels_equal(decoded.pixbuf.get(), rendered.get()));
@@ -238,16 +232,16 @@ TEST_F(HiresDecoderTest, EveryFormatFillsExactlyItsFieldsAndRendersItsBlocks)
 // the glyph set its record selects, whatever set was selected before.
 TEST_F(HiresDecoderTest, RecordRendersAsItsFileDecodes)
 {
-    for (const FormatCase &format : format_cases) {
+    for (const auto &[name, format] : format_cases()) {
         std::vector<guint8> bytes = picture_bytes(format.address, format.size);
         for (const guint8 lowercase : {guint8(0), guint8(1)}) {
-            if (format.charset != absent)
-                bytes[format.charset] = lowercase;
+            if (format.charset_offset != absent)
+                bytes[format.charset_offset] = lowercase;
             else if (lowercase)
                 continue;
             const std::string path = write_file("picture", bytes);
             for (int palette = 0; palette < 4; palette++) {
-                SCOPED_TRACE(testing::Message() << format.name << " lower case " << int(lowercase)
+                SCOPED_TRACE(testing::Message() << name << " lower case " << int(lowercase)
                                                 << " palette " << palette);
                 PictureData record = sentinel_record();
                 GdkPixbuf *slot = nullptr;
@@ -263,7 +257,7 @@ TEST_F(HiresDecoderTest, RecordRendersAsItsFileDecodes)
 
                 ASSERT_TRUE(rendered) << error->message;
                 EXPECT_TRUE(pixels_equal(rendered.get(), decoded.get()));
-                if (format.charset != absent) {
+                if (format.charset_offset != absent) {
                     EXPECT_EQ(uppercase_selected(), uppercase);
                 }
                 write_file("picture", bytes);

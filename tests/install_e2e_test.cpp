@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "core/holders.h"
-#include "support/app.h"
-#include "support/e2e.h"
+#include "support/window/app.h"
+#include "support/window/e2e.h"
 
 namespace {
 

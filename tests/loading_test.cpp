@@ -14,10 +14,10 @@
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
         test_app_start();
         saved_picture_path_ = utf8_path_and_filename_picture ? utf8_path_and_filename_picture : "";
         saved_picture_dir_ = options_picture_dir_string ? options_picture_dir_string : "";
-        border_color_index = base_before;
+        state_set_base_color(base_before);
     }
 
     void TearDown() override
@@ -97,7 +97,7 @@ TEST_P(EachFormat, OpensThroughOpenPicture)
     EXPECT_EQ(border_color_index, format.border_offset >= 0 ? stored_border % 16 : base_before);
 
     // Without take_border the base colour stays whatever the file holds.
-    border_color_index = base_before;
+    state_set_base_color(base_before);
     ASSERT_EQ(open_picture(path.c_str(), 0), 1);
     EXPECT_EQ(border_color_index, base_before);
 }
@@ -106,10 +106,9 @@ TEST_P(EachFormat, OpensThroughTheMenuWithTheChooser)
 {
     const FixtureFormat &format = GetParam();
     const std::string path = write_picture(format.number);
-    picture_loaded = 0;
+    state_drop_picture();
     interface_extended = 1;
-    g_free(utf8_path_and_filename_project);
-    utf8_path_and_filename_project = g_strdup("/some/project.ini");
+    state_name_project("/some/project.ini");
 
     open_through_menu(path);
 
@@ -132,8 +131,7 @@ TEST_P(EachFormat, OpensThroughTheMenuWithTheChooser)
     const std::string settings = fixture_read_file(utf8_path_configfile);
     EXPECT_NE(settings.find(std::string("picture_dir=") + uri + "\n"), std::string::npos);
     g_free(uri);
-    g_free(utf8_path_and_filename_project);
-    utf8_path_and_filename_project = nullptr;
+    state_name_project(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EachFormat, testing::ValuesIn(fixture_formats),
@@ -147,7 +145,7 @@ TEST_F(LoadingTest, BorderColourOfTheFileIsReducedModulo16)
     for (int border : stored) {
         SCOPED_TRACE(border);
         for (int number : {1, 2, 9}) {
-            border_color_index = base_before;
+            state_set_base_color(base_before);
             ASSERT_EQ(open_picture(write_picture(number, guint8(border)).c_str(), 1), 1);
             EXPECT_EQ(border_color_index, border % 16) << fixture_format(number).name;
         }
@@ -247,7 +245,6 @@ TEST_F(LoadingTest, CancelledChooserChangesNothing)
 {
     const std::string good = write_picture(2);
     ASSERT_EQ(open_picture(good.c_str(), 1), 1);
-    picture_loaded = 1;
     GdkPixbuf *const shown = pixbuf_picture;
     controls_update_main_statusbar("before");
 
@@ -266,7 +263,7 @@ TEST_F(LoadingTest, ReloadRestoresTheBorderColourOfTheFile)
     open_through_menu(art_studio);
     ASSERT_EQ(picture_loaded, 1);
     EXPECT_EQ(border_color_index, stored_border % 16);
-    border_color_index = 5;  // as the base-colour picker would set it
+    state_set_base_color(5);  // as the base-colour picker sets it
 
     test_activate("menuitem_reload_picture");
 
@@ -277,14 +274,14 @@ TEST_F(LoadingTest, ReloadRestoresTheBorderColourOfTheFile)
 
     // A format without a border colour leaves the base colour alone on reload.
     open_through_menu(write_picture(7));
-    border_color_index = 5;
+    state_set_base_color(5);
     test_activate("menuitem_reload_picture");
     EXPECT_EQ(border_color_index, 5);
 }
 
 TEST_F(LoadingTest, ReloadWithoutAPictureDoesNothing)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     controls_update_main_statusbar("before");
     const std::string title = window_title();
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/app.h"
-#include "support/e2e.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/e2e.h"
 
 namespace {
 

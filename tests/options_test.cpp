@@ -17,11 +17,11 @@
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/fifo_fixtures.h"
-#include "support/picture_fixtures.h"
+#include "support/core/fifo_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "export/executable.h"
 #include "export/outside_cruncher.h"
-#include "support/outside_cruncher_fixtures.h"
-#include "support/picture_fixtures.h"
+#include "support/core/outside_cruncher_fixtures.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "core/pending_file.h"
-#include "support/file_size_limit.h"
-#include "support/files.h"
+#include "support/core/file_size_limit.h"
+#include "support/core/files.h"
 
 namespace {
 

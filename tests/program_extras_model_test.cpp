@@ -14,10 +14,10 @@
 #include "c64/c64.h"
 #include "export/image.h"
 #include "export/sfx.h"
-#include "support/picture_fixtures.h"
-#include "support/routine_fixtures.h"
-#include "support/sfx_run.h"
-#include "support/sid_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/routine_fixtures.h"
+#include "support/core/sfx_run.h"
+#include "support/core/sid_fixtures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "bars/bars.h"
 #include "core/holders.h"
 #include "export/project_file.h"
-#include "support/files.h"
+#include "support/core/files.h"
 
 namespace {
 

@@ -33,12 +33,13 @@
 #include "shell/state.h"
 #include "shell/support.h"
 #include "shell/unsaved.h"
-#include "support/driver.h"
-#include "support/fifo_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/project_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/save_fixtures.h"
+#include "support/core/fifo_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/driver.h"
+#include "support/window/project_fixtures.h"
+#include "support/window/raster_fixtures.h"
+#include "support/window/save_fixtures.h"
 
 namespace {
 
@@ -47,14 +48,6 @@ using BarList = std::vector<RasterBar>;
 constexpr char header[] = "# Velmora 1.4.2 project file - do NOT edit\n";
 
 std::string window_title() { return gtk_window_get_title(GTK_WINDOW(window_main)); }
-
-void set_string(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
-
-std::string text_of(const char *value) { return value ? value : ""; }
 
 unsigned mode_of(const std::string &path)
 {
@@ -121,26 +114,20 @@ protected:
         saved_picture_ = text_of(utf8_path_and_filename_picture);
         saved_project_ = text_of(utf8_path_and_filename_project);
         saved_folder_ = text_of(options_picture_dir_string);
-        clear_work();
+        raster_clear_bars();
         interface_extended = 1;
-        set_string(&options_picture_dir_string, folder_.path());
+        set_text(&options_picture_dir_string, folder_.path());
     }
 
     void TearDown() override
     {
         while (!take_error_dialog(0).empty() || !take_message_dialog("Warning", 0).empty()) {
         }
-        clear_work();
-        set_string(&utf8_path_and_filename_picture, saved_picture_);
-        set_string(&utf8_path_and_filename_project, saved_project_);
-        set_string(&options_picture_dir_string, saved_folder_);
+        raster_clear_bars();
+        set_text(&utf8_path_and_filename_picture, saved_picture_);
+        set_text(&utf8_path_and_filename_project, saved_project_);
+        set_text(&options_picture_dir_string, saved_folder_);
         controls_set_start_window_title(window_main);
-    }
-
-    static void clear_work()
-    {
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
     }
 
     // A Koala Painter picture (no border colour) or an Art Studio one (border colour 14).
@@ -151,7 +138,7 @@ protected:
 
     void load_picture(const std::string &path)
     {
-        picture_loaded = open_picture(path.c_str(), 1);
+        open_picture(path.c_str(), 1);
         ASSERT_EQ(picture_loaded, 1);
     }
 
@@ -175,8 +162,8 @@ protected:
 
 TEST_F(ProjectTest, WorkedExampleIsWrittenByteForByteInExtendedMode)
 {
-    set_string(&utf8_path_and_filename_picture, "/home/user/pictures/tree.kla");
-    border_color_index = 14;
+    set_text(&utf8_path_and_filename_picture, "/home/user/pictures/tree.kla");
+    state_set_base_color(14);
     raster_add_rows(model_rasters_left, {{60, 10, 2}, {100, 5, 7}});
     const std::string path = folder_.file("tree.ini");
 
@@ -204,7 +191,7 @@ TEST_F(ProjectTest, WorkedExampleIsWrittenByteForByteInExtendedMode)
 
 TEST_F(ProjectTest, ExtendedWriterKeepsEveryRowAsItStands)
 {
-    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    set_text(&utf8_path_and_filename_picture, "/p.kla");
     // Adjacent bars of one colour stay two; a bar of height 0 and overlaps are kept.
     const BarList left = {{51, 3, 4}, {54, 3, 4}, {60, 0, 9}, {70, 20, 1}, {75, 2, 15}};
     const BarList right = {{250, 1, 0}};
@@ -229,7 +216,7 @@ class CompactWriter : public ProjectTest, public testing::WithParamInterface<Run
 TEST_P(CompactWriter, WritesTheRunsOfTheLineArray)
 {
     const RunCase &c = GetParam();
-    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    set_text(&utf8_path_and_filename_picture, "/p.kla");
     interface_extended = 0;
     for (int side : {side_left, side_right}) {
         SCOPED_TRACE(raster_side_name(side));
@@ -356,10 +343,10 @@ TEST_F(ProjectTest, BaseColourCountsByItsLowFourBits)
     } cases[] = {{"base=14", 14}, {"base=17", 1}, {"base=-1", 15}, {"base=-16", 0},
                  // Not an integer, or missing: without a picture, none.
                  {"base=red", 0}, {"base=99999999999", 0}, {"", 0}};
-    picture_loaded = 0;
+    state_drop_picture();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
-        border_color_index = 6;
+        state_set_base_color(6);
         const std::string path =
             folder_.write_text("base.ini", std::string(header) + "[colors]\n" + c.line + "\n");
         ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
@@ -448,9 +435,9 @@ TEST_F(ProjectTest, FileThatIsNoKeyFileChangesNothing)
 {
     const std::string picture = write_picture("kept.kla");
     load_picture(picture);
-    set_string(&utf8_path_and_filename_project, "/old/project.ini");
+    state_name_project("/old/project.ini");
     raster_add_rows(model_rasters_left, {{60, 1, 3}});
-    border_color_index = 4;
+    state_set_base_color(4);
     const std::string title = window_title();
     const std::string tail = "\", is neither a group, a key nor a comment";
     const std::string long_line(10000, 'x');
@@ -520,7 +507,7 @@ TEST_F(ProjectTest, ValueEndingInALoneEscapeReadsWithoutAWarning)
 TEST_F(ProjectTest, FifoOrFolderIsRefusedUnopened)
 {
     load_picture(write_picture("kept.kla"));
-    set_string(&utf8_path_and_filename_project, "/old/project.ini");
+    state_name_project("/old/project.ini");
     raster_add_rows(model_rasters_left, {{60, 1, 3}});
     const FifoWatchdog fifo(folder_.file("fifo.ini"));
     for (const std::string &path : {fifo.path(), folder_.subfolder("folder.ini")}) {
@@ -542,7 +529,7 @@ TEST_F(ProjectTest, FifoOrFolderIsRefusedUnopened)
 
 TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
 {
-    set_string(&utf8_path_and_filename_picture, "/p.kla");
+    set_text(&utf8_path_and_filename_picture, "/p.kla");
     std::mt19937 random(10);
     const auto between = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -551,7 +538,7 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
     for (int round = 0; round < 40; round++) {
         SCOPED_TRACE(round);
         interface_extended = round % 2;
-        border_color_index = between(0, 15);
+        state_set_base_color(between(0, 15));
         const int base = border_color_index;
         if (interface_extended) {
             for (GtkListStore *list : {model_rasters_left, model_rasters_right}) {
@@ -573,8 +560,8 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
         const RasterLineColors array_left = colors_left, array_right = colors_right;
 
         ASSERT_TRUE(test_write_project(path.c_str(), nullptr));
-        clear_work();
-        border_color_index = 0;
+        raster_clear_bars();
+        state_set_base_color(0);
         ASSERT_TRUE(project_open_file(path.c_str(), nullptr));
 
         EXPECT_EQ(border_color_index, base);
@@ -585,7 +572,7 @@ TEST_F(ProjectTest, RandomProjectsSurviveAWriteAndAReadInBothModes)
             EXPECT_TRUE(colors_left == array_left);
             EXPECT_TRUE(colors_right == array_right);
         }
-        clear_work();
+        raster_clear_bars();
     }
 }
 
@@ -597,8 +584,8 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
     const std::string projects = folder_.subfolder("projects");
     const std::string stored = elsewhere + "/tree.art";
     folder_.write("pictures/tree.art", fixture_picture_bytes(fixture_format(2), 0x2E));
-    set_string(&utf8_path_and_filename_picture, stored);
-    border_color_index = 9;
+    set_text(&utf8_path_and_filename_picture, stored);
+    state_set_base_color(9);
     raster_add_rows(model_rasters_left, {{60, 10, 2}});
     const std::string project = projects + "/work.ini";
     ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
@@ -618,11 +605,11 @@ TEST_F(ProjectTest, OpenFindsThePictureAtItsPathOrBesideTheProjectOrReportsIt)
         if (c.remove) {
             ASSERT_EQ(g_remove(beside.c_str()), 0);
         }
-        clear_work();
-        picture_loaded = 0;
-        border_color_index = 0;
-        set_string(&utf8_path_and_filename_project, "");
-        set_string(&options_picture_dir_string, projects);
+        raster_clear_bars();
+        state_drop_picture();
+        state_set_base_color(0);
+        state_name_project(nullptr);
+        set_text(&options_picture_dir_string, projects);
 
         open_through_menu(project);
 
@@ -696,8 +683,8 @@ TEST_F(ProjectTest, PicturePathsOfAnyBytesSurviveSaveAndOpen)
         const std::string project = folder_.file("any.ini");
         ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
         EXPECT_TRUE(g_utf8_validate(fixture_read_file(project).c_str(), -1, nullptr));
-        set_string(&utf8_path_and_filename_picture, "");
-        picture_loaded = 0;
+        set_text(&utf8_path_and_filename_picture, "");
+        state_drop_picture();
 
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
 
@@ -816,7 +803,7 @@ TEST_F(ProjectTest, ProjectWhosePictureIsMissingSaysHowToGiveItOne)
 
 TEST_F(ProjectTest, SaveCommandsNeedAPicture)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     for (const char *item : {"menuitem_save_project", "menuitem_save_project_as"}) {
         SCOPED_TRACE(item);
         controls_update_main_statusbar("before");
@@ -843,8 +830,8 @@ TEST_F(ProjectTest, SaveAsProposesANameAndGivesTheChosenOneItsExtension)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         load_picture(write_picture(c.picture));
-        set_string(&utf8_path_and_filename_project, c.project);
-        border_color_index = 12;
+        set_text(&utf8_path_and_filename_project, c.project);
+        state_set_base_color(12);
         std::string proposed;
         answer_save_chooser("Save project file", folder_.path(), c.typed, &proposed);
 
@@ -864,7 +851,7 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
 {
     load_picture(write_picture("tree.kla"));
     const std::string project = folder_.file("known.ini");
-    set_string(&utf8_path_and_filename_project, project);
+    set_text(&utf8_path_and_filename_project, project);
     raster_add_rows(model_rasters_right, {{90, 4, 6}});
 
     // Written at once: a chooser here would wait for an answer that never comes.
@@ -875,7 +862,7 @@ TEST_F(ProjectTest, SaveWritesTheKnownProjectWithoutAsking)
     EXPECT_EQ(test_statusbar_text(), " Info: Project saved");
 
     // Without a known project it asks for a name.
-    set_string(&utf8_path_and_filename_project, "");
+    state_name_project(nullptr);
     answer_save_chooser("Save project file", folder_.path(), "asked");
     test_activate("menuitem_save_project");
     EXPECT_EQ(text_of(utf8_path_and_filename_project), folder_.file("asked.ini"));
@@ -913,7 +900,7 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
     const std::string ours = group_text("left", {{60, 2, 5}});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        clear_work();
+        raster_clear_bars();
         ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
         ASSERT_TRUE(project_open_file(project.c_str(), nullptr));
         if (c.saved_first) {
@@ -988,14 +975,14 @@ TEST_F(ProjectTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
 TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
 {
     load_picture(write_picture("b\xe9r.kla"));
-    set_string(&utf8_path_and_filename_project, "");
+    state_name_project(nullptr);
     const std::string saved_png_folder = text_of(options_export_png_dir_string);
-    set_string(&options_export_png_dir_string, folder_.path());
+    set_text(&options_export_png_dir_string, folder_.path());
     const std::string project = folder_.file("b\xe9r.ini");
     const std::string shown_project = "b\uFFFDr.ini";
     const std::set<std::string> picture_and_project = {"b\xe9r.kla", "b\xe9r.ini"};
 
-    border_color_index = 3;
+    state_set_base_color(3);
     std::string shown;
     confirm_proposed_name("Save project file", folder_.path(), &shown);
     test_activate("menuitem_save_project_as");
@@ -1023,7 +1010,7 @@ TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
                  {"listed_yes", listed, TestAnswer::yes, 5, 5}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        border_color_index = c.colour;
+        state_set_base_color(c.colour);
         std::string question;
         confirm_proposed_name("Save project file", folder_.path(), &shown, c.confirmed);
         test_answer_confirmation(c.answer, &question);
@@ -1042,7 +1029,7 @@ TEST_F(ProjectTest, ProposedNamesKeepTheirBytes)
     EXPECT_EQ(shown, "b\uFFFDr.png");
     EXPECT_EQ(fixture_read_file(folder_.file("b\xe9r.png")).substr(0, 4), "\x89PNG");
     EXPECT_EQ(fixture_names_in(folder_.path()).size(), 3u);
-    set_string(&options_export_png_dir_string, saved_png_folder);
+    set_text(&options_export_png_dir_string, saved_png_folder);
 }
 
 // The chooser asks only about the name as typed; a file the appended extension names is
@@ -1090,7 +1077,7 @@ TEST_F(ProjectTest, FolderInPlaceOfTheFileIsRefusedBeforeAnyQuestion)
     }
 
     load_picture(write_picture("tree.kla"));
-    set_string(&utf8_path_and_filename_project, folder);
+    set_text(&utf8_path_and_filename_project, folder);
     test_activate("menuitem_save_project");
     EXPECT_EQ(take_error_dialog(0), "\u201cdirproj.ini\u201d is a folder");
     EXPECT_TRUE(g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR));
@@ -1129,7 +1116,7 @@ TEST_F(ProjectTest, ReadOnlyProjectIsReplacedOnlyWhenTheUserSaysSo)
     const std::string ours = group_text("left", {{70, 3, 9}});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        clear_work();
+        raster_clear_bars();
         const std::string project = c.road == Road::save_through_link ? link : real;
         g_chmod(real.c_str(), 0644);
         ASSERT_TRUE(test_write_project(real.c_str(), nullptr));
@@ -1188,7 +1175,7 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
     const std::string project = folder_.file("kept.ini");
     ASSERT_TRUE(test_write_project(project.c_str(), nullptr));
     const std::string before = fixture_read_file(project);
-    set_string(&utf8_path_and_filename_project, project);
+    set_text(&utf8_path_and_filename_project, project);
     raster_add_rows(model_rasters_left, {{51, 200, 1}});
     const std::string title = window_title();
 
@@ -1219,7 +1206,7 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndReportsTheError)
 TEST_F(ProjectTest, SaveWritesThroughALinkAndUnderTheLongestName)
 {
     load_picture(write_picture("tree.kla"));
-    border_color_index = 7;
+    state_set_base_color(7);
     const std::string real = folder_.subfolder("real") + "/work.ini";
     folder_.write_text("real/work.ini", "old");
     const std::string link = folder_.file("link.ini");
@@ -1245,7 +1232,7 @@ TEST_F(ProjectTest, FailedSaveAsKeepsThePreviousProject)
     load_picture(write_picture("tree.kla"));
     const std::string previous = folder_.file("previous.ini");
     ASSERT_EQ(save_project_to_file(previous.c_str()), 1);
-    set_string(&utf8_path_and_filename_project, previous);
+    set_text(&utf8_path_and_filename_project, previous);
     raster_add_rows(model_rasters_left, {{51, 200, 1}});
     const std::string failed = folder_.file("elsewhere.ini");
 

@@ -12,10 +12,10 @@
 
 #include "core/geometry.h"
 #include "picture/palette.h"
-#include "support/app.h"
-#include "support/e2e.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/e2e.h"
 
 namespace {
 

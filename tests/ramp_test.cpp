@@ -23,10 +23,10 @@
 #include "shell/undo.h"
 #include "shell/unsaved.h"
 #include "shell/window_work.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
-#include "support/project_fixtures.h"
-#include "support/raster_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/project_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ bool run_dialog(GtkWidget *focus, const std::function<void(GtkWindow *)> &act,
     });
     gtk_widget_grab_focus(focus);
     test_send_key(window_main, GDK_g, GDK_CONTROL_MASK);
-    raster_flush_events();
+    test_handle_pending_events();
     return seen;
 }
 
@@ -210,7 +210,7 @@ std::string tooltip_of(const char *item)
 
 void set_mode(bool extended)
 {
-    raster_activate_menu_item(extended ? "menuitem_interface_extended"
+    test_choose_radio_item(extended ? "menuitem_interface_extended"
                                        : "menuitem_interface_compact");
 }
 
@@ -219,11 +219,11 @@ protected:
     // A picture named, and the work as saved, so that a change is an unsaved one.
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_zoom_1x");
-        raster_activate_menu_item("menuitem_palette_peptos");
+        test_app_start();
+        test_choose_radio_item("menuitem_zoom_1x");
+        test_choose_radio_item("menuitem_palette_peptos");
         reset_work();
-        picture_loaded = 1;
+        test_take_picture();
         saved_picture_ = utf8_path_and_filename_picture ? utf8_path_and_filename_picture : "";
         set_picture_path("/home/user/pictures/scene.kla");
         start_history();
@@ -248,12 +248,11 @@ protected:
     }
     static void reset_work()
     {
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
-        border_color_index = 0;
+        raster_clear_bars();
+        state_set_base_color(0);
         raster_set_selection(side_left, {51, 51, 0});
         raster_set_selection(side_right, {51, 51, 0});
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     TestStateGuard state_;
@@ -286,7 +285,7 @@ TEST_P(RampModeSideTest, FillsTheSelectedLinesAsOneStep)
         raster_paint_lines(other, 100, 139, 5);
         raster_set_selection(side, {139, 100, 1});
     }
-    raster_flush_events();
+    test_handle_pending_events();
     start_history();
     const Work before = current_work();
 
@@ -365,7 +364,7 @@ TEST_P(RampCancelTest, LeavesEverythingAsItWas)
         raster_paint_lines(side_left, 90, 119, 2);
         raster_set_selection(side_left, {100, 109, 1});
     }
-    raster_flush_events();
+    test_handle_pending_events();
     start_history();
     const Work before = current_work();
     const guint32 shown_before = shown_color(side_left, 100);
@@ -406,7 +405,7 @@ TEST_F(RampTest, TheDialogsLinesAreFilled)
         raster_add_rows(model_rasters_right, {{100, 1, 5}});
         raster_select_row(view_of(side_right), 0);
         raster_set_selection(side_right, {100, 100, 0});
-        raster_flush_events();
+        test_handle_pending_events();
         ASSERT_TRUE(run_dialog(drawingarea_right_border, [&](GtkWindow *dialog) {
             set_spin(dialog, "spinbutton_ramp_first", 60);
             set_spin(dialog, "spinbutton_ramp_last", 52);
@@ -471,7 +470,7 @@ TEST_P(RampChoiceTest, GivesTheLinesTheirColours)
     const ChoiceCase &c = GetParam();
     set_mode(false);
     raster_set_selection(side_left, {200, 211, 1});
-    raster_flush_events();
+    test_handle_pending_events();
     bool previewed = false;
     ASSERT_TRUE(run_dialog(drawingarea_left_border, [&](GtkWindow *dialog) {
         choose(dialog, c.choice);
@@ -533,9 +532,9 @@ TEST_F(RampTest, EveryPaletteGivesTheSameRamp)
     for (const char *palette : palettes) {
         SCOPED_TRACE(palette);
         // Without a picture the palette command renders none anew.
-        picture_loaded = 0;
-        raster_activate_menu_item(palette);
-        picture_loaded = 1;
+        state_drop_picture();
+        test_choose_radio_item(palette);
+        test_take_picture();
         rasterarray_delete_all_bars();
         raster_set_selection(side_right, {120, 135, 1});
         bool previewed = false;
@@ -546,16 +545,16 @@ TEST_F(RampTest, EveryPaletteGivesTheSameRamp)
         EXPECT_TRUE(previewed);
         EXPECT_EQ(Colors(colors_right.begin() + 120, colors_right.begin() + 136), all);
     }
-    picture_loaded = 0;
-    raster_activate_menu_item("menuitem_palette_peptos");
+    state_drop_picture();
+    test_choose_radio_item("menuitem_palette_peptos");
 }
 
 TEST_F(RampTest, WithoutAPictureOnlyTheGateAnswers)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     gtk_widget_grab_focus(drawingarea_left_border);
     test_send_key(window_main, GDK_g, GDK_CONTROL_MASK);
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(test_find_window(dialog_title), nullptr);
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
 }
@@ -587,7 +586,7 @@ TEST_F(RampTest, AnOpenCellEditorTakesItsTextFirst)
     set_mode(true);
     raster_add_rows(model_rasters_right, {{100, 10, 5}});
     raster_select_row(view_of(side_right), 0);
-    raster_flush_events();
+    test_handle_pending_events();
     start_history();
     GtkTreeView *view = view_of(side_right);
     GtkTreePath *path = gtk_tree_path_new_from_indices(0, -1);
@@ -602,7 +601,7 @@ TEST_F(RampTest, AnOpenCellEditorTakesItsTextFirst)
         set_spin(dialog, "spinbutton_ramp_first", 100);
         set_spin(dialog, "spinbutton_ramp_last", 103);
         choose(dialog, {.preset = "radiobutton_ramp_blue"});
-        raster_flush_events();
+        test_handle_pending_events();
         when_open = raster_bars_of(model_rasters_right);
     }));
     EXPECT_EQ(when_open, bars_of(100, {6, 14, 3, 1, 7, 7, 7, 7, 7, 7}));
@@ -628,7 +627,7 @@ void press(GtkWidget *focus, guint keyval)
 {
     gtk_widget_grab_focus(focus);
     test_send_key(window_main, keyval);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 void edit_cell(GtkTreeView *view, int row, int column, int value)
@@ -640,7 +639,7 @@ void edit_cell(GtkTreeView *view, int row, int column, int value)
     ASSERT_TRUE(GTK_IS_ENTRY(editor));
     gtk_entry_set_text(GTK_ENTRY(editor), std::to_string(value).c_str());
     gtk_widget_activate(editor);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // The files a work gives: the project, the screenshot, the program's image and the program
@@ -658,7 +657,7 @@ protected:
         RampTest::SetUp();
         const std::string picture =
             folder_.write("scene.kla", fixture_picture_bytes(fixture_format(7), 0x2E));
-        picture_loaded = open_picture(picture.c_str(), 0);
+        open_picture(picture.c_str(), 0);
         ASSERT_EQ(picture_loaded, 1);
     }
 
@@ -689,7 +688,7 @@ TEST_P(RampTwinTest, ARampIsItsHandPaintedTwin)
 {
     const bool extended = GetParam();
     set_mode(extended);
-    border_color_index = twin_base_color;
+    state_set_base_color(twin_base_color);
     const int first = 100;
     if (extended) {
         raster_add_rows(model_rasters_left, {{first, 40, 5}});
@@ -703,12 +702,12 @@ TEST_P(RampTwinTest, ARampIsItsHandPaintedTwin)
     const Outputs ramp = outputs("ramp");
 
     reset_work();
-    border_color_index = twin_base_color;
+    state_set_base_color(twin_base_color);
     if (extended) {
         const BarList bars = bars_of(first, copper_bar);
         for (std::size_t row = 0; row < bars.size(); row++) {
             g_signal_emit_by_name(test_widget("toolbutton_add_bar_left"), "clicked");
-            raster_flush_events();
+            test_handle_pending_events();
             ASSERT_NO_FATAL_FAILURE(
                 edit_cell(view_of(side_left), int(row), RASTERBAR_COLUMN_LINE, bars[row].start));
             edit_cell(view_of(side_left), int(row), RASTERBAR_COLUMN_HEIGHT, bars[row].height);

@@ -13,7 +13,7 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -49,21 +49,17 @@ class RasterConvertTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_interface_extended");
-        rasterarray_delete_all_bars();
-        rastermodel_delete_all_bars();
-        border_color_index = 0;
+        test_app_start();
+        test_choose_radio_item("menuitem_interface_extended");
+        raster_clear_bars();
+        state_set_base_color(0);
         options_palette = 0;
     }
     void TearDown() override
     {
-        raster_activate_menu_item("menuitem_interface_extended");
-        if (pixbuf_picture)
-            g_object_unref(pixbuf_picture);
-        pixbuf_picture = nullptr;
-        picture_loaded = 0;
-        border_color_index = 0;
+        test_choose_radio_item("menuitem_interface_extended");
+        state_drop_picture();
+        state_set_base_color(0);
         options_palette = 0;
     }
 };
@@ -95,7 +91,7 @@ class RasterArraysToListsTest : public RasterConvertTest,
 TEST_P(RasterArraysToListsTest, OneBarPerRun)
 {
     const ArraysToListsCase &c = GetParam();
-    border_color_index = 6;
+    state_set_base_color(6);
     for (const auto &[first, last, value] : c.runs)
         raster_paint_lines(side_left, first, last, value);
     raster_paint_lines(side_right, 200, 201, 12);
@@ -200,18 +196,18 @@ TEST_F(RasterConvertTest, ListsThroughArraysAreMergedCutAndTrimmed)
 
 TEST_F(RasterConvertTest, InputModeCommandsConvertTheBars)
 {
-    border_color_index = 3;
+    state_set_base_color(3);
     raster_add_rows(model_rasters_left, {{60, 5, 2}, {65, 5, 2}, {100, 4, 3}});
     raster_add_rows(model_rasters_right, {{51, 200, 7}});
 
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     EXPECT_EQ(interface_extended, 0);
     EXPECT_EQ(entries(side_left, 60, 69), repeated(2, 10));
     EXPECT_EQ(entries(side_left, 100, 103), repeated(-1, 4));
     EXPECT_EQ(entries(side_right, 51, 250), repeated(7, 200));
 
     raster_paint_lines(side_left, 200, 201, 14);
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
     EXPECT_EQ(interface_extended, 1);
     EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{60, 10, 2}, {200, 2, 14}}));
     EXPECT_EQ(raster_bars_of(model_rasters_right), (BarList{{51, 200, 7}}));
@@ -262,13 +258,12 @@ void run_auto_extend()
 {
     gtk_menu_item_activate(
         GTK_MENU_ITEM(lookup_widget(window_main, "menuitem_tools_auto_expand_picture")));
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
 {
-    pixbuf_picture = new_edge_picture();
-    picture_loaded = 1;
+    state_take_rendering(new_edge_picture());
     raster_add_rows(model_rasters_left, {{200, 5, 9}});
 
     run_auto_extend();
@@ -284,9 +279,8 @@ TEST_F(RasterConvertTest, AutoExtendInExtendedModeMakesOneBarPerRun)
 
 TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
 {
-    raster_activate_menu_item("menuitem_interface_compact");
-    pixbuf_picture = new_edge_picture();
-    picture_loaded = 1;
+    test_choose_radio_item("menuitem_interface_compact");
+    state_take_rendering(new_edge_picture());
     raster_add_rows(model_rasters_left, {{200, 5, 9}});
     rasterarray_set_color_at_index(side_left, 30, 8);  // outside the picture: untouched
     RasterSelection selection = rasterarray_selection(side_right);
@@ -309,7 +303,7 @@ TEST_F(RasterConvertTest, AutoExtendInCompactModeWritesTheLineArrays)
     EXPECT_EQ(test_statusbar_text(), " Info: Picture extended");
 
     rasterarray_set_color_at_index(side_left, 30, -1);
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
     EXPECT_EQ(raster_bars_of(model_rasters_left), (BarList{{51, 10, 2}}));
     EXPECT_EQ(raster_bars_of(model_rasters_right), alternating_right_bars());
 }
@@ -318,11 +312,11 @@ TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
 {
     // A base colour that the picture's left edge uses in the middle of a run of another.
     options_palette = 3;
-    border_color_index = 5;
-    pixbuf_picture = new_edge_picture();
+    state_set_base_color(5);
+    GdkPixbuf *picture = new_edge_picture();
     for (int y = 0; y < 200; y++)
-        set_pixel(pixbuf_picture, 0, y, rgba_of(y / 20 % 2 ? 5 : y % 16));
-    picture_loaded = 1;
+        set_pixel(picture, 0, y, rgba_of(y / 20 % 2 ? 5 : y % 16));
+    state_take_rendering(picture);
 
     run_auto_extend();
     guint8 extended_left[200], extended_right[200];
@@ -330,7 +324,7 @@ TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
     bars_get_table(bars_window_get(BarForm::lists), side_right, border_color_index,
                    extended_right);
 
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     run_auto_extend();
     guint8 compact_left[200], compact_right[200];
     bars_get_table(bars_window_get(BarForm::lines), side_left, border_color_index, compact_left);
@@ -347,9 +341,9 @@ TEST_F(RasterConvertTest, AutoExtendGivesTheSameColourOnEveryLineInBothModes)
 
 TEST_F(RasterConvertTest, AutoExtendWithAnEdgeAllInTheBaseColourMakesNoBars)
 {
-    pixbuf_picture = new_edge_picture();
-    gdk_pixbuf_fill(pixbuf_picture, rgba_of(0));
-    picture_loaded = 1;
+    GdkPixbuf *picture = new_edge_picture();
+    gdk_pixbuf_fill(picture, rgba_of(0));
+    state_take_rendering(picture);
     run_auto_extend();
     EXPECT_TRUE(raster_bars_of(model_rasters_left).empty());
     EXPECT_TRUE(raster_bars_of(model_rasters_right).empty());

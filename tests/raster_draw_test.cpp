@@ -17,7 +17,7 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -116,9 +116,8 @@ class RasterDrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        rasterarray_delete_all_bars();
-        rastermodel_delete_all_bars();
+        test_app_start();
+        raster_clear_bars();
         for (int side : {side_left, side_right})
             raster_set_selection(side, {51, 51, 0});
         options_palette = 0;
@@ -127,8 +126,8 @@ protected:
     {
         options_palette = 0;
         options_expansion = 1;
-        picture_loaded = 0;
-        border_color_index = 0;
+        state_drop_picture();
+        state_set_base_color(0);
     }
 };
 
@@ -318,11 +317,11 @@ class RasterDrawAreaTest : public RasterDrawTest, public testing::WithParamInter
 TEST_P(RasterDrawAreaTest, BorderAreasShowTheBarsOfTheActiveMode)
 {
     const AreaCase &c = GetParam();
-    raster_activate_menu_item(c.extended ? "menuitem_interface_extended"
+    test_choose_radio_item(c.extended ? "menuitem_interface_extended"
                                          : "menuitem_interface_compact");
-    raster_activate_menu_item(raster_zoom_item(c.zoom));
-    picture_loaded = 1;
-    border_color_index = 9;
+    test_choose_radio_item(raster_zoom_item(c.zoom));
+    test_take_picture();
+    state_set_base_color(9);
 
     StripPicture left, right;
     if (c.extended) {
@@ -344,8 +343,8 @@ TEST_P(RasterDrawAreaTest, BorderAreasShowTheBarsOfTheActiveMode)
     expect_area(left, drawingarea_left_border);
     expect_area(right, drawingarea_right_border);
 
-    raster_activate_menu_item("menuitem_zoom_1x");
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_zoom_1x");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawAreaTest,
@@ -358,15 +357,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RasterDrawAreaTest,
 
 TEST_F(RasterDrawTest, WithoutAPictureTheAreaShowsNoMarker)
 {
-    raster_activate_menu_item("menuitem_interface_compact");
-    picture_loaded = 0;
-    border_color_index = 2;
+    test_choose_radio_item("menuitem_interface_compact");
+    state_drop_picture();
+    state_set_base_color(2);
     rasterarray_set_color_at_index(side_left, 51, 7);
     gtk_widget_queue_draw(drawingarea_left_border);
     StripPicture strip{side_left, 1, 2, no_lines(), 0, -1};
     strip.line_color[51] = 7;
     expect_area(strip, drawingarea_left_border);
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 #include "c64/c64.h"
 #include "export/raster_routine.h"
-#include "support/routine_fixtures.h"
+#include "support/core/routine_fixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "raster/bars_window.h"
 #include "raster/rasterarray.h"
 #include "shell/state.h"
-#include "support/raster_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -470,23 +470,23 @@ class RasterArrayBorderTest : public RasterArrayTest {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_interface_compact");
+        test_app_start();
+        test_choose_radio_item("menuitem_interface_compact");
         RasterArrayTest::SetUp();
-        picture_loaded = 1;
-        border_color_index = 0;
+        test_take_picture();
+        state_set_base_color(0);
     }
     void TearDown() override
     {
-        picture_loaded = 0;
-        raster_activate_menu_item("menuitem_zoom_1x");
-        raster_activate_menu_item("menuitem_interface_extended");
+        state_drop_picture();
+        test_choose_radio_item("menuitem_zoom_1x");
+        test_choose_radio_item("menuitem_interface_extended");
     }
 };
 
 TEST_F(RasterArrayBorderTest, DoubleClickSelectsTheRunAndTheMarkerShowsIt)
 {
-    raster_activate_menu_item("menuitem_zoom_2x");
+    test_choose_radio_item("menuitem_zoom_2x");
     raster_paint_lines(side_right, 60, 69, 5);
     // Line 64 lies at strip row 61, pixel rows 122 and 123 at zoom 2.
     for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS})
@@ -541,7 +541,7 @@ TEST_F(RasterArrayBorderTest, KeyInTheFocusedBorderPaintsAndRedraws)
 
 TEST_F(RasterArrayBorderTest, WithoutAPictureKeysAndClicksChangeNothing)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     raster_set_selection(side_left, {100, 100, 0});
     raster_send_key(drawingarea_left_border, '1', 0);
     raster_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 48 + 20, 0);

@@ -18,8 +18,8 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
-#include "support/raster_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void edit_cell(GtkTreeView *view, int row, int column, const char *text)
     ASSERT_TRUE(GTK_IS_ENTRY(editor));
     gtk_entry_set_text(GTK_ENTRY(editor), text);
     gtk_widget_activate(editor);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // Opens the editor of a cell as a click into it does, and leaves it open. The editor closes
@@ -137,31 +137,31 @@ void type_and_enter(const char *text)
     for (const char *ch = text; *ch; ch++)
         test_send_key(window_main, gdk_unicode_to_keyval(static_cast<guchar>(*ch)));
     test_send_key(window_main, GDK_KEY_Return);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 void click_toolbutton(const char *name)
 {
     g_signal_emit_by_name(lookup_widget(window_main, name), "clicked");
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 class RasterModelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_interface_extended");
-        raster_activate_menu_item("menuitem_zoom_1x");
-        picture_loaded = 1;
+        test_app_start();
+        test_choose_radio_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_zoom_1x");
+        test_take_picture();
         rastermodel_delete_all_bars();
-        raster_flush_events();
+        test_handle_pending_events();
     }
     void TearDown() override
     {
         gtk_tree_selection_set_mode(gtk_tree_view_get_selection(left_view()),
                                     GTK_SELECTION_SINGLE);
-        picture_loaded = 0;
+        state_drop_picture();
     }
 };
 
@@ -269,11 +269,11 @@ TEST_F(RasterModelTest, ColorColumnShowsASwatchInTheCurrentPalette)
     } palettes[] = {{"menuitem_palette_high_contrast", palette_hc_rgb},
                     {"menuitem_palette_colodore", palette_colodore_rgb},
                     {"menuitem_palette_peptos", palette_rgb}};
-    picture_loaded = 0;
+    state_drop_picture();
     add_rows(left_view(), {{60, 1, 6}, {80, 2, 10}});
     for (const auto &shown : palettes) {
         SCOPED_TRACE(shown.item);
-        raster_activate_menu_item(shown.item);
+        test_choose_radio_item(shown.item);
         const PixbufHolder pixels(test_read_widget_pixels(GTK_WIDGET(left_view())));
         for (const auto &other : palettes)
             for (int colour : {6, 10}) {
@@ -288,7 +288,7 @@ TEST_F(RasterModelTest, ColorColumnShowsASwatchInTheCurrentPalette)
 
 TEST_F(RasterModelTest, AddingNeedsAPicture)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     click_toolbutton("toolbutton_add_bar_left");
     EXPECT_TRUE(bars_of(left_view()).empty());
 }
@@ -506,7 +506,7 @@ TEST_F(RasterModelTest, EditedStartLineMovesTheBarToItsSortedPlace)
 
 TEST_F(RasterModelTest, EditingRedrawsTheBorder)
 {
-    border_color_index = 0;
+    state_set_base_color(0);
     add_rows(left_view(), {{51, 1, 3}});
     test_process_events();
     edit_cell(left_view(), 0, 2, "5");
@@ -556,9 +556,9 @@ TEST_F(RasterModelTest, ModeSwitchDropsAnOpenEdit)
     ASSERT_TRUE(GTK_IS_ENTRY(editor));
     g_object_ref(editor);
     gtk_entry_set_text(GTK_ENTRY(editor), "9");
-    raster_activate_menu_item("menuitem_interface_compact");
+    test_choose_radio_item("menuitem_interface_compact");
     EXPECT_EQ(rasterarray_get_color_at_index(side_left, 60), 3);
-    raster_activate_menu_item("menuitem_interface_extended");
+    test_choose_radio_item("menuitem_interface_extended");
     EXPECT_EQ(bars_of(left_view()), (BarList{{60, 10, 3}}));
     EXPECT_EQ(gtk_widget_get_parent(editor), nullptr) << "the editor is still open";
     g_object_unref(editor);

@@ -17,12 +17,13 @@
 #include "shell/recent.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/open_fixtures.h"
-#include "support/picture_fixtures.h"
-#include "support/project_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/open_fixtures.h"
+#include "support/window/project_fixtures.h"
 
 namespace {
 
@@ -79,12 +80,6 @@ void activate_recent_item(const std::string &label)
     g_list_free(items);
 }
 
-void set_path(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
-
 class RecentTest : public testing::Test {
 protected:
     void SetUp() override
@@ -93,13 +88,13 @@ protected:
         gtk_recent_manager_purge_items(manager(), nullptr);
         picture_ = folder_.write("tree.art", fixture_picture_bytes(fixture_format(2), 14));
         for (char **slot : {&options_export_png_dir_string, &options_export_dir_string})
-            set_path(slot, folder_.path());
+            set_text(slot, folder_.path());
     }
     void TearDown() override
     {
         rastermodel_delete_all_bars();
-        set_path(&utf8_path_and_filename_project, "");
-        set_path(&utf8_path_and_filename_picture, "");
+        state_name_project(nullptr);
+        set_text(&utf8_path_and_filename_picture, "");
         undo_clear();
         gtk_recent_manager_purge_items(manager(), nullptr);
         test_process_events();
@@ -209,7 +204,7 @@ TEST_F(RecentTest, OpenRecentListsTheEditorsProjectsAndPicturesAndOpensThem)
     // A project replaces the work, which has changes: it is asked about first.
     rastermodel_append_bar(model_rasters_left, {60, 2, 5});
     undo_begin();
-    border_color_index = 3;
+    state_set_base_color(3);
     undo_commit(UndoAction::base_color);
     TestSaveQuestion shown;
     test_answer_save_question(TestSaveAnswer::cancel, &shown);

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/reencode.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 

@@ -14,8 +14,9 @@
 #include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/driver.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -102,10 +103,9 @@ protected:
     {
         test_app_start();
         test_set_zoom(1);
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
+        raster_clear_bars();
         set_left_selection(51, 51, 0);
-        picture_loaded = 1;
+        test_take_picture();
     }
     void TearDown() override
     {
@@ -117,7 +117,7 @@ protected:
 
 TEST_F(RoutingTest, WithoutPictureClicksChangeNothingAndTakeNoFocus)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         interface_extended = mode;
@@ -136,7 +136,7 @@ TEST_F(RoutingTest, WithoutPictureClicksChangeNothingAndTakeNoFocus)
 
 TEST_F(RoutingTest, WithoutPictureKeysChangeNothingYetAreConsumed)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     interface_extended = 0;
     gtk_widget_grab_focus(left_border());
     test_process_events();
@@ -359,7 +359,7 @@ TEST_F(RoutingTest, ExtendedClicksAndKeysReachTheBarLists)
 
 TEST_F(RoutingTest, ToolbarCommandsWaitForAPicture)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     rastermodel_append_bar(model_rasters_left, {80, 2, 3});
     GtkTreeIter first;
     gtk_tree_model_get_iter_first(GTK_TREE_MODEL(model_rasters_left), &first);

@@ -11,8 +11,8 @@
 #include "shell/options.h"
 #include "shell/screen.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/driver.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(ScreenTest, BorderAreasArePaintedInTheBaseColour)
 {
     for (int base : {2, 14}) {
         SCOPED_TRACE(base);
-        border_color_index = base;
+        state_set_base_color(base);
         for (const char *area : {"drawingarea_upper_border", "drawingarea_lower_border"}) {
             const PixbufHolder pixels = drawn(area);
             EXPECT_EQ(pixels_not(pixels.get(), 0, 0, 320, 48, pepto(base)), 0) << area;
@@ -174,7 +174,7 @@ void expect_frame(const GdkPixbuf *pixels, int cell, int width, guint32 frame, g
 TEST_F(ScreenTest, PickerShowsSixteenSwatchesAndFramesTheBaseColour)
 {
     test_set_zoom(2);
-    border_color_index = 5;
+    state_set_base_color(5);
     const PixbufHolder pixels = drawn("drawingarea_border_color");
     ASSERT_EQ(gdk_pixbuf_get_width(pixels.get()), 512);
     ASSERT_EQ(gdk_pixbuf_get_height(pixels.get()), 32);
@@ -218,7 +218,7 @@ TEST_F(ScreenTest, PickerFrameContrastsWithTheChosenColour)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.palette_item << " colour " << c.colour);
         test_activate(c.palette_item);
-        border_color_index = c.colour;
+        state_set_base_color(c.colour);
         const PixbufHolder pixels = drawn("drawingarea_border_color");
         expect_frame(pixels.get(), 16, 2, c.frame, packed(c.palette, c.colour));
     }
@@ -235,7 +235,7 @@ TEST_F(ScreenTest, PickerClickChoosesTheColourUnderThePointer)
     for (const auto &c : clicks) {
         SCOPED_TRACE(c.x);
         test_set_zoom(c.zoom);
-        border_color_index = 7;
+        state_set_base_color(7);
         test_send_button(test_widget("drawingarea_border_color"), GDK_BUTTON_PRESS, 1, c.x, 5);
         EXPECT_EQ(border_color_index, c.colour);
     }
@@ -250,7 +250,7 @@ TEST_F(ScreenTest, PickerIgnoresOtherButtonsAndRepeatedPresses)
                    {GDK_3BUTTON_PRESS, 1}};
     GtkWidget *picker = test_widget("drawingarea_border_color");
     for (const auto &p : presses) {
-        border_color_index = 7;
+        state_set_base_color(7);
         GdkEventButton event{};
         event.type = p.type;
         event.window = gtk_widget_get_window(picker);
@@ -263,7 +263,7 @@ TEST_F(ScreenTest, PickerIgnoresOtherButtonsAndRepeatedPresses)
 
 TEST_F(ScreenTest, PickerClickRepaintsTheFrameAndTheBordersButNotThePicture)
 {
-    border_color_index = 0;
+    state_set_base_color(0);
     test_process_events();
     test_send_button(test_widget("drawingarea_border_color"), GDK_BUTTON_PRESS, 1, 16 * 9 + 3, 8);
     ASSERT_EQ(border_color_index, 9);
@@ -282,7 +282,7 @@ TEST_F(ScreenTest, PickerClickRepaintsTheFrameAndTheBordersButNotThePicture)
 
 TEST_F(ScreenTest, PaletteChangeRepaintsTheSwatchesUnderTheSameFrame)
 {
-    border_color_index = 3;
+    state_set_base_color(3);
     test_activate("menuitem_palette_high_contrast");
     PixbufHolder pixels = drawn("drawingarea_border_color");
     for (int i = 0; i < 16; i++)
@@ -301,7 +301,7 @@ TEST_F(ScreenTest, SideBordersMarkTheSelectionOnlyWithAPicture)
     // Compact mode: the bar of line 100 sits in strip row 97; the cursor line 51 is marked
     // in the gutter at strip row 48.
     interface_extended = 0;
-    border_color_index = 0;
+    state_set_base_color(0);
     colors_left[100] = 5;
     selection_start_left = selection_end_left = 51;
     selection_active_left = 0;

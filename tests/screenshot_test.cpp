@@ -19,10 +19,11 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/window_work.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
-#include "support/save_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
+#include "support/window/save_fixtures.h"
 
 namespace {
 
@@ -37,14 +38,6 @@ guint32 pattern(int x, int y)
 // the arrays these lists paint. A bar covering picture line 0 lies at output row 35.
 const BarList left_bars = {{51, 1, 2}, {60, 30, 5}, {70, 5, 7}, {200, 51, 1}, {120, 0, 9}};
 const BarList right_bars = {{51, 200, 3}, {100, 10, 15}, {101, 2, 0}};
-
-std::string text_of(const char *value) { return value ? value : ""; }
-
-void set_string(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
 
 // The colour `bars` give raster line `line` on screen: the last bar covering it wins.
 std::optional<int> bar_color(const BarList &bars, int line)
@@ -98,29 +91,26 @@ protected:
         saved_project_ = text_of(utf8_path_and_filename_project);
         saved_folder_ = text_of(options_export_png_dir_string);
         saved_palette_ = options_palette;
-        set_string(&options_export_png_dir_string, folder_.path());
-        set_string(&utf8_path_and_filename_picture, "/x/tree.kla");
-        set_string(&utf8_path_and_filename_project, "");
-        g_clear_object(&pixbuf_picture);
-        pixbuf_picture = test_new_picture(pattern);
-        picture_loaded = 1;
+        set_text(&options_export_png_dir_string, folder_.path());
+        set_text(&utf8_path_and_filename_picture, "/x/tree.kla");
+        state_name_project(nullptr);
+        state_take_rendering(test_new_picture(pattern));
         // A picture of a known format, as a loaded one is; an export refuses to start
         // without one.
         saved_format_ = picture_data.format;
         picture_data.format = 1;
-        border_color_index = 11;
+        state_set_base_color(11);
         set_bars();
     }
 
     void TearDown() override
     {
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
+        raster_clear_bars();
         options_palette = saved_palette_;
         picture_data.format = saved_format_;
-        set_string(&utf8_path_and_filename_picture, saved_picture_);
-        set_string(&utf8_path_and_filename_project, saved_project_);
-        set_string(&options_export_png_dir_string, saved_folder_);
+        set_text(&utf8_path_and_filename_picture, saved_picture_);
+        set_text(&utf8_path_and_filename_project, saved_project_);
+        set_text(&options_export_png_dir_string, saved_folder_);
     }
 
     // Both forms of the same bars, each with a selection. The markers would lie in the
@@ -213,9 +203,8 @@ TEST_F(ScreenshotTest, PetsciiScreenShowsTheRomsInverseAt)
     for (int uppercase : {1, 0}) {
         SCOPED_TRACE(uppercase);
         c64pixbuf_set_case(uppercase);
-        g_clear_object(&pixbuf_picture);
-        pixbuf_picture = pixbufs_new_from_hires_opaque(nullptr, codes.data(), colours.data(), 0,
-                                                       40, 25, options_palette);
+        state_take_rendering(pixbufs_new_from_hires_opaque(nullptr, codes.data(), colours.data(),
+                                                           0, 40, 25, options_palette));
         const std::string path = folder_.file("petscii.png");
         ASSERT_TRUE(window_work_write_png(path.c_str(), nullptr));
         const PixbufHolder png = written(path);
@@ -245,8 +234,8 @@ TEST_F(ScreenshotTest, CommandProposesANameAndGivesTheFileItsExtension)
     test_process_events();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        set_string(&utf8_path_and_filename_picture, c.picture);
-        set_string(&utf8_path_and_filename_project, c.project);
+        set_text(&utf8_path_and_filename_picture, c.picture);
+        set_text(&utf8_path_and_filename_project, c.project);
         controls_update_main_statusbar("before");
         std::string proposed;
         answer_save_chooser("Save screenshot file", folder_.path(), c.typed, &proposed);
@@ -270,7 +259,7 @@ TEST_F(ScreenshotTest, CommandProposesANameAndGivesTheFileItsExtension)
 
 TEST_F(ScreenshotTest, CommandNeedsAPicture)
 {
-    picture_loaded = 0;
+    state_drop_picture();
     test_activate("menuitem_export_to_png");
     EXPECT_EQ(test_statusbar_text(), " Info: First open a picture or project");
 }

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "export/sfx.h"
-#include "support/crunch_fixtures.h"
-#include "support/routine_fixtures.h"
-#include "support/sfx_run.h"
+#include "support/core/crunch_fixtures.h"
+#include "support/core/routine_fixtures.h"
+#include "support/core/sfx_run.h"
 
 namespace {
 

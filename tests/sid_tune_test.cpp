@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/sid_tune.h"
-#include "support/files.h"
-#include "support/sid_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/sid_fixtures.h"
 
 namespace {
 

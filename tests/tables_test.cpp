@@ -12,8 +12,8 @@
 #include "core/holders.h"
 #include "export/executable.h"
 #include "export/tables.h"
-#include "support/files.h"
-#include "support/picture_fixtures.h"
+#include "support/core/files.h"
+#include "support/core/picture_fixtures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/e2e.h"
+#include "support/window/e2e.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "core/holders.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "support/app.h"
-#include "support/driver.h"
-#include "support/e2e.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
+#include "support/window/e2e.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(GermanWindow, NoMenuBarMnemonicIsAnAltAccelerator)
 // The ramp dialog in German: its title, and a mnemonic of its own for every control.
 TEST_F(GermanWindow, TheRampDialogIsGermanWithAMnemonicForEachControl)
 {
-    picture_loaded = 1;
+    test_take_picture();
     std::string title;
     std::vector<std::string> problems;
     test_when_window("Mit Farbverlauf füllen", [&](GtkWindow *dialog) {
@@ -119,7 +119,7 @@ TEST_F(GermanWindow, TheRampDialogIsGermanWithAMnemonicForEachControl)
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
     });
     test_activate("menuitem_fill_with_ramp");
-    picture_loaded = 0;
+    state_drop_picture();
     EXPECT_EQ(title, "Mit Farbverlauf füllen");
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }

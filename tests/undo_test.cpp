@@ -22,8 +22,8 @@
 #include "shell/state.h"
 #include "shell/undo.h"
 #include "shell/window_work.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -116,20 +116,20 @@ void press(GtkWidget *focus, guint keyval, guint state = 0)
 {
     gtk_widget_grab_focus(focus);
     test_send_key(window_main, keyval, state);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 void click_tool(const char *name)
 {
     g_signal_emit_by_name(test_widget(name), "clicked");
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 void click_picker(int color)
 {
     test_send_button(drawingarea_border_color, GDK_BUTTON_PRESS, 1,
                      16.0 * options_expansion * color + 3, 5);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // Opens the cell's editor as a click on the cell does and types `text` into it.
@@ -150,7 +150,7 @@ void edit_cell(GtkTreeView *view, int row, int column, const char *text)
 {
     if (GtkEntry *editor = type_into_cell(view, row, column, text))
         gtk_widget_activate(GTK_WIDGET(editor));
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // Left edge: colour 2 on rows 0..9, 5 below; right edge: the base colour 0 everywhere.
@@ -177,7 +177,7 @@ GtkWidget *open_menu()
 
 void set_mode(bool extended)
 {
-    raster_activate_menu_item(extended ? "menuitem_interface_extended"
+    test_choose_radio_item(extended ? "menuitem_interface_extended"
                                        : "menuitem_interface_compact");
 }
 
@@ -185,29 +185,27 @@ class UndoTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_zoom_1x");
+        test_app_start();
+        test_choose_radio_item("menuitem_zoom_1x");
         set_mode(true);
         reset_work();
-        picture_loaded = 1;
+        test_take_picture();
         undo_clear();
     }
     void TearDown() override
     {
         set_mode(true);
         reset_work();
-        g_clear_object(&pixbuf_picture);
-        picture_loaded = 0;
+        state_drop_picture();
         undo_clear();
     }
     static void reset_work()
     {
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
-        border_color_index = 0;
+        raster_clear_bars();
+        state_set_base_color(0);
         raster_set_selection(side_left, {51, 51, 0});
         raster_set_selection(side_right, {51, 51, 0});
-        raster_flush_events();
+        test_handle_pending_events();
     }
 };
 
@@ -323,7 +321,7 @@ TEST_P(UndoStepTest, UndoAndRedoBringBackTheWholeStateBeforeAndAfter)
     set_mode(c.extended);
     pixbuf_picture = test_new_picture(edge_picture);
     c.prepare();
-    raster_flush_events();
+    test_handle_pending_events();
     undo_clear();
     const Work before = current_work();
 
@@ -362,7 +360,7 @@ TEST_F(UndoTest, SelectionMovesAndRefusedKeysAreNoSteps)
                       guint(GDK_KP_Multiply)})
         press(drawingarea_left_border, key);
     test_send_button(drawingarea_left_border, GDK_BUTTON_PRESS, 1, 10, 48 + 70);
-    raster_flush_events();
+    test_handle_pending_events();
     EXPECT_EQ(undo_undo_steps(), 0);
     EXPECT_FALSE(sensitive("menuitem_undo"));
 
@@ -612,7 +610,7 @@ TEST_F(UndoTest, ControlZAndShiftControlZWorkFromABorderAndFromABarList)
         reset_work();
         some_bars();
         raster_select_row(view_of(side_right), 0);
-        raster_flush_events();
+        test_handle_pending_events();
         undo_clear();
         const Work before = current_work();
         if (c.extended)
@@ -661,7 +659,7 @@ TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
     }
 
     // Without a picture the palette command has no picture to decode again.
-    picture_loaded = 0;
+    state_drop_picture();
     const int palette = options_palette;
     press(drawingarea_left_border, GDK_d, GDK_MOD1_MASK);
     EXPECT_EQ(options_palette, 2);
@@ -677,7 +675,7 @@ TEST_F(UndoTest, ColourKeysWithModifiersStillPaintOnABorder)
     if (open_menu())
         gtk_menu_shell_deactivate(GTK_MENU_SHELL(test_widget("menubar_main")));
     test_activate(palette_item(palette));
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // Every menu bar mnemonic opens its menu: none is an Alt accelerator, which the window offers
@@ -716,7 +714,7 @@ TEST_F(UndoTest, EveryMenuBarMnemonicOpensItsMenuOrPaintsInABorder)
             }
             if (open_menu())
                 gtk_menu_shell_deactivate(GTK_MENU_SHELL(test_widget("menubar_main")));
-            raster_flush_events();
+            test_handle_pending_events();
         }
     }
     g_list_free(items);
@@ -734,7 +732,7 @@ TEST_F(UndoTest, UndoDropsAnOpenCellEditor)
         reset_work();
         some_bars();
         raster_select_row(view_of(side_left), 0);
-        raster_flush_events();
+        test_handle_pending_events();
         undo_clear();
         const Work before = current_work();
         step();
@@ -821,7 +819,6 @@ TEST_F(UndoTest, PictureCommandsKeepTheHistory)
     const FixtureFormat &format = fixture_format(7);
     const std::string path = folder.write(format.file_name, fixture_picture_bytes(format));
     ASSERT_EQ(open_picture(path.c_str(), 1), 1);
-    picture_loaded = 1;
 
     click_tool("toolbutton_add_bar_left");
     click_tool("toolbutton_add_bar_left");
@@ -879,7 +876,7 @@ TEST_F(UndoTest, ANewHistoryAfterOpeningAProject)
     test_activate("menuitem_undo");
     EXPECT_EQ(current_work(), opened);
     EXPECT_EQ(undo_undo(), 0);
-    g_clear_pointer(&utf8_path_and_filename_project, g_free);
+    state_name_project(nullptr);
 }
 
 }  // namespace

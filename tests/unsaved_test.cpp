@@ -22,12 +22,13 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
-#include "support/project_fixtures.h"
-#include "support/raster_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/core/strings.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/project_fixtures.h"
+#include "support/window/raster_fixtures.h"
 
 namespace {
 
@@ -79,68 +80,59 @@ private:
     int seen_ = 0;
 };
 
-void set_path(char **slot, const std::string &value)
-{
-    g_free(*slot);
-    *slot = value.empty() ? nullptr : g_strdup(value.c_str());
-}
-
-std::string text_of(const char *value) { return value ? value : ""; }
-
 class UnsavedTest : public testing::Test {
 protected:
     // A saved project, scene.ini, of the Art Studio picture tree.art with base colour 9 and
     // no bars, opened as the user opens one.
     void SetUp() override
     {
-        raster_app_start();
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_app_start();
+        test_choose_radio_item("menuitem_interface_extended");
         clear_bars();
         picture_ = folder_.write("tree.art",
                                  fixture_picture_bytes(fixture_format(2), picture_border));
         project_ = folder_.file("scene.ini");
         ASSERT_EQ(open_picture(picture_.c_str(), 1), 1);
-        border_color_index = project_base;
+        state_set_base_color(project_base);
         ASSERT_TRUE(test_write_project(project_.c_str(), nullptr));
         callbacks_open_project_file(project_.c_str());
         ASSERT_EQ(picture_loaded, 1);
         ASSERT_EQ(border_color_index, project_base);
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     void TearDown() override
     {
         while (!take_error_dialog(0).empty()) {
         }
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_interface_extended");
         clear_bars();
-        set_path(&utf8_path_and_filename_project, "");
-        set_path(&utf8_path_and_filename_picture, "");
+        state_name_project(nullptr);
+        set_text(&utf8_path_and_filename_picture, "");
         undo_clear();
     }
 
     static void clear_bars()
     {
-        rastermodel_delete_all_bars();
-        rasterarray_delete_all_bars();
-        raster_flush_events();
+        raster_clear_bars();
+        test_handle_pending_events();
     }
 
     // Paints lines 60..69 of the left border in colour 2 with the key 3, in compact mode.
     static void paint_lines()
     {
-        raster_activate_menu_item("menuitem_interface_compact");
+        test_choose_radio_item("menuitem_interface_compact");
         raster_set_selection(side_left, {60, 69, 1});
         gtk_widget_grab_focus(drawingarea_left_border);
         test_send_key(window_main, GDK_3);
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     static void click_base_color(int color)
     {
         test_send_button(drawingarea_border_color, GDK_BUTTON_PRESS, 1,
                          16.0 * options_expansion * color + 3, 5);
-        raster_flush_events();
+        test_handle_pending_events();
     }
 
     std::string saved_text() const { return fixture_read_file(project_); }
@@ -231,7 +223,7 @@ TEST_F(UnsavedTest, QuitWithChangesAsksWhetherToSaveAndStaysUnlessAnswered)
         for (const StayCase &c : stay_cases) {
             SCOPED_TRACE(std::string(c.name) + (by_close_button ? " close button" : " Ctrl+Q"));
             if (!c.project_file)
-                set_path(&utf8_path_and_filename_project, "");
+                state_name_project(nullptr);
             paint_lines();
             const std::string before = saved_text();
             const std::string title = window_title();
@@ -258,7 +250,7 @@ TEST_F(UnsavedTest, QuitWithChangesAsksWhetherToSaveAndStaysUnlessAnswered)
             EXPECT_EQ(colors_left[60], 2);
             EXPECT_EQ(window_title(), title);
             EXPECT_EQ(saved_text(), before);
-            set_path(&utf8_path_and_filename_project, project_);
+            set_text(&utf8_path_and_filename_project, project_);
             test_activate("menuitem_undo");
         }
     }
@@ -291,9 +283,9 @@ TEST_F(UnsavedTest, OpeningAProjectWithChangesAsksFirst)
     };
     for (const OpenCase &c : cases) {
         SCOPED_TRACE(c.name);
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_interface_extended");
         g_signal_emit_by_name(test_widget("toolbutton_add_bar_left"), "clicked");
-        raster_flush_events();
+        test_handle_pending_events();
         const std::vector<RasterBar> painted = raster_bars_of(model_rasters_left);
         ASSERT_FALSE(painted.empty());
         const std::string before = saved_text();
@@ -354,7 +346,7 @@ TEST_F(UnsavedTest, QuestionNamesTheWorkAndWhatComesNext)
     for (const bool with_project : {true, false}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.next) + (with_project ? ", project" : ", no project"));
-            set_path(&utf8_path_and_filename_project, with_project ? project_ : "");
+            set_text(&utf8_path_and_filename_project, with_project ? project_ : "");
             paint_lines();
             TestSaveQuestion shown;
             test_answer_save_question(TestSaveAnswer::cancel, &shown);
@@ -488,10 +480,10 @@ TEST_F(UnsavedTest, DesktopFileKeysActBesideTheFKeysWhileABorderHasTheFocus)
             // A change for Save to save; opening asks nothing about a saved work.
             if (!c.chooser)
                 paint_lines();
-            raster_activate_menu_item(mode);
+            test_choose_radio_item(mode);
             raster_set_selection(side_left, {70, 70, 0});
             gtk_widget_grab_focus(drawingarea_left_border);
-            raster_flush_events();
+            test_handle_pending_events();
             const std::vector<RasterBar> bars = raster_bars_of(model_rasters_left);
             bool chooser_shown = false;
             std::optional<DialogWatch> unwanted;
@@ -651,7 +643,6 @@ TEST_F(UnsavedTest, QuitAnsweredSaveOrCloseWithoutSavingEndsTheEditor)
         if (!pixbuf_picture) {
             ASSERT_EQ(open_picture(picture_.c_str(), 0), 1);
         }
-        picture_loaded = 1;
         click_base_color(c.base_color);
         const std::string before = saved_text();
         TestSaveQuestion shown;

@@ -13,8 +13,8 @@
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
-#include "support/driver.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
 
 namespace {
 
@@ -418,8 +418,7 @@ protected:
 
 TEST_F(WindowQuitTest, CloseAnsweredYesSavesTheSettingsAndLetsTheWindowGo)
 {
-    pixbuf_picture = test_new_picture([](int, int) { return 0x123456u; });
-    picture_loaded = 1;
+    state_take_rendering(test_new_picture([](int, int) { return 0x123456u; }));
     g_remove(settings_file().c_str());
     std::string question;
     test_answer_confirmation(TestAnswer::yes, &question);

@@ -11,8 +11,8 @@
 #include "export/sfx.h"
 #include "export/uncrunch.h"
 #include "fuzz_support.h"
-#include "support/crunch_fixtures.h"
-#include "support/sfx_run.h"
+#include "support/core/crunch_fixtures.h"
+#include "support/core/sfx_run.h"
 
 namespace {
 

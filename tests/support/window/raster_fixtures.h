@@ -18,8 +18,8 @@
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
-#include "support/driver.h"
+#include "support/window/app.h"
+#include "support/window/driver.h"
 
 // Found by GoogleTest's printer, which looks in the type's namespace.
 inline void PrintTo(const RasterBar &bar, std::ostream *out)
@@ -28,35 +28,6 @@ inline void PrintTo(const RasterBar &bar, std::ostream *out)
 }
 
 // --- Events ------------------------------------------------------------------------------
-
-// Handles the events and idle work pending now. Unlike test_process_events it gives the X
-// server no rounds to answer in, which only drawn pixels need, and test_read_widget_pixels
-// waits for those itself; the lists, arrays and selections are up to date without them.
-inline void raster_flush_events()
-{
-    while (gtk_events_pending())
-        gtk_main_iteration_do(FALSE);
-}
-
-// Starts the editor on the first call; later calls only flush pending events.
-inline void raster_app_start()
-{
-    if (window_main)
-        raster_flush_events();
-    else
-        test_app_start();
-}
-
-// Makes a radio item of the main window the active one, as a click on it would. An item
-// already active is left alone: nothing changes, so there is nothing to wait for.
-inline void raster_activate_menu_item(const char *name)
-{
-    GtkCheckMenuItem *item = GTK_CHECK_MENU_ITEM(lookup_widget(window_main, name));
-    if (gtk_check_menu_item_get_active(item))
-        return;
-    gtk_check_menu_item_set_active(item, TRUE);
-    test_process_events();
-}
 
 inline const char *raster_zoom_item(int zoom)
 {
@@ -69,7 +40,7 @@ inline const char *raster_zoom_item(int zoom)
 inline void raster_send_button(GtkWidget *area, GdkEventType type, double y, guint state = 0)
 {
     test_send_button(area, type, 1, 10, y, state);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // A key press handed to the area's handler, past the window's menu accelerators, its
@@ -89,7 +60,7 @@ inline void raster_send_key_unpainted(GtkWidget *area, guint keyval, guint state
 inline void raster_send_key(GtkWidget *area, guint keyval, guint state)
 {
     raster_send_key_unpainted(area, keyval, state);
-    raster_flush_events();
+    test_handle_pending_events();
 }
 
 // A palette colour as test_pixel reports it, 0xRRGGBB.
@@ -101,6 +72,13 @@ inline guint32 raster_palette_pixel(int color)
 }
 
 // --- Line arrays and selections ----------------------------------------------------------
+
+// Empties the bars of both forms: the line arrays and the bar lists.
+inline void raster_clear_bars()
+{
+    rasterarray_delete_all_bars();
+    rastermodel_delete_all_bars();
+}
 
 inline int raster_other_side(int side)
 {

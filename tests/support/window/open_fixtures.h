@@ -19,11 +19,11 @@
 #include "shell/project.h"
 #include "shell/state.h"
 #include "shell/undo.h"
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/picture_fixtures.h"
-#include "support/raster_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
+#include "support/window/raster_fixtures.h"
 
 // Opens the file at the path given on the road under test.
 using OpenRoad = std::function<void(const std::string &path)>;
@@ -64,11 +64,11 @@ inline void expect_opening_starts_a_new_work(const OpenRoad &open, const Fixture
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string p1 = open_fixture_write_project(folder, "p1.ini", pic01);
-        raster_activate_menu_item("menuitem_interface_extended");
+        test_choose_radio_item("menuitem_interface_extended");
         callbacks_open_project_file(p1.c_str());
         ASSERT_EQ(picture_loaded, 1);
         g_signal_emit_by_name(test_widget("toolbutton_add_bar_left"), "clicked");
-        raster_flush_events();
+        test_handle_pending_events();
         const std::vector<RasterBar> bars = raster_bars_of(model_rasters_left);
         ASSERT_EQ(bars.size(), 2u);
         ASSERT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(window_main))),

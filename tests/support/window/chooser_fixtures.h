@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "support/app.h"
+#include "support/window/app.h"
 
 inline std::string chooser_filename(GtkFileChooser *chooser)
 {

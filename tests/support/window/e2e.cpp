@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The built program under test, driven through the X server, and what it shows read back.
-#include "support/e2e.h"
+#include "support/window/e2e.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -16,8 +16,8 @@
 #include "shell/interface.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
-#include "support/picture_fixtures.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
 
 // Last: the X library's macros (None, Bool, Status) would break the headers above.
 #include <gdk/gdkx.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The editor started in-process, and the helpers that drive it like a user.
-#include "support/app.h"
+#include "support/window/app.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,6 +118,12 @@ void test_process_events(std::source_location where)
             return !gtk_events_pending() && !resize_pending();
         },
         test_wait_ms, where, "the toolkit to handle its events, resizes and redraws");
+}
+
+void test_handle_pending_events()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
 }
 
 GdkPixbuf *test_read_widget_pixels(GtkWidget *widget, std::source_location where)

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "support/app.h"
-#include "support/chooser_fixtures.h"
-#include "support/driver.h"
-#include "support/file_size_limit.h"
+#include "support/core/file_size_limit.h"
+#include "support/window/app.h"
+#include "support/window/chooser_fixtures.h"
+#include "support/window/driver.h"
 
 // The first shown text entry inside `widget`, internal children included: in a save
 // chooser, the field of the file name.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Removing the temporary folders of the tests.
-#include "support/files.h"
+#include "support/core/files.h"
 
 void test_remove_tree(const std::string &path)
 {

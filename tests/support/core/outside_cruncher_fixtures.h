@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "export/outside_cruncher.h"
-#include "support/files.h"
+#include "support/core/files.h"
 #include "tools/cruncher_stand_in.h"
 
 class CruncherFolder {

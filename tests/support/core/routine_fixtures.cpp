@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The border colour stores of the raster routine, as the C64 model records them.
-#include "support/routine_fixtures.h"
+#include "support/core/routine_fixtures.h"
 
 #include <algorithm>
 #include <sstream>

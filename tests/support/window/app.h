@@ -19,7 +19,7 @@
 
 #include <gtk/gtk.h>
 
-#include "support/files.h"
+#include "support/core/files.h"
 
 // How long a wait lasts before it counts as a failure: generous, since a slow machine is
 // no fault, while a condition that never holds still ends the test.
@@ -49,6 +49,11 @@ const std::string &test_data_home();
 // requests made so far, every pending resize (a top-level window waits for the server to
 // confirm its new size) and paints every queued redraw.
 void test_process_events(std::source_location where = std::source_location::current());
+
+// Handles the events and idle work pending now. Unlike test_process_events it gives the X
+// server no rounds to answer in, which only drawn pixels need, and test_read_widget_pixels
+// waits for those itself; the lists, arrays and selections are up to date without them.
+void test_handle_pending_events();
 
 // The pixels a widget draws once the toolkit has settled, painted into a snapshot of its
 // own (caller unrefs).

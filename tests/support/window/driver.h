@@ -17,6 +17,11 @@ GtkWidget *test_widget(const char *name);
 // Activates the main window's menu item `name`, as choosing it in its menu does.
 void test_activate(const char *name);
 
+// Makes the radio item `name` of the main window the active one, as a click on it would, and
+// lets the window settle. An item already active is left alone: nothing changes, so there is
+// nothing to wait for.
+void test_choose_radio_item(const char *name);
+
 // Sends a key press to the top-level window of `widget`, as the X server would: the window
 // matches its accelerators first, then hands the key to its focus widget.
 void test_send_key(GtkWidget *widget, guint keyval, guint state = 0);
@@ -101,6 +106,10 @@ private:
 
 // Sets the zoom as the zoom commands do and lets the window take the new sizes.
 void test_set_zoom(int zoom);
+
+// Gives the window a picture as opening one does, with no file behind it: a Koala Painter
+// record of random blocks and its rendering, so that the commands that need a picture run.
+void test_take_picture();
 
 // A 320 x 200 opaque picture whose pixel (x, y) has the colour `color_at(x, y)` (0xRRGGBB).
 GdkPixbuf *test_new_picture(guint32 (*color_at)(int x, int y));

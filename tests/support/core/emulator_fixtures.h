@@ -12,10 +12,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "support/files.h"
+#include "support/core/files.h"
+#include "support/core/strings.h"
 #include "tools/emulator_stand_in.h"
-
-inline std::string emulator_optional_text(const char *text) { return text ? text : ""; }
 
 class EmulatorFolder {
 public:

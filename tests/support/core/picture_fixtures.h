@@ -13,29 +13,35 @@
 
 #include "picture/hiresdecoder.h"
 #include "picture/pixbufs.h"
-#include "support/files.h"
+#include "support/core/files.h"
 
-// A format as its load address and size identify it; offsets count the two address bytes.
+// A format as its load address and size identify it, with where its file keeps each block;
+// offsets count the two address bytes, -1 where the format stores no such block.
 struct FixtureFormat {
     const char *name;
     const char *file_name;  // an extension the picture chooser's filter offers
     int number;
     guint address;
     gsize size;
-    int border_offset;  // -1 when the format stores no border colour
+    int border_offset;
+    int bitmap_offset;
+    int screen_offset;
+    int color_offset;
+    int background_offset;
+    int charset_offset;  // the PETSCII glyph set: 0 upper case, else lower case
 };
 
 inline constexpr FixtureFormat fixture_formats[] = {
-    {"Tessaline", "screen.pet", 1, 0x1928, 2005, 2},
-    {"ArtStudio", "hires.art", 2, 0x2000, 9009, 9002},
-    {"InterpaintHires", "hires.ip64h", 3, 0x4000, 9002, -1},
-    {"ImageSystem", "hires.ish", 4, 0x4000, 9194, -1},
-    {"Doodle", "hires.dd", 5, 0x5C00, 9218, -1},
-    {"Vidcom64", "multi.vid", 6, 0x5800, 10050, -1},
-    {"KoalaPainter", "multi.kla", 7, 0x6000, 10003, -1},
-    {"WigmoreArtist64", "multi.a64", 8, 0x4000, 10242, -1},
-    {"AdvancedArtStudio", "multi.ocp", 9, 0x2000, 10018, 9002},
-    {"BlazingPaddles", "multi.blp", 10, 0xA000, 10242, -1},
+    {"Tessaline", "screen.pet", 1, 0x1928, 2005, 2, -1, 5, 1005, 3, 4},
+    {"ArtStudio", "hires.art", 2, 0x2000, 9009, 9002, 2, 8002, -1, -1, -1},
+    {"InterpaintHires", "hires.ip64h", 3, 0x4000, 9002, -1, 2, 8002, -1, -1, -1},
+    {"ImageSystem", "hires.ish", 4, 0x4000, 9194, -1, 2, 8194, -1, -1, -1},
+    {"Doodle", "hires.dd", 5, 0x5C00, 9218, -1, 1026, 2, -1, -1, -1},
+    {"Vidcom64", "multi.vid", 6, 0x5800, 10050, -1, 2050, 1026, 2, 2026, -1},
+    {"KoalaPainter", "multi.kla", 7, 0x6000, 10003, -1, 2, 8002, 9002, 10002, -1},
+    {"WigmoreArtist64", "multi.a64", 8, 0x4000, 10242, -1, 2, 8194, 9218, 10241, -1},
+    {"AdvancedArtStudio", "multi.ocp", 9, 0x2000, 10018, 9002, 2, 8002, 9018, 9003, -1},
+    {"BlazingPaddles", "multi.blp", 10, 0xA000, 10242, -1, 2, 8194, 9218, 8066, -1},
 };
 
 inline const FixtureFormat &fixture_format(int number) { return fixture_formats[number - 1]; }

@@ -10,7 +10,7 @@
 
 #include <glib.h>
 
-#include "support/files.h"
+#include "support/core/files.h"
 
 class TmpFolderOfOwn {
 public:

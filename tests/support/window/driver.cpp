@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Real events through gtk_main_do_event, and the editor state put back after a test.
-#include "support/driver.h"
+#include "support/window/driver.h"
 
 #include <algorithm>
 #include <map>
@@ -8,11 +8,13 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include "picture/hiresdecoder.h"
 #include "shell/callbacks.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
-#include "support/app.h"
+#include "support/core/picture_fixtures.h"
+#include "support/window/app.h"
 
 namespace {
 
@@ -42,6 +44,15 @@ GtkWidget *test_widget(const char *name)
 void test_activate(const char *name)
 {
     gtk_menu_item_activate(GTK_MENU_ITEM(test_widget(name)));
+}
+
+void test_choose_radio_item(const char *name)
+{
+    GtkCheckMenuItem *item = GTK_CHECK_MENU_ITEM(test_widget(name));
+    if (gtk_check_menu_item_get_active(item))
+        return;
+    gtk_check_menu_item_set_active(item, TRUE);
+    test_process_events();
 }
 
 void test_send_key(GtkWidget *widget, guint keyval, guint state)
@@ -264,6 +275,16 @@ void test_set_zoom(int zoom)
     options_expansion = zoom;
     set_zoom_level();
     test_process_events();
+}
+
+void test_take_picture()
+{
+    PictureData record = fixture_random_picture(1);
+    record.format = fixture_format(7).number;
+    GError *error = nullptr;
+    GdkPixbuf *rendering = hiresdecoder_render_picture(record, options_palette, &error);
+    ASSERT_TRUE(rendering) << error->message;
+    state_take_picture(rendering, record, nullptr);
 }
 
 GdkPixbuf *test_new_picture(guint32 (*color_at)(int x, int y))
