@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The character-set glyphs: their pixel format and colours, shapes checked against the
-// character ROM's bytes, the relations between the two sets, the glyphs as bits, index
+// The character-set glyphs: their rows checked against the character ROM's bytes and
+// against the images they are read from, the relations between the two sets, index
 // wrapping and the selection of the set.
 #include <gtest/gtest.h>
 
@@ -14,40 +14,32 @@
 namespace {
 
 using Rows = std::array<std::uint8_t, 8>;  // one byte per pixel row, bit 7 leftmost
-using Getter = GdkPixbuf *(*)(int);
 
-constexpr std::array<guint8, 3> paper = {53, 40, 121};  // Pepto colour 6
-constexpr std::array<guint8, 3> ink = {108, 94, 181};   // Pepto colour 14
+constexpr int upper = 1;  // the selections of the two sets
+constexpr int lower = 0;
 
 struct NamedSet {
     const char *name;
-    Getter glyph;
+    int selection;
 };
 constexpr std::array<NamedSet, 2> both_sets = {{
-    {"upper-case", c64pixbufs_get_uppercase_char_at_index},
-    {"lower-case", c64pixbufs_get_lowercase_char_at_index},
+    {"upper-case", upper},
+    {"lower-case", lower},
 }};
 
-std::array<guint8, 3> pixel_at(GdkPixbuf *glyph, int x, int y)
+// The rows of the glyph of index in the given set. The selection is the only road to a
+// set; each test's TearDown selects the upper-case set again.
+const C64GlyphRows *set_glyph(int selection, int index)
 {
-    const guchar *p = gdk_pixbuf_get_pixels(glyph) + y * gdk_pixbuf_get_rowstride(glyph) +
-                      x * gdk_pixbuf_get_n_channels(glyph);
-    return {p[0], p[1], p[2]};
+    c64pixbuf_set_case(selection);
+    return c64pixbufs_get_char_rows_at_index(index);
 }
 
-// The glyph read back as ROM-style bytes; any pixel that is neither paper nor ink fails.
-Rows glyph_rows(GdkPixbuf *glyph)
+Rows glyph_rows(int selection, int code)
 {
-    Rows rows{};
-    for (int y = 0; y < 8; y++) {
-        for (int x = 0; x < 8; x++) {
-            const auto rgb = pixel_at(glyph, x, y);
-            EXPECT_TRUE(rgb == paper || rgb == ink) << "pixel (" << x << ", " << y << ")";
-            if (rgb == ink)
-                rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
-        }
-    }
-    return rows;
+    const C64GlyphRows *rows = set_glyph(selection, code);
+    EXPECT_NE(rows, nullptr) << "code " << code;
+    return rows != nullptr ? Rows(*rows) : Rows{};
 }
 
 std::string hex(const Rows &rows)
@@ -61,60 +53,61 @@ std::string hex(const Rows &rows)
     return text;
 }
 
-GdkPixbuf *glyph_selected_before_any_test;
+// The glyph of code in an image as the character ROM's bytes, read from the image's text
+// lines: a full stop is ink, a space paper.
+Rows xpm_glyph_rows(const char *const *xpm, int code)
+{
+    constexpr int first_pixel_line = 3;
+    Rows rows{};
+    for (int y = 0; y < 8; y++) {
+        const char *line = xpm[first_pixel_line + 8 * (code / 32) + y];
+        for (int x = 0; x < 8; x++)
+            if (line[8 * (code % 32) + x] == '.')
+                rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
+    }
+    return rows;
+}
+
+const C64GlyphRows *glyph_selected_before_any_test;
 
 class C64PixbufsTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         c64pixbufs_module_init();
-        glyph_selected_before_any_test = c64pixbufs_get_char_at_index(1);
+        glyph_selected_before_any_test = c64pixbufs_get_char_rows_at_index(1);
     }
     void TearDown() override { c64pixbuf_set_case(1); }
 };
 
-TEST_F(C64PixbufsTest, EveryGlyphIsAnOpaqueRgbBufferOf8By8)
+TEST_F(C64PixbufsTest, EveryCodeOfBothSetsHasAGlyph)
 {
-    for (const NamedSet &set : both_sets) {
-        for (int code = 0; code < 256; code++) {
-            SCOPED_TRACE(testing::Message() << set.name << " code " << code);
-            GdkPixbuf *glyph = set.glyph(code);
-            ASSERT_NE(glyph, nullptr);
-            EXPECT_EQ(gdk_pixbuf_get_width(glyph), 8);
-            EXPECT_EQ(gdk_pixbuf_get_height(glyph), 8);
-            EXPECT_EQ(gdk_pixbuf_get_colorspace(glyph), GDK_COLORSPACE_RGB);
-            EXPECT_EQ(gdk_pixbuf_get_bits_per_sample(glyph), 8);
-            EXPECT_FALSE(gdk_pixbuf_get_has_alpha(glyph));
-            EXPECT_EQ(gdk_pixbuf_get_n_channels(glyph), 3);
-        }
-    }
+    for (const NamedSet &set : both_sets)
+        for (int code = 0; code < 256; code++)
+            EXPECT_NE(set_glyph(set.selection, code), nullptr) << set.name << " code " << code;
 }
 
-// The renderer keys on these exact bytes, so space must be pure paper and its inverse pure ink.
+// The renderer paints these rows, so space must be pure paper and its inverse pure ink.
 TEST_F(C64PixbufsTest, SpaceIsAllPaperAndItsInverseAllInk)
 {
     for (const NamedSet &set : both_sets) {
         SCOPED_TRACE(set.name);
-        for (int y = 0; y < 8; y++) {
-            for (int x = 0; x < 8; x++) {
-                EXPECT_EQ(pixel_at(set.glyph(32), x, y), paper);
-                EXPECT_EQ(pixel_at(set.glyph(160), x, y), ink);
-            }
-        }
+        EXPECT_EQ(hex(glyph_rows(set.selection, 32)), hex(Rows{}));
+        Rows ink;
+        ink.fill(0xFF);
+        EXPECT_EQ(hex(glyph_rows(set.selection, 160)), hex(ink));
     }
 }
 
 struct RomGlyph {
     const char *what;
-    Getter glyph;
+    int selection;
     int code;
     Rows rows;
 };
 
 TEST_F(C64PixbufsTest, GlyphsMatchTheCharacterRom)
 {
-    const Getter upper = c64pixbufs_get_uppercase_char_at_index;
-    const Getter lower = c64pixbufs_get_lowercase_char_at_index;
     const RomGlyph cases[] = {
         {"@", upper, 0, {0x3C, 0x66, 0x6E, 0x6E, 0x60, 0x62, 0x3C, 0x00}},
         {"A", upper, 1, {0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00}},
@@ -137,7 +130,7 @@ TEST_F(C64PixbufsTest, GlyphsMatchTheCharacterRom)
     };
     for (const RomGlyph &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(hex(glyph_rows(c.glyph(c.code))), hex(c.rows));
+        EXPECT_EQ(hex(glyph_rows(c.selection, c.code)), hex(c.rows));
     }
 }
 
@@ -148,14 +141,14 @@ TEST_F(C64PixbufsTest, UpperHalfIsTheInverseOfTheLowerHalfButForTheRomsCode128)
     for (const NamedSet &set : both_sets) {
         for (int code = 0; code < 128; code++) {
             SCOPED_TRACE(testing::Message() << set.name << " code " << code);
-            Rows expected = glyph_rows(set.glyph(code));
+            Rows expected = glyph_rows(set.selection, code);
             for (std::uint8_t &row : expected)
                 row = static_cast<std::uint8_t>(~row);
             if (code == 0) {
                 EXPECT_EQ(expected[5], 0x9D);  // the pure inverse, #..###.#
                 expected[5] = 0x99;            // the ROM's row, #..##..#
             }
-            EXPECT_EQ(hex(glyph_rows(set.glyph(code + 128))), hex(expected));
+            EXPECT_EQ(hex(glyph_rows(set.selection, code + 128)), hex(expected));
         }
     }
 }
@@ -164,8 +157,7 @@ TEST_F(C64PixbufsTest, PunctuationAndDigitsAreSharedByBothSets)
 {
     for (int code = 32; code < 64; code++) {
         SCOPED_TRACE(testing::Message() << "code " << code);
-        EXPECT_EQ(hex(glyph_rows(c64pixbufs_get_uppercase_char_at_index(code))),
-                  hex(glyph_rows(c64pixbufs_get_lowercase_char_at_index(code))));
+        EXPECT_EQ(hex(glyph_rows(upper, code)), hex(glyph_rows(lower, code)));
     }
 }
 
@@ -175,10 +167,10 @@ TEST_F(C64PixbufsTest, LettersDifferBetweenTheSets)
 {
     for (int letter = 1; letter <= 26; letter++) {
         SCOPED_TRACE(testing::Message() << "letter " << letter);
-        const std::string capital = hex(glyph_rows(c64pixbufs_get_uppercase_char_at_index(letter)));
-        EXPECT_NE(hex(glyph_rows(c64pixbufs_get_lowercase_char_at_index(letter))), capital);
-        EXPECT_NE(hex(glyph_rows(c64pixbufs_get_uppercase_char_at_index(letter + 64))), capital);
-        EXPECT_EQ(hex(glyph_rows(c64pixbufs_get_lowercase_char_at_index(letter + 64))), capital);
+        const std::string capital = hex(glyph_rows(upper, letter));
+        EXPECT_NE(hex(glyph_rows(lower, letter)), capital);
+        EXPECT_NE(hex(glyph_rows(upper, letter + 64)), capital);
+        EXPECT_EQ(hex(glyph_rows(lower, letter + 64)), capital);
     }
 }
 
@@ -190,50 +182,57 @@ TEST_F(C64PixbufsTest, IndexCountsByItsLowEightBits)
     } cases[] = {{256 + 65, 65}, {-1, 255}, {-256, 0}, {1023, 255}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "index " << c.index);
-        EXPECT_EQ(c64pixbufs_get_char_at_index(c.index), c64pixbufs_get_char_at_index(c.code));
+        EXPECT_EQ(c64pixbufs_get_char_rows_at_index(c.index),
+                  c64pixbufs_get_char_rows_at_index(c.code));
         for (const NamedSet &set : both_sets)
-            EXPECT_EQ(set.glyph(c.index), set.glyph(c.code)) << set.name;
+            EXPECT_EQ(set_glyph(set.selection, c.index), set_glyph(set.selection, c.code))
+                << set.name;
     }
 }
 
 TEST_F(C64PixbufsTest, SelectionStartsAtTheUpperCaseSet)
 {
-    EXPECT_EQ(glyph_selected_before_any_test, c64pixbufs_get_uppercase_char_at_index(1));
+    ASSERT_NE(glyph_selected_before_any_test, nullptr);
+    EXPECT_EQ(hex(Rows(*glyph_selected_before_any_test)), hex(xpm_glyph_rows(c64_upp_xpm, 1)));
+    EXPECT_EQ(glyph_selected_before_any_test, set_glyph(upper, 1));
 }
 
 TEST_F(C64PixbufsTest, OnlyCaseOneSelectsTheUpperCaseSet)
 {
     const struct {
         int selection;
-        Getter expected;
+        const char *const *expected;
     } cases[] = {
-        {0, c64pixbufs_get_lowercase_char_at_index},
-        {1, c64pixbufs_get_uppercase_char_at_index},
-        {2, c64pixbufs_get_lowercase_char_at_index},
-        {-1, c64pixbufs_get_lowercase_char_at_index},
+        {0, c64_low_xpm},
+        {1, c64_upp_xpm},
+        {2, c64_low_xpm},
+        {-1, c64_low_xpm},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "selection " << c.selection);
         c64pixbuf_set_case(c.selection);
-        for (int code : {1, 65, 200})
-            EXPECT_EQ(c64pixbufs_get_char_at_index(code), c.expected(code)) << "code " << code;
+        for (int code : {1, 65, 200}) {
+            const C64GlyphRows *selected = c64pixbufs_get_char_rows_at_index(code);
+            ASSERT_NE(selected, nullptr);
+            EXPECT_EQ(hex(Rows(*selected)), hex(xpm_glyph_rows(c.expected, code)))
+                << "code " << code;
+        }
     }
 }
 
-// The renderer draws from the rows, the tests above read the images: both must agree on
-// every glyph of both sets, reached through the selection and any index.
+// The renderer draws from the rows: they must be the images' glyphs on every code of both
+// sets, reached through the selection and any index.
 TEST_F(C64PixbufsTest, RowsAreTheSelectedSetsGlyphsAsBits)
 {
     for (int selection : {1, 0}) {
-        c64pixbuf_set_case(selection);
-        const Getter glyph = selection == 1 ? c64pixbufs_get_uppercase_char_at_index
-                                            : c64pixbufs_get_lowercase_char_at_index;
+        const char *const *image = selection == 1 ? c64_upp_xpm : c64_low_xpm;
         for (int code = 0; code < 256; code++) {
             SCOPED_TRACE(testing::Message() << "selection " << selection << " code " << code);
             for (int index : {code, code + 256, code - 256}) {
+                c64pixbuf_set_case(selection);
                 const C64GlyphRows *rows = c64pixbufs_get_char_rows_at_index(index);
                 ASSERT_NE(rows, nullptr);
-                EXPECT_EQ(hex(Rows(*rows)), hex(glyph_rows(glyph(code)))) << "index " << index;
+                EXPECT_EQ(hex(Rows(*rows)), hex(xpm_glyph_rows(image, code))) << "index " << index;
             }
         }
     }
@@ -241,9 +240,11 @@ TEST_F(C64PixbufsTest, RowsAreTheSelectedSetsGlyphsAsBits)
 
 TEST_F(C64PixbufsTest, SecondInitKeepsTheGlyphsHandedOut)
 {
-    GdkPixbuf *before = c64pixbufs_get_uppercase_char_at_index(1);
+    const C64GlyphRows *before = set_glyph(upper, 1);
+    const Rows rows = *before;
     c64pixbufs_module_init();
-    EXPECT_EQ(c64pixbufs_get_uppercase_char_at_index(1), before);
+    EXPECT_EQ(set_glyph(upper, 1), before);
+    EXPECT_EQ(hex(Rows(*before)), hex(rows));
 }
 
 TEST(C64CharsetXpm, ImagesHaveTheFixedHeaderAndSize)

@@ -110,9 +110,12 @@ bool pixels_equal(GdkPixbuf *a, GdkPixbuf *b)
     return true;
 }
 
+// Code 1 is a capital A in the upper-case set only; the lower-case set has a small a there.
 bool uppercase_selected()
 {
-    return c64pixbufs_get_char_at_index(1) == c64pixbufs_get_uppercase_char_at_index(1);
+    constexpr C64GlyphRows capital_a = {0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00};
+    const C64GlyphRows *rows = c64pixbufs_get_char_rows_at_index(1);
+    return rows != nullptr && *rows == capital_a;
 }
 
 // One decoder call with the slot primed to something other than none.

@@ -71,6 +71,19 @@ std::vector<int> cell_colours(GdkPixbuf *pixbuf, int column, int row)
     return colours;
 }
 
+// The colour numbers of a glyph of the selected set drawn in paper and ink, pixel by
+// pixel as cell_colours gives them.
+std::vector<int> glyph_colours(int code, int paper, int ink)
+{
+    const C64GlyphRows *rows = c64pixbufs_get_char_rows_at_index(code);
+    EXPECT_NE(rows, nullptr);
+    std::vector<int> colours;
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            colours.push_back(rows != nullptr && ((*rows)[y] & (0x80 >> x)) ? ink : paper);
+    return colours;
+}
+
 int cell_index(int column, int row)
 {
     return row * columns + column;
@@ -173,7 +186,7 @@ TEST_F(PixbufsTest, PetsciiBlankAndFullBlockShowPaperAndInk)
     }
 }
 
-// The glyph images draw paper in Pepto colour 6 whatever palette is selected, so the
+// The character-set images draw paper in Pepto colour 6 whatever palette is selected, so the
 // high-contrast palette must still tell paper from ink.
 TEST_F(PixbufsTest, PetsciiGlyphsFollowTheSelectedSetInAnyPalette)
 {
@@ -184,30 +197,24 @@ TEST_F(PixbufsTest, PetsciiGlyphsFollowTheSelectedSetInAnyPalette)
     blocks.colour[cell] = 0x0D;
     for (int setting : {0, 1}) {
         selected_palette = setting;
+        std::array<std::vector<int>, 2> drawn;
         for (int uppercase : {1, 0}) {
             SCOPED_TRACE(testing::Message() << "palette " << setting << " case " << uppercase);
             c64pixbuf_set_case(uppercase);
-            GdkPixbuf *glyph = uppercase ? c64pixbufs_get_uppercase_char_at_index(letter_a)
-                                         : c64pixbufs_get_lowercase_char_at_index(letter_a);
-            std::vector<int> expected;
-            for (int y = 0; y < 8; y++)
-                for (int x = 0; x < 8; x++) {
-                    const guint8 *pixel = gdk_pixbuf_get_pixels(glyph) +
-                                          y * gdk_pixbuf_get_rowstride(glyph) +
-                                          x * gdk_pixbuf_get_n_channels(glyph);
-                    expected.push_back(pixel[0] == 53 ? 6 : 13);
-                }
+            const std::vector<int> expected = glyph_colours(letter_a, 6, 13);
             ASSERT_NE(std::count(expected.begin(), expected.end(), 13), 0);
             const PixbufHolder pixbuf = render(blocks, Mode::petscii, 0x06);
             ASSERT_TRUE(pixbuf);
-            EXPECT_EQ(cell_colours(pixbuf.get(), 12, 9), expected);
+            drawn[uppercase] = cell_colours(pixbuf.get(), 12, 9);
+            EXPECT_EQ(drawn[uppercase], expected);
         }
+        EXPECT_NE(drawn[1], drawn[0]) << "palette " << setting;
     }
 }
 
 // Every screen code of both sets in every cell position's colours: each cell must be its
-// glyph image with paper in the background colour and ink in the cell's colour.
-TEST_F(PixbufsTest, PetsciiCellsAreTheirGlyphImagesRecoloured)
+// glyph with paper in the background colour and ink in the cell's colour.
+TEST_F(PixbufsTest, PetsciiCellsAreTheirGlyphsRecoloured)
 {
     Blocks blocks;
     for (int i = 0; i < columns * rows; i++) {
@@ -219,24 +226,14 @@ TEST_F(PixbufsTest, PetsciiCellsAreTheirGlyphImagesRecoloured)
         selected_palette = setting;
         for (int uppercase : {1, 0}) {
             c64pixbuf_set_case(uppercase);
-            const auto glyph = uppercase ? c64pixbufs_get_uppercase_char_at_index
-                                         : c64pixbufs_get_lowercase_char_at_index;
             for (guint8 background : {0x00, 0x6E, 0xF1}) {
                 SCOPED_TRACE(testing::Message() << "palette " << setting << " case "
                                                 << uppercase << " background " << +background);
                 const PixbufHolder pixbuf = render(blocks, Mode::petscii, background);
                 ASSERT_TRUE(pixbuf);
                 for (int i = 0; i < columns * rows; i++) {
-                    GdkPixbuf *image = glyph(blocks.screen[i]);
-                    std::vector<int> expected;
-                    for (int y = 0; y < 8; y++)
-                        for (int x = 0; x < 8; x++) {
-                            const guint8 *pixel = gdk_pixbuf_get_pixels(image) +
-                                                  y * gdk_pixbuf_get_rowstride(image) +
-                                                  x * gdk_pixbuf_get_n_channels(image);
-                            expected.push_back(pixel[0] == 53 ? background & 15
-                                                              : blocks.colour[i] & 15);
-                        }
+                    const std::vector<int> expected =
+                        glyph_colours(blocks.screen[i], background & 15, blocks.colour[i] & 15);
                     ASSERT_EQ(cell_colours(pixbuf.get(), i % columns, i / columns), expected)
                         << "cell " << i << " code " << +blocks.screen[i];
                 }

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The glyphs of the C64's two character sets, cut out of the two built-in character-set
-// images and read back as the character ROM's bits, and the selection of the set PETSCII
-// pictures are rendered with.
+// The glyphs of the C64's two character sets, read out of the two built-in character-set
+// images as the character ROM's bits, and the selection of the set PETSCII pictures are
+// rendered with.
 #include "picture/c64pixbufs.h"
 
 #include <array>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include "c64charsets.h"
+#include "core/holders.h"
 #include "picture/palette.h"
 
 namespace {
@@ -18,14 +21,10 @@ constexpr int glyph_count = 256;
 // The images draw paper in this Pepto colour; every other pixel is ink.
 constexpr int paper_colour = 6;
 
-using GlyphArray = std::array<GdkPixbuf *, glyph_count>;
 using GlyphRowArray = std::array<C64GlyphRows, glyph_count>;
 
-// The whole images and their glyphs live until the program ends.
-GdkPixbuf *uppercase_fonts;
-GdkPixbuf *lowercase_fonts;
-GlyphArray uppercase_font_array;
-GlyphArray lowercase_font_array;
+// The rows live until the program ends; the images they were read from go after start-up.
+bool glyphs_built;
 GlyphRowArray uppercase_rows;
 GlyphRowArray lowercase_rows;
 int set_uppercase = 1;
@@ -36,17 +35,9 @@ GdkPixbuf *c64pixbufs_new_from_xpm(const char *const xpm[])
     return gdk_pixbuf_new_from_xpm_data(const_cast<const char **>(xpm));
 }
 
-// Glyph i is an 8 x 8 sub-buffer sharing the pixels of the whole image.
-void c64pixbufs_cut_glyphs(GdkPixbuf *image, GlyphArray &glyphs)
-{
-    for (int i = 0; i < glyph_count; i++)
-        glyphs[i] = gdk_pixbuf_new_subpixbuf(image, glyph_size * (i % glyphs_per_image_row),
-                                             glyph_size * (i / glyphs_per_image_row),
-                                             glyph_size, glyph_size);
-}
-
 // The rows of every glyph as the character ROM holds them, taken from the image once so
-// that rendering reads eight bytes per character instead of 64 pixels. Paper is told by
+// that rendering reads eight bytes per character instead of 64 pixels. Glyph i is the
+// 8 x 8 block at column i mod 32, row i div 32 of glyphs in the image. Paper is told by
 // its red byte alone, as the images' two colours differ there.
 void c64pixbufs_read_rows(const GdkPixbuf *image, GlyphRowArray &rows)
 {
@@ -67,31 +58,23 @@ void c64pixbufs_read_rows(const GdkPixbuf *image, GlyphRowArray &rows)
         }
 }
 
-GdkPixbuf *c64pixbufs_glyph(const GlyphArray &glyphs, int index)
-{
-    return glyphs[index & (glyph_count - 1)];
-}
-
 }  // namespace
 
-// Start-up calls this once; a second call keeps the glyphs already handed out.
+// Start-up calls this once; a second call keeps the rows already handed out.
 void c64pixbufs_module_init()
 {
-    if (uppercase_fonts != nullptr)
+    if (glyphs_built)
         return;
-    uppercase_fonts = c64pixbufs_new_from_xpm(c64_upp_xpm);
-    lowercase_fonts = c64pixbufs_new_from_xpm(c64_low_xpm);
-    if (uppercase_fonts == nullptr || lowercase_fonts == nullptr) {
+    const PixbufHolder uppercase_fonts(c64pixbufs_new_from_xpm(c64_upp_xpm));
+    const PixbufHolder lowercase_fonts(c64pixbufs_new_from_xpm(c64_low_xpm));
+    if (!uppercase_fonts || !lowercase_fonts) {
         // Without the images every glyph stays absent and PETSCII cells stay unpainted.
         g_critical("The character-set images could not be built");
-        g_clear_object(&uppercase_fonts);
-        g_clear_object(&lowercase_fonts);
         return;
     }
-    c64pixbufs_cut_glyphs(uppercase_fonts, uppercase_font_array);
-    c64pixbufs_cut_glyphs(lowercase_fonts, lowercase_font_array);
-    c64pixbufs_read_rows(uppercase_fonts, uppercase_rows);
-    c64pixbufs_read_rows(lowercase_fonts, lowercase_rows);
+    c64pixbufs_read_rows(uppercase_fonts.get(), uppercase_rows);
+    c64pixbufs_read_rows(lowercase_fonts.get(), lowercase_rows);
+    glyphs_built = true;
 }
 
 void c64pixbuf_set_case(int uppercase)
@@ -99,26 +82,10 @@ void c64pixbuf_set_case(int uppercase)
     set_uppercase = uppercase;
 }
 
-GdkPixbuf *c64pixbufs_get_char_at_index(int index)
-{
-    return c64pixbufs_glyph(set_uppercase == 1 ? uppercase_font_array : lowercase_font_array,
-                            index);
-}
-
-GdkPixbuf *c64pixbufs_get_uppercase_char_at_index(int index)
-{
-    return c64pixbufs_glyph(uppercase_font_array, index);
-}
-
-GdkPixbuf *c64pixbufs_get_lowercase_char_at_index(int index)
-{
-    return c64pixbufs_glyph(lowercase_font_array, index);
-}
-
 const C64GlyphRows *c64pixbufs_get_char_rows_at_index(int index)
 {
     // Before the images are built, and when they could not be, there are no rows.
-    if (uppercase_fonts == nullptr)
+    if (!glyphs_built)
         return nullptr;
     const GlyphRowArray &rows = set_uppercase == 1 ? uppercase_rows : lowercase_rows;
     return &rows[index & (glyph_count - 1)];

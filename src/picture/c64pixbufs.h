@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The glyphs of the C64's two character sets as 8 x 8 pixel buffers and as the character
-// ROM's bytes, and the selection of the set that PETSCII pictures are rendered with.
+// The glyphs of the C64's two character sets as the character ROM's bytes, and the selection
+// of the set that PETSCII pictures are rendered with.
 #pragma once
 
 #include <array>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glib.h>
 
 // A glyph as the character ROM holds it: one byte per pixel row, top row first, bit 7 the
 // leftmost pixel, a set bit ink.
@@ -15,11 +15,6 @@ void c64pixbufs_module_init();
 
 // 1 selects the upper-case/graphics set, any other value the lower-case set.
 void c64pixbuf_set_case(int uppercase);
-
-// Glyphs are shared and read-only; copy one before changing its pixels.
-GdkPixbuf *c64pixbufs_get_char_at_index(int index);
-GdkPixbuf *c64pixbufs_get_uppercase_char_at_index(int index);
-GdkPixbuf *c64pixbufs_get_lowercase_char_at_index(int index);
 
 // The rows of the glyph of (index AND 255) in the selected set; none until module init has
 // built the sets, or when it could not.
