@@ -83,14 +83,16 @@ protected:
     void TearDown() override
     {
         // Back to the window of a first start: the items and their handlers agree again.
-        while (GtkWindow *dialog = test_find_window("Error"))
-            gtk_widget_destroy(GTK_WIDGET(dialog));
         options_input_mode = 1;
         options_palette = 0;
         options_expansion = 1;
         options_reencode_graphics = 0;
         controls_adjust_from_options();
         test_process_events();
+        // Last, since the palette item renders the picture again: a test that marks a
+        // picture loaded without its record leaves that rendering's error behind.
+        while (GtkWindow *dialog = test_find_window("Error"))
+            gtk_widget_destroy(GTK_WIDGET(dialog));
     }
 
     void load_two_colour_picture()

@@ -98,6 +98,18 @@ void edit_cell(GtkTreeView *view, int row, int column, const char *text)
 // when its window loses the X server's focus, which test programs sharing the server take
 // from each other at any time; so the helpers below hand their events straight to the
 // toolkit and let the main loop run only once the edit is over.
+// Tells the main window that it has gained or lost the keyboard focus, as the X server does
+// when the user moves to another window and back.
+void set_window_focused(bool focused)
+{
+    GdkEvent *event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window_main)));
+    event->focus_change.send_event = TRUE;
+    event->focus_change.in = focused;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
 GtkWidget *open_cell_editor(GtkTreeView *view, int row, int column)
 {
     GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
@@ -549,19 +561,27 @@ TEST_F(RasterModelTest, EditOfARemovedBarIsDropped)
 // Switching to compact mode hides the lists with an edit still open in them: the typed value
 // reaches neither the line arrays, made first, nor the lists, which are made anew from the
 // arrays when extended mode returns and which close the editor then at the latest.
+// The window need not have the keyboard focus: without it, the border taking the focus
+// tells the editor nothing.
 TEST_F(RasterModelTest, ModeSwitchDropsAnOpenEdit)
 {
-    add_rows(left_view(), {{60, 10, 3}});
-    GtkWidget *editor = open_cell_editor(left_view(), 0, RASTERBAR_COLUMN_COLOR);
-    ASSERT_TRUE(GTK_IS_ENTRY(editor));
-    g_object_ref(editor);
-    gtk_entry_set_text(GTK_ENTRY(editor), "9");
-    test_choose_radio_item("menuitem_interface_compact");
-    EXPECT_EQ(rasterarray_get_color_at_index(side_left, 60), 3);
-    test_choose_radio_item("menuitem_interface_extended");
-    EXPECT_EQ(bars_of(left_view()), (BarList{{60, 10, 3}}));
-    EXPECT_EQ(gtk_widget_get_parent(editor), nullptr) << "the editor is still open";
-    g_object_unref(editor);
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "window focused" : "window not focused");
+        rastermodel_delete_all_bars();
+        set_window_focused(focused);
+        add_rows(left_view(), {{60, 10, 3}});
+        GtkWidget *editor = open_cell_editor(left_view(), 0, RASTERBAR_COLUMN_COLOR);
+        ASSERT_TRUE(GTK_IS_ENTRY(editor));
+        g_object_ref(editor);
+        gtk_entry_set_text(GTK_ENTRY(editor), "9");
+        test_choose_radio_item("menuitem_interface_compact");
+        EXPECT_EQ(rasterarray_get_color_at_index(side_left, 60), 3);
+        test_choose_radio_item("menuitem_interface_extended");
+        EXPECT_EQ(bars_of(left_view()), (BarList{{60, 10, 3}}));
+        EXPECT_EQ(gtk_widget_get_parent(editor), nullptr) << "the editor is still open";
+        g_object_unref(editor);
+    }
+    set_window_focused(true);
 }
 
 // --- Keys ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "shell/callbacks.h"
 #include "shell/controls.h"
 #include "shell/options.h"
+#include "shell/screen.h"
 #include "shell/state.h"
 #include "support/window/app.h"
 #include "support/window/driver.h"
@@ -421,6 +422,10 @@ TEST_F(RoutingTest, DeleteAllAsksFirstAndClearsBothListsOnYes)
 {
     rastermodel_append_bar(model_rasters_left, {80, 2, 3});
     rastermodel_append_bar(model_rasters_right, {90, 2, 4});
+    // The borders show the bars, so that deleting them changes what they show: a border
+    // repaints only the rows that differ from those it painted last.
+    screen_queue_redraw_side_borders();
+    test_process_events();
     for (TestAnswer answer : {TestAnswer::no, TestAnswer::escape}) {
         test_answer_confirmation(answer);
         click_tool("toolbutton_delete_all_bars");

@@ -103,6 +103,10 @@ void bars_window_select_bar_starting_at(int side, int line)
 
 void bars_window_convert(BarForm form, int base_color)
 {
+    // An edit open over a list reaches neither form: the lists may come back unchanged, and
+    // without the keyboard focus the window never tells the editor that it lost it.
+    for (int side : {side_left, side_right})
+        rastermodel_cancel_cell_edit(bars_window_list_of(side));
     Bars bars = bars_window_get(form == BarForm::lists ? BarForm::lines : BarForm::lists);
     bars_convert(bars, form, base_color);
     bars_window_set(bars);

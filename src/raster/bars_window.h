@@ -27,7 +27,8 @@ void bars_window_set(const Bars &bars);
 void bars_window_select_bar_starting_at(int side, int line);
 
 // Converts the bars of the form that is not `form` into `form`, as a switch of the input
-// mode does; the lists are refilled, the arrays rewritten.
+// mode does; an open cell editor of a list is closed without taking its text, the lists are
+// refilled, the arrays rewritten.
 void bars_window_convert(BarForm form, int base_color);
 
 // The window's bars as the user sees them at one moment, for the history: both forms of both

@@ -210,6 +210,26 @@ void rastermodel_refill_detached(GtkListStore *list, const std::vector<RasterBar
 
 }  // namespace
 
+void rastermodel_cancel_cell_edit(GtkListStore *list)
+{
+    // The view holds its cell editor as a child of its own while the cell is edited.
+    std::vector<GtkCellEditable *> editors;
+    gtk_container_forall(
+        GTK_CONTAINER(rastermodel_treeview_of(list)),
+        [](GtkWidget *child, gpointer found) {
+            if (GTK_IS_CELL_EDITABLE(child))
+                static_cast<std::vector<GtkCellEditable *> *>(found)->push_back(
+                    GTK_CELL_EDITABLE(child));
+        },
+        &editors);
+    for (GtkCellEditable *editor : editors) {
+        if (GTK_IS_ENTRY(editor))
+            GTK_ENTRY(editor)->editing_canceled = TRUE;
+        gtk_cell_editable_editing_done(editor);
+        gtk_cell_editable_remove_widget(editor);
+    }
+}
+
 void rastermodel_clear_list(GtkListStore *list)
 {
     rastermodel_refill_detached(list, {});

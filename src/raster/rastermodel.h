@@ -47,6 +47,8 @@ std::vector<RasterBar> rastermodel_get_all_bars(GtkListStore *list);
 void rastermodel_append_bar(GtkListStore *list, const RasterBar &bar);
 // Empties `list` while it is detached from its view, so the view is not updated row by row.
 void rastermodel_clear_list(GtkListStore *list);
+// Closes an open cell editor of the view of `list` without taking its text.
+void rastermodel_cancel_cell_edit(GtkListStore *list);
 // Makes `list` hold exactly `bars`, in that order. When every start line stays, the rows are
 // rewritten in place and the view keeps its rows; otherwise the list is refilled detached.
 void rastermodel_replace_bars(GtkListStore *list, const std::vector<RasterBar> &bars);
