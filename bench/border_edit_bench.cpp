@@ -12,6 +12,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include "bench_window.h"
+
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/state.h"
@@ -26,23 +28,6 @@ constexpr int ramp_first_line = 100;
 // they paint.
 constexpr guint ramp_keys[] = {'1', 'r', 't', 'i', '2', 'i', 't', 'r'};
 constexpr int ramp_colors[] = {0, 11, 12, 15, 1, 15, 12, 11};
-
-void finish_redraw()
-{
-    gdk_window_process_all_updates();
-    gdk_flush();
-}
-
-void prepare_window(const char *input_mode_item)
-{
-    test_app_start();
-    test_take_picture();
-    test_choose_radio_item(input_mode_item);
-    test_choose_radio_item("menuitem_zoom_4x");
-    gtk_widget_grab_focus(drawingarea_left_border);
-    undo_clear();
-    test_process_events();
-}
 
 void fill_compact_left()
 {
@@ -68,7 +53,7 @@ void leave_window()
 
 void BM_BorderEditFortyKeysPaintARamp(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_compact");
+    bench_prepare_window("menuitem_interface_compact");
     fill_compact_left();
     test_process_events();
     int offset = 0;
@@ -79,7 +64,7 @@ void BM_BorderEditFortyKeysPaintARamp(benchmark::State &state)
         for (int i = 0; i < ramp_lines; i++) {
             test_send_key(drawingarea_left_border,
                           ramp_keys[(i + offset) % std::size(ramp_keys)]);
-            finish_redraw();
+            bench_finish_redraw();
         }
     }
     if (selection_start_left != ramp_first_line + ramp_lines)
@@ -90,7 +75,7 @@ BENCHMARK(BM_BorderEditFortyKeysPaintARamp)->Unit(benchmark::kMicrosecond)->UseR
 
 void BM_BorderEditPasteOfAFortyLineRamp(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_compact");
+    bench_prepare_window("menuitem_interface_compact");
     fill_compact_left();
     test_process_events();
     GtkClipboard *clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
@@ -102,7 +87,7 @@ void BM_BorderEditPasteOfAFortyLineRamp(benchmark::State &state)
         gtk_clipboard_set_text(clipboard, ramp_text(++offset).c_str(), -1);
         state.ResumeTiming();
         test_send_key(drawingarea_left_border, GDK_v, GDK_CONTROL_MASK);
-        finish_redraw();
+        bench_finish_redraw();
     }
     if (selection_end_left != ramp_first_line + ramp_lines - 1)
         state.SkipWithError("Control with v did not paste the ramp");
@@ -112,7 +97,7 @@ BENCHMARK(BM_BorderEditPasteOfAFortyLineRamp)->Unit(benchmark::kMicrosecond)->Us
 
 void BM_BorderEditMoveOfAFortyLineBlock(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_compact");
+    bench_prepare_window("menuitem_interface_compact");
     fill_compact_left();
     selection_start_left = ramp_first_line;
     selection_end_left = ramp_first_line + ramp_lines - 1;
@@ -122,7 +107,7 @@ void BM_BorderEditMoveOfAFortyLineBlock(benchmark::State &state)
     for (auto _ : state) {
         test_send_key(drawingarea_left_border, (down = !down) ? GDK_j : GDK_k,
                       GDK_CONTROL_MASK);
-        finish_redraw();
+        bench_finish_redraw();
     }
     if (selection_start_left != ramp_first_line + (down ? 1 : 0))
         state.SkipWithError("Control with j and k did not move the block");
@@ -132,7 +117,7 @@ BENCHMARK(BM_BorderEditMoveOfAFortyLineBlock)->Unit(benchmark::kMicrosecond)->Us
 
 void BM_BorderEditMoveOfABar(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_extended");
+    bench_prepare_window("menuitem_interface_extended");
     rastermodel_delete_all_bars();
     for (int line = first_editable_line; line <= last_editable_line; line++)
         rastermodel_append_bar(model_rasters_left, {line, 1, line % 2 ? 3 : 5});
@@ -143,7 +128,7 @@ void BM_BorderEditMoveOfABar(benchmark::State &state)
     for (auto _ : state) {
         test_send_key(drawingarea_left_border, (down = !down) ? GDK_j : GDK_k,
                       GDK_CONTROL_MASK);
-        finish_redraw();
+        bench_finish_redraw();
     }
     const int start = rastermodel_get_all_bars(model_rasters_left)[99].start;
     if (start != 150 + (down ? 1 : 0))

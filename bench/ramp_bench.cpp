@@ -14,6 +14,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include "bench_window.h"
+
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/state.h"
@@ -25,40 +27,6 @@ namespace {
 constexpr double ramp_dialog_target_us = 50000;
 constexpr int ramp_first = 100;
 constexpr int ramp_lines = 40;
-
-// A key as the X server delivers it: to the main window, whose menus see it first.
-void press_key(guint keyval, guint state = 0)
-{
-    GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window_main)));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    GdkKeymapKey *keys = nullptr;
-    gint n_keys = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n_keys) &&
-        n_keys > 0)
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    g_free(keys);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-void finish_redraw()
-{
-    gdk_window_process_all_updates();
-    gdk_flush();
-}
-
-void prepare_window(const char *input_mode_item)
-{
-    test_app_start();
-    test_take_picture();
-    test_choose_radio_item(input_mode_item);
-    test_choose_radio_item("menuitem_zoom_4x");
-    test_process_events();
-}
 
 // The preset the next dialog chooses before OK: grey and blue by turns, so that every OK
 // changes the lines.
@@ -82,14 +50,14 @@ bool fill_by_dialog(const std::function<int()> &first_color)
 {
     ramp_blue = !ramp_blue;
     g_idle_add(answer_ramp_dialog, nullptr);
-    press_key(GDK_g, GDK_CONTROL_MASK);
-    finish_redraw();
+    test_send_key(window_main, GDK_g, GDK_CONTROL_MASK);
+    bench_finish_redraw();
     return first_color() == (ramp_blue ? 6 : 0);
 }
 
 void BM_RampCompactDialogFills40Lines(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_compact");
+    bench_prepare_window("menuitem_interface_compact");
     for (int line = first_editable_line; line <= last_editable_line; line++)
         rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
     selection_start_left = ramp_first;
@@ -114,7 +82,7 @@ BENCHMARK(BM_RampCompactDialogFills40Lines)->Unit(benchmark::kMicrosecond)->UseR
 // The same 40 lines painted with a colour key each, the cursor moving down after each.
 void BM_RampCompact40KeysPaint40Lines(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_compact");
+    bench_prepare_window("menuitem_interface_compact");
     for (int line = first_editable_line; line <= last_editable_line; line++)
         rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
     gtk_widget_grab_focus(drawingarea_left_border);
@@ -127,8 +95,8 @@ void BM_RampCompact40KeysPaint40Lines(benchmark::State &state)
         // Keys "2" and "3" paint colours 1 and 2, so every round changes the lines.
         const guint key = (toggle = !toggle) ? '2' : '3';
         for (int i = 0; i < ramp_lines; i++) {
-            press_key(key);
-            finish_redraw();
+            test_send_key(window_main, key);
+            bench_finish_redraw();
         }
     }
     if (rasterarray_get_color_at_index(side_left, ramp_first + ramp_lines - 1) != (toggle ? 1 : 2))
@@ -157,7 +125,7 @@ void reset_extended_bars()
 // OK leaves the ramp's first bar selected.
 void BM_RampExtendedDialogFillsABar(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_extended");
+    bench_prepare_window("menuitem_interface_extended");
     reset_extended_bars();
     const auto first_color = [] {
         return bars_list_color_of_line(*rastermodel_shared_bars(model_rasters_left), ramp_first)

@@ -10,6 +10,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include "bench_window.h"
+
 #include "raster/rasterarray.h"
 #include "raster/rastermodel.h"
 #include "shell/state.h"
@@ -21,39 +23,9 @@ namespace {
 constexpr double key_press_target_us = 500;
 constexpr double undo_target_us = 2000;
 
-// A key as the X server delivers it: to the main window, which hands it to the focus.
-void press_key(guint keyval)
-{
-    GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window_main)));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-// Paints every redraw the key queued, the border's and the status bar's, now and waits
-// until the X server has carried them out.
-void finish_redraw()
-{
-    gdk_window_process_all_updates();
-    gdk_flush();
-}
-
-void prepare_window(const char *input_mode_item)
-{
-    test_app_start();
-    test_take_picture();
-    test_choose_radio_item(input_mode_item);
-    test_choose_radio_item("menuitem_zoom_4x");
-    gtk_widget_grab_focus(drawingarea_left_border);
-    test_process_events();
-}
-
 void BM_RasterCompactKeyPaintsALine(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_compact");
+    bench_prepare_window("menuitem_interface_compact");
     for (int line = first_editable_line; line <= last_editable_line; line++)
         rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
     test_process_events();
@@ -63,8 +35,8 @@ void BM_RasterCompactKeyPaintsALine(benchmark::State &state)
         // Keys "2" and "3" paint colours 1 and 2, so every press changes line 150.
         selection_start_left = selection_end_left = 150;
         selection_active_left = 0;
-        press_key((toggle = !toggle) ? '2' : '3');
-        finish_redraw();
+        test_send_key(window_main, (toggle = !toggle) ? '2' : '3');
+        bench_finish_redraw();
     }
     if (rasterarray_get_color_at_index(side_left, 150) != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
@@ -76,7 +48,7 @@ BENCHMARK(BM_RasterCompactKeyPaintsALine)->Unit(benchmark::kMicrosecond)->UseRea
 
 void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_extended");
+    bench_prepare_window("menuitem_interface_extended");
     rastermodel_delete_all_bars();
     for (int line = first_editable_line; line <= last_editable_line; line++)
         rastermodel_append_bar(model_rasters_left, {line, 1, line % 2 ? 3 : 5});
@@ -86,8 +58,8 @@ void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
 
     bool toggle = false;
     for (auto _ : state) {
-        press_key((toggle = !toggle) ? '2' : '3');
-        finish_redraw();
+        test_send_key(window_main, (toggle = !toggle) ? '2' : '3');
+        bench_finish_redraw();
     }
     if (rastermodel_get_all_bars(model_rasters_left)[99].color != (toggle ? 1 : 2))
         state.SkipWithError("the key press did not reach the border");
@@ -99,7 +71,7 @@ BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond)->Use
 
 void BM_RasterUndoOfABlockPaint(benchmark::State &state)
 {
-    prepare_window("menuitem_interface_compact");
+    bench_prepare_window("menuitem_interface_compact");
     for (int line = first_editable_line; line <= last_editable_line; line++)
         rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
     selection_start_left = first_editable_line;
@@ -111,11 +83,11 @@ void BM_RasterUndoOfABlockPaint(benchmark::State &state)
     for (auto _ : state) {
         // Key "2" paints colour 1 over the whole block; only its undo is timed.
         state.PauseTiming();
-        press_key('2');
-        finish_redraw();
+        test_send_key(window_main, '2');
+        bench_finish_redraw();
         state.ResumeTiming();
         test_send_key(window_main, GDK_z, GDK_CONTROL_MASK);
-        finish_redraw();
+        bench_finish_redraw();
     }
     if (rasterarray_get_color_at_index(side_left, 150) != 5 || undo_redo_steps() != 1)
         state.SkipWithError("Control with z did not undo the paint");
