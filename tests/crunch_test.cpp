@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/holders.h"
 #include "export/crunch.h"
 #include "export/sfx.h"
 #include "export/uncrunch.h"
+#include "support/core/crunch_anchor.h"
 #include "support/core/crunch_fixtures.h"
 
 namespace {
@@ -260,3 +262,32 @@ TEST(Sfx, ImagesItCannotHoldAreRefused)
 }
 
 }  // namespace
+
+// The benchmark compares the built-in cruncher with the outside one on these images; a
+// change to the fixtures or to what the anchor keeps of the old images would make that
+// comparison meaningless without anyone noticing.
+TEST(Sfx, TheAnchorImagesAreThoseTheOutsideCruncherWasMeasuredOn)
+{
+    // SHA-256 of each image with its load address, the first 16 digits, by scene in the
+    // order of crunch_scenes: multicolour, then hires.
+    static constexpr const char *digests[][2] = {
+        {"a91900ea113047d0", "288c1c00ca414a16"},  // gradient
+        {"f3d71276a6cdb65c", "807cfcdf60c2516d"},  // flat
+        {"41edc7278452a5a7", "8deee4b5c22eda8d"},  // tiles
+        {"f10f797a4212b058", "59fb639a2da2ab5f"},  // photo
+        {"a6c131ab18902f03", "ef2075fef7ae7a39"},  // detail
+        {"af1679013992c065", "40c9647f0ca644fd"},  // dithered
+        {"02dd003805e14db2", "b739c8f7c14e1f8d"},  // characters
+        {"6609fa9f85a3a3ff", "ef01f4db8c63cd74"},  // logo
+    };
+    static_assert(std::size(digests) == std::size(crunch_scenes));
+    for (std::size_t scene = 0; scene < std::size(crunch_scenes); ++scene)
+        for (const ExportKind kind : {ExportKind::multicolour, ExportKind::hires}) {
+            const Bytes image = crunch_anchor_image(crunch_scenes[scene].scene, kind);
+            const StringHolder digest(
+                g_compute_checksum_for_data(G_CHECKSUM_SHA256, image.data(), image.size()));
+            EXPECT_EQ(std::string(digest.get()).substr(0, 16),
+                      digests[scene][kind == ExportKind::hires ? 1 : 0])
+                << crunch_scenes[scene].name << (kind == ExportKind::hires ? "-hires" : "");
+        }
+}
