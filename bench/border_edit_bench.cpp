@@ -29,12 +29,6 @@ constexpr int ramp_first_line = 100;
 constexpr guint ramp_keys[] = {'1', 'r', 't', 'i', '2', 'i', 't', 'r'};
 constexpr int ramp_colors[] = {0, 11, 12, 15, 1, 15, 12, 11};
 
-void fill_compact_left()
-{
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
-}
-
 // The ramp's text, shifted by `offset` colours so that two pastes in a row differ.
 std::string ramp_text(int offset)
 {
@@ -54,7 +48,7 @@ void leave_window()
 void BM_BorderEditFortyKeysPaintARamp(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_compact");
-    fill_compact_left();
+    bench_paint_left_lines();
     test_process_events();
     int offset = 0;
     for (auto _ : state) {
@@ -76,7 +70,7 @@ BENCHMARK(BM_BorderEditFortyKeysPaintARamp)->Unit(benchmark::kMicrosecond)->UseR
 void BM_BorderEditPasteOfAFortyLineRamp(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_compact");
-    fill_compact_left();
+    bench_paint_left_lines();
     test_process_events();
     GtkClipboard *clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     int offset = 0;
@@ -98,7 +92,7 @@ BENCHMARK(BM_BorderEditPasteOfAFortyLineRamp)->Unit(benchmark::kMicrosecond)->Us
 void BM_BorderEditMoveOfAFortyLineBlock(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_compact");
-    fill_compact_left();
+    bench_paint_left_lines();
     selection_start_left = ramp_first_line;
     selection_end_left = ramp_first_line + ramp_lines - 1;
     selection_active_left = 1;
@@ -118,9 +112,7 @@ BENCHMARK(BM_BorderEditMoveOfAFortyLineBlock)->Unit(benchmark::kMicrosecond)->Us
 void BM_BorderEditMoveOfABar(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_extended");
-    rastermodel_delete_all_bars();
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        rastermodel_append_bar(model_rasters_left, {line, 1, line % 2 ? 3 : 5});
+    bench_add_left_one_line_bars();
     raster_select_row(rastermodel_treeview_of(model_rasters_left), 99);
     gtk_widget_grab_focus(drawingarea_left_border);
     test_process_events();

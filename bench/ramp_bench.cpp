@@ -58,8 +58,7 @@ bool fill_by_dialog(const std::function<int()> &first_color)
 void BM_RampCompactDialogFills40Lines(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_compact");
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
+    bench_paint_left_lines();
     selection_start_left = ramp_first;
     selection_end_left = ramp_first + ramp_lines - 1;
     selection_active_left = 1;
@@ -83,8 +82,7 @@ BENCHMARK(BM_RampCompactDialogFills40Lines)->Unit(benchmark::kMicrosecond)->UseR
 void BM_RampCompact40KeysPaint40Lines(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_compact");
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
+    bench_paint_left_lines();
     gtk_widget_grab_focus(drawingarea_left_border);
     test_process_events();
 
@@ -110,10 +108,7 @@ BENCHMARK(BM_RampCompact40KeysPaint40Lines)->Unit(benchmark::kMicrosecond)->UseR
 // 160 one-line bars around the bar of lines 100 to 139, which is the selected one.
 void reset_extended_bars()
 {
-    rastermodel_delete_all_bars();
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        if (line < ramp_first || line >= ramp_first + ramp_lines)
-            rastermodel_append_bar(model_rasters_left, {line, 1, line % 2 ? 3 : 5});
+    bench_add_left_one_line_bars(ramp_first, ramp_lines);
     rastermodel_append_bar(model_rasters_left, {ramp_first, ramp_lines, 5});
     raster_select_row(rastermodel_treeview_of(model_rasters_left), ramp_first - first_editable_line);
     gtk_widget_grab_focus(drawingarea_left_border);

@@ -26,8 +26,7 @@ constexpr double undo_target_us = 2000;
 void BM_RasterCompactKeyPaintsALine(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_compact");
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
+    bench_paint_left_lines();
     test_process_events();
 
     bool toggle = false;
@@ -49,9 +48,7 @@ BENCHMARK(BM_RasterCompactKeyPaintsALine)->Unit(benchmark::kMicrosecond)->UseRea
 void BM_RasterExtendedKeyRecoloursABar(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_extended");
-    rastermodel_delete_all_bars();
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        rastermodel_append_bar(model_rasters_left, {line, 1, line % 2 ? 3 : 5});
+    bench_add_left_one_line_bars();
     raster_select_row(rastermodel_treeview_of(model_rasters_left), 99);
     gtk_widget_grab_focus(drawingarea_left_border);
     test_process_events();
@@ -72,8 +69,7 @@ BENCHMARK(BM_RasterExtendedKeyRecoloursABar)->Unit(benchmark::kMicrosecond)->Use
 void BM_RasterUndoOfABlockPaint(benchmark::State &state)
 {
     bench_prepare_window("menuitem_interface_compact");
-    for (int line = first_editable_line; line <= last_editable_line; line++)
-        rasterarray_set_color_at_index(side_left, line, line % 2 ? 3 : 5);
+    bench_paint_left_lines();
     selection_start_left = first_editable_line;
     selection_end_left = last_editable_line;
     selection_active_left = 1;

@@ -29,6 +29,7 @@
 #include "support/window/app.h"
 #include "support/window/chooser_fixtures.h"
 #include "support/window/driver.h"
+#include "support/window/export_fixtures.h"
 #include "support/window/raster_fixtures.h"
 
 namespace {
@@ -45,19 +46,10 @@ protected:
 
     void SetUp() override
     {
-        test_app_start();
-        saved_picture_ = picture_data;
-        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
-        saved_project_path_ = text_of(utf8_path_and_filename_project);
-        saved_export_dir_ = text_of(options_export_dir_string);
+        kept_ = export_work_prepare(outputs_.path(), untouched_status);
         saved_program_ = text_of(options_emulator_program);
         saved_machine_ = options_emulator_machine;
-        state_name_project(nullptr);
-        set_text(&options_export_dir_string, outputs_.path());
         set_text(&options_emulator_program, stand_in_);
-        interface_extended = 1;
-        rastermodel_delete_all_bars();
-        controls_update_main_statusbar(untouched_status);
     }
 
     void TearDown() override
@@ -65,17 +57,9 @@ protected:
         emulator_.release();
         run_until([] { return tmp_entries(run_folder_prefix).empty(); },
                   "every run's folder to go");
-        while (!take_error_dialog(0).empty()) {
-        }
-        rastermodel_delete_all_bars();
-        picture_data = saved_picture_;
-        set_text(&utf8_path_and_filename_picture, saved_picture_path_);
-        set_text(&utf8_path_and_filename_project, saved_project_path_);
-        set_text(&options_export_dir_string, saved_export_dir_);
+        export_work_restore(kept_);
         set_text(&options_emulator_program, saved_program_);
         options_emulator_machine = saved_machine_;
-        state_set_extras({});
-        controls_set_start_window_title(window_main);
     }
 
     // Loads a multicolour picture named `name` with bars in both borders.
@@ -129,8 +113,8 @@ protected:
     TestStateGuard state_;
 
 private:
-    PictureData saved_picture_;
-    std::string saved_picture_path_, saved_project_path_, saved_export_dir_, saved_program_;
+    ExportWorkKept kept_;
+    std::string saved_program_;
     int saved_machine_ = 0;
 };
 

@@ -32,6 +32,7 @@
 #include "support/window/app.h"
 #include "support/window/chooser_fixtures.h"
 #include "support/window/driver.h"
+#include "support/window/export_fixtures.h"
 #include "support/window/raster_fixtures.h"
 #include "support/window/save_fixtures.h"
 
@@ -85,35 +86,18 @@ protected:
 
     void SetUp() override
     {
-        test_app_start();
-        saved_picture_ = picture_data;
-        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
-        saved_project_path_ = text_of(utf8_path_and_filename_project);
-        saved_export_dir_ = text_of(options_export_dir_string);
+        kept_ = export_work_prepare(output_, untouched_status);
         saved_png_dir_ = text_of(options_export_png_dir_string);
         saved_reencode_ = options_reencode_graphics;
-        set_text(&options_export_dir_string, output_);
         set_text(&options_export_png_dir_string, output_);
-        state_name_project(nullptr);
         options_reencode_graphics = 0;
-        interface_extended = 1;
-        rastermodel_delete_all_bars();
-        controls_update_main_statusbar(untouched_status);
     }
 
     void TearDown() override
     {
-        while (!take_error_dialog(0).empty()) {
-        }
-        rastermodel_delete_all_bars();
-        state_set_extras({});
-        picture_data = saved_picture_;
-        set_text(&utf8_path_and_filename_picture, saved_picture_path_);
-        set_text(&utf8_path_and_filename_project, saved_project_path_);
-        set_text(&options_export_dir_string, saved_export_dir_);
+        export_work_restore(kept_);
         set_text(&options_export_png_dir_string, saved_png_dir_);
         options_reencode_graphics = saved_reencode_;
-        controls_set_start_window_title(window_main);
     }
 
     // Loads a picture of `format` named `name` from the test's picture folder.
@@ -173,8 +157,8 @@ protected:
     TestStateGuard state_;
 
 private:
-    PictureData saved_picture_;
-    std::string saved_picture_path_, saved_project_path_, saved_export_dir_, saved_png_dir_;
+    ExportWorkKept kept_;
+    std::string saved_png_dir_;
     int saved_reencode_;
     const char *command_ = "menuitem_export";
     const char *chooser_title_ = chooser_title;

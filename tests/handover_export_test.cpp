@@ -28,6 +28,7 @@
 #include "support/window/app.h"
 #include "support/window/chooser_fixtures.h"
 #include "support/window/driver.h"
+#include "support/window/export_fixtures.h"
 #include "support/window/raster_fixtures.h"
 
 namespace {
@@ -98,29 +99,12 @@ class HandoverExportTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        test_app_start();
-        saved_picture_ = picture_data;
-        saved_picture_path_ = text_of(utf8_path_and_filename_picture);
-        saved_project_path_ = text_of(utf8_path_and_filename_project);
-        saved_export_dir_ = text_of(options_export_dir_string);
-        set_text(&options_export_dir_string, output_);
-        state_name_project(nullptr);
-        interface_extended = 1;
-        rastermodel_delete_all_bars();
-        controls_update_main_statusbar(untouched_status);
+        kept_ = export_work_prepare(output_, untouched_status);
     }
 
     void TearDown() override
     {
-        while (!take_error_dialog(0).empty()) {
-        }
-        rastermodel_delete_all_bars();
-        state_set_extras({});
-        picture_data = saved_picture_;
-        set_text(&utf8_path_and_filename_picture, saved_picture_path_);
-        set_text(&utf8_path_and_filename_project, saved_project_path_);
-        set_text(&options_export_dir_string, saved_export_dir_);
-        controls_set_start_window_title(window_main);
+        export_work_restore(kept_);
     }
 
     // Loads a multicolour picture named `name` with bars on both sides, base colour 6.
@@ -160,8 +144,7 @@ protected:
     TestStateGuard state_;
 
 private:
-    PictureData saved_picture_;
-    std::string saved_picture_path_, saved_project_path_, saved_export_dir_;
+    ExportWorkKept kept_;
 };
 
 TEST_F(HandoverExportTest, WithoutAPictureOnlyTheGateAnswers)

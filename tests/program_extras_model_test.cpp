@@ -42,17 +42,6 @@ unsigned play_budget(C64Timing timing)
     return 0;
 }
 
-RoutineScene random_scene(std::mt19937 &random)
-{
-    RoutineScene scene;
-    for (int i = 0; i < routine_bar_lines; ++i) {
-        scene.left[i] = static_cast<uint8_t>(random() & 15);
-        scene.right[i] = static_cast<uint8_t>(random() & 15);
-    }
-    scene.base = static_cast<uint8_t>(random() & 15);
-    return scene;
-}
-
 SidTune parsed(const FixtureSid &sid)
 {
     SidTune tune;
@@ -91,7 +80,7 @@ Played run_player(const RoutineMachine &machine, unsigned play_cycles, int song 
                   int songs = 1)
 {
     std::mt19937 random(static_cast<unsigned>(machine.timing) * 7 + play_cycles);
-    const RoutineScene scene = random_scene(random);
+    const RoutineScene scene = routine_random_scene(random);
     const SidTune tune = parsed(fixture_counting_player(play_cycles, songs));
     C64Holder m = start_program(machine.timing, scene, &tune, song, false);
     const uint64_t first = routine_run_start_up(m.get());
@@ -118,7 +107,7 @@ TEST_P(ProgramWithMusic, InitOncePlayEveryFrameBarsInTheirCycles)
 {
     const RoutineMachine &machine = routine_machines[GetParam()];
     std::mt19937 random(17);
-    const RoutineScene scene = random_scene(random);
+    const RoutineScene scene = routine_random_scene(random);
     const SidTune tune = parsed(fixture_counting_player(200, 3));
     C64Holder m = start_program(machine.timing, scene, &tune, 2, false);
     const uint64_t first = routine_run_start_up(m.get());
@@ -141,7 +130,7 @@ TEST_P(ProgramWithMusic, InitOncePlayEveryFrameBarsInTheirCycles)
 TEST(ProgramWithMusicCrunched, UnpacksAndPlaysTheTune)
 {
     std::mt19937 random(19);
-    const RoutineScene scene = random_scene(random);
+    const RoutineScene scene = routine_random_scene(random);
     const SidTune tune = parsed(fixture_counting_player(300));
     const PictureData picture = fixture_random_picture(7);
     ExportSource source{picture, scene.left, scene.right, scene.base, false};
@@ -224,7 +213,7 @@ TEST_P(ProgramWithWayOut, PressResetsTheMachine)
     const RoutineMachine &machine = routine_machines[GetParam().machine];
     const Press press = GetParam().press;
     std::mt19937 random(23);
-    const RoutineScene scene = random_scene(random);
+    const RoutineScene scene = routine_random_scene(random);
     C64Holder m = start_program(machine.timing, scene, nullptr, 1, true);
     if (GetParam().held_at_start)
         hold(m.get(), press, true);
@@ -257,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(MachinesAndPresses, ProgramWithWayOut, testing::ValuesI
 TEST(ProgramWayOut, OnlyWhenAskedFor)
 {
     std::mt19937 random(29);
-    const RoutineScene scene = random_scene(random);
+    const RoutineScene scene = routine_random_scene(random);
     for (bool exit_on_space : {false, true}) {
         SCOPED_TRACE(exit_on_space ? "with the way out" : "without");
         C64Holder m = start_program(C64Timing::pal, scene, nullptr, 1, exit_on_space);

@@ -77,11 +77,7 @@ bool is_source(const ChoiceInfo &c)
 // assemblers are offered when the name's ending says it is assembler source.
 const ChoiceInfo *ask_choice(const char *name, bool source)
 {
-    GtkWidget *dialog = gtk_dialog_new_with_buttons(
-        _("Raster table format"), GTK_WINDOW(window_main),
-        GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), GTK_STOCK_CANCEL,
-        GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    GtkWidget *dialog = controls_new_ok_cancel_dialog(_("Raster table format"));
     GtkWidget *box = gtk_vbox_new(FALSE, 6);
     gtk_container_set_border_width(GTK_CONTAINER(box), 6);
     const StringHolder shown(g_filename_display_basename(name));

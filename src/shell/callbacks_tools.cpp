@@ -25,11 +25,7 @@ bool showing_extras = false;
 // dialog was cancelled.
 int ask_song(const SidTune &tune, int song)
 {
-    GtkWidget *dialog = gtk_dialog_new_with_buttons(
-        _("Choose the sub-tune"), GTK_WINDOW(window_main),
-        GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), GTK_STOCK_CANCEL,
-        GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    GtkWidget *dialog = controls_new_ok_cancel_dialog(_("Choose the sub-tune"));
     GtkWidget *box = gtk_hbox_new(FALSE, 6);
     gtk_container_set_border_width(GTK_CONTAINER(box), 6);
     const StringHolder text(

@@ -128,6 +128,17 @@ std::optional<guint16> parse_address(const char *text)
     return guint16(value);
 }
 
+// A decimal number from `low` to `high`, the whole text; nothing for anything else.
+std::optional<int> parse_number(const char *text, long low, long high)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < low || value > high)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
 // The format of the tables: the one named, else the one the target's ending tells; a PRG
 // file loads at the address given, else at the usual one.
 std::optional<std::string> check_table_options(ExportRequest &request)
@@ -185,22 +196,16 @@ std::optional<std::string> check_export_options(ExportRequest &request)
     if (arguments.base) {
         if (arguments.project)
             return std::string(_("--base is for --picture: a project has its own base colour"));
-        char *end = nullptr;
-        errno = 0;
-        const long base = std::strtol(arguments.base, &end, 10);
-        if (errno != 0 || end == arguments.base || *end != '\0' || base < 0 || base > 15)
+        request.base = parse_number(arguments.base, 0, 15);
+        if (!request.base)
             return std::string(_("--base takes a colour number from 0 to 15"));
-        request.base = static_cast<int>(base);
     }
     if (arguments.song) {
         if (!arguments.music && !arguments.project)
             return std::string(_("--song is for a tune: give --music FILE or a project with one"));
-        char *end = nullptr;
-        errno = 0;
-        const long song = std::strtol(arguments.song, &end, 10);
-        if (errno != 0 || end == arguments.song || *end != '\0' || song < 1 || song > 256)
+        request.song = parse_number(arguments.song, 1, 256);
+        if (!request.song)
             return std::string(_("--song takes a sub-tune number from 1 to 256"));
-        request.song = static_cast<int>(song);
     }
     if (arguments.palette) {
         int found = -1;

@@ -133,6 +133,16 @@ GtkWidget *create_dialog_yes_no_confirmation()
     return dialog;
 }
 
+GtkWidget *controls_new_ok_cancel_dialog(const char *title)
+{
+    GtkWidget *dialog = gtk_dialog_new_with_buttons(
+        title, GTK_WINDOW(window_main),
+        GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), GTK_STOCK_CANCEL,
+        GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    return dialog;
+}
+
 gboolean controls_get_user_confirmation(const char *markup, bool default_no)
 {
     GtkWidget *dialog = create_dialog_yes_no_confirmation();

@@ -29,6 +29,9 @@ void controls_report_gerror(GError *error, const char *details = nullptr);
 // Shows `text` literally in a modal dialog of the given GtkMessageType; returns at once
 // with the dialog, which destroys itself when answered.
 GtkWidget *controls_show_message_dialog(const char *text, int kind);
+// A modal dialog over the main window with Cancel and OK, OK the default; the caller adds
+// its content and runs it.
+GtkWidget *controls_new_ok_cancel_dialog(const char *title);
 // Asks a yes/no question given in markup; TRUE only for Yes. With `default_no` Return
 // answers No, for a question whose Yes gives something up.
 gboolean controls_get_user_confirmation(const char *markup, bool default_no = false);

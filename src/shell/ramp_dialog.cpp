@@ -12,6 +12,7 @@
 #include "core/geometry.h"
 #include "core/holders.h"
 #include "picture/palette.h"
+#include "shell/controls.h"
 #include "shell/options.h"
 #include "shell/state.h"
 #include "shell/support.h"
@@ -352,11 +353,7 @@ GtkWidget *heading(const char *text)
 
 void build(RampDialog &d, int side, RasterLineRange lines, const RampSettings &s)
 {
-    d.dialog = gtk_dialog_new_with_buttons(
-        _("Fill with ramp"), GTK_WINDOW(window_main),
-        GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), GTK_STOCK_CANCEL,
-        GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
-    gtk_dialog_set_default_response(GTK_DIALOG(d.dialog), GTK_RESPONSE_OK);
+    d.dialog = controls_new_ok_cancel_dialog(_("Fill with ramp"));
     gtk_window_set_resizable(GTK_WINDOW(d.dialog), FALSE);
     support_register_widget(d.dialog, d.dialog, "dialog_ramp");
 
